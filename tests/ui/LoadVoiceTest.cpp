@@ -1,0 +1,66 @@
+#include "playback/TempVoiceFile.h"
+#include "tests/support/PcmWave.h"
+#include "tests/ui/MainWindowFixture.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using sonavik::test::pcmWave;
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class LoadVoiceTest : public MainWindowFixture {
+protected:
+    LoadVoiceTest()
+    {
+        chooseFile(writeFile("set.arc", "head" + pcmWave(100) + pcmWave(8000 * 5 + 3840)));
+        window().cmd6Click();
+    }
+
+    QString status() { return window().lblStatus->text(); }
+};
+
+TEST_F(LoadVoiceTest, CopiesTheCurrentVoiceIntoThePlayer)
+{
+    window().nCurrent = 1;
+    window().LoadVoice();
+    EXPECT_EQ(status(), QString::fromUtf8("Voice 2(0:05)"));
+    EXPECT_EQ(window().bLoaded, 1);
+    EXPECT_TRUE(window().mp->isHeld());
+    EXPECT_EQ(contentOf(sonavik::tempVoicePath()), pcmWave(8000 * 5 + 3840));
+}
+
+TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
+{
+    window().LoadVoice();
+    std::filesystem::remove(pathOf("set.arc"));
+    window().bLoaded = 0;
+    window().nCurrent = 1;
+    window().LoadVoice();
+    EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
+    EXPECT_EQ(window().bLoaded, 0);
+    EXPECT_TRUE(window().mp->isHeld());
+    EXPECT_EQ(contentOf(sonavik::tempVoicePath()), pcmWave(100));
+}
+
+TEST_F(LoadVoiceTest, ClosingTheWindowReleasesThePlayerAndTheTemporaryFile)
+{
+    window().LoadVoice();
+    window().mp->play();
+    window().close();
+    EXPECT_FALSE(window().mp->isHeld());
+    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath()));
+}
+
+} // namespace

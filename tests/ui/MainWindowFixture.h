@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/main/TfrmMain.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A shown main window whose player plays on a manual clock, whose open-file dialog
+// answers with chooseFile()'s path and whose exception display records its texts.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    MainWindowFixture();
+    ~MainWindowFixture() override;
+
+    TfrmMain& window() { return *m_window; }
+    void recreateWindow();
+
+    // The next open command chooses this file, or cancels the dialog with nullopt.
+    void chooseFile(std::optional<std::string> path);
+    // Writes a file into the test's own folder and returns its path.
+    std::string writeFile(const std::string& name, const std::string& bytes);
+    std::string pathOf(const std::string& name) const { return (m_folder / name).string(); }
+
+    std::vector<QString> m_shownErrors;
+
+private:
+    std::filesystem::path m_folder;
+    std::unique_ptr<TfrmMain> m_window;
+    std::optional<std::string> m_chosen;
+};

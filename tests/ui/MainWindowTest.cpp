@@ -1,0 +1,160 @@
+#include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/FlatSpeedButton.h"
+#include "playback/TempVoiceFile.h"
+#include "tests/ui/MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+QString textOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+class MainWindowTest : public MainWindowFixture {};
+
+TEST_F(MainWindowTest, ControlsStartAsDesigned)
+{
+    struct Row {
+        const char* name;
+        QWidget* widget;
+        bool enabled;
+        bool visible;
+        const char* text;
+        QPoint topLeft;
+        const char* toolTip;
+    };
+    TfrmMain& w = window();
+    const Row rows[] = {
+        {"lblVoiceSet", w.lblVoiceSet, true, true, "", {0, 0}, ""},
+        {"Label7", w.Label7, true, true, "Total", {56, 12}, ""},
+        {"Label5", w.Label5, true, true, "Voices", {128, 12}, ""},
+        {"Label1", w.Label1, true, true, "Voice", {24, 44}, ""},
+        {"Label3", w.Label3, true, true, "-", {96, 44}, ""},
+        {"lblTime", w.lblTime, true, true, "-:--", {108, 44}, ""},
+        {"lblStatus", w.lblStatus, true, true, "", {0, 60}, ""},
+        {"cmd0", w.cmd0, true, true, "", {0, 12}, ""},
+        {"cmd1", w.cmd1, false, true, "", {0, 24}, "前の音声"},
+        {"cmd2", w.cmd2, false, true, "", {18, 24}, "再生"},
+        {"cmd3", w.cmd3, false, true, "", {36, 24}, "一時停止"},
+        {"cmd4", w.cmd4, false, true, "", {54, 24}, "停止"},
+        {"cmd5", w.cmd5, false, true, "", {72, 24}, "次の音声"},
+        {"cmd6", w.cmd6, true, true, "", {96, 24}, "音声セットを開く"},
+        {"cmd7", w.cmd7, true, true, "", {126, 24}, "連続再生"},
+        {"cmd8", w.cmd8, true, true, "", {144, 24}, "繰り返し再生"},
+        {"btnCancel", w.btnCancel, true, false, "キャンセル", {0, 36}, ""},
+        {"Bevel1", w.Bevel1, true, true, "", {0, 56}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.widget->isEnabled(), row.enabled);
+        EXPECT_EQ(row.widget->isVisible(), row.visible);
+        EXPECT_EQ(textOf(row.widget), QString::fromUtf8(row.text));
+        EXPECT_EQ(row.widget->pos(), row.topLeft);
+        EXPECT_EQ(row.widget->toolTip(), QString::fromUtf8(row.toolTip));
+    }
+    // Right-aligned labels grow to the left from their right edge.
+    EXPECT_EQ(w.lblTotal->text(), QStringLiteral("---"));
+    EXPECT_EQ(w.lblTotal->geometry().right() + 1, 124);
+    EXPECT_EQ(w.lblVoice->text(), QStringLiteral("---"));
+    EXPECT_EQ(w.lblVoice->geometry().right() + 1, 92);
+    EXPECT_FALSE(w.cmd7->isChecked());
+    EXPECT_FALSE(w.cmd8->isChecked());
+    EXPECT_FALSE(w.Timer->isActive());
+    EXPECT_EQ(w.Timer->interval(), 200);
+}
+
+TEST_F(MainWindowTest, WindowIsFixedAtItsDesignedPlace)
+{
+    TfrmMain& w = window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Sonavik"));
+    EXPECT_EQ(w.size(), QSize(165, 72));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.pos(), QPoint(191, 106));
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder)
+{
+    const QList<QAction*> items = window().PopupMenu->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0], window().mnuJump);
+    EXPECT_EQ(items[0]->text(), QString::fromUtf8("指定Voiceを再生(&J)..."));
+    EXPECT_EQ(items[1]->text(), QString::fromUtf8("音声をファイルに保存(&S)..."));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), QString::fromUtf8("終了(&X)"));
+}
+
+TEST_F(MainWindowTest, MenuOpensBelowTheWindowFrameWhereverItStands)
+{
+    const struct {
+        QPoint frame;
+        QPoint menu;
+    } cases[] = {{{191, 106}, {199, 146}}, {{300, 250}, {308, 290}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.x());
+        window().move(c.frame);
+        QPoint shownAt;
+        QTimer::singleShot(0, [&] {
+            shownAt = window().PopupMenu->pos();
+            window().PopupMenu->close();
+        });
+        window().cmd0Click();
+        EXPECT_EQ(shownAt, c.menu);
+    }
+}
+
+TEST_F(MainWindowTest, ToggleButtonsMayAllBeUp)
+{
+    TfrmMain& w = window();
+    const struct {
+        const char* click;
+        bool cmd7Down;
+        bool cmd8Down;
+    } steps[] = {
+        {"cmd7", true, false}, {"cmd8", false, true}, {"cmd8", false, false},
+        {"cmd8", false, true}, {"cmd7", true, false}, {"cmd7", false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.click);
+        (std::string(step.click) == "cmd7" ? w.cmd7 : w.cmd8)->click();
+        EXPECT_EQ(w.cmd7->isChecked(), step.cmd7Down);
+        EXPECT_EQ(w.cmd8->isChecked(), step.cmd8Down);
+    }
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindowAfterTheMenuAndRemovesTheTemporaryFile)
+{
+    std::ofstream(sonavik::tempVoicePath()) << "left over";
+    window().mnuExit->trigger();
+    EXPECT_TRUE(window().isVisible()) << "the exit command runs after the menu has closed";
+    QApplication::processEvents();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath()));
+}
+
+TEST_F(MainWindowTest, CreatingTheWindowRemovesALeftOverTemporaryFile)
+{
+    std::ofstream(sonavik::tempVoicePath()) << "left over";
+    recreateWindow();
+    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath()));
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/FlatSpeedButton.h"
+#include "tests/support/PcmWave.h"
+#include "tests/ui/MainWindowFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sonavik::test::pcmWave;
+
+// Enabled states of cmd0 to cmd8, then whether btnCancel is shown.
+using ButtonStates = std::string;
+
+ButtonStates buttonStates(const TfrmMain& w)
+{
+    ButtonStates states;
+    for (const QWidget* button : {w.cmd0, w.cmd1, w.cmd2, w.cmd3, w.cmd4, w.cmd5, w.cmd6, w.cmd7, w.cmd8})
+        states += button->isEnabled() ? 'E' : '-';
+    return states + (w.btnCancel->isVisible() ? " cancel" : "");
+}
+
+const ButtonStates kFound = "EEE--EEEE";
+const ButtonStates kNothing = "E-----EEE";
+const ButtonStates kScanning = "--------- cancel";
+
+class OpenCommandTest : public MainWindowFixture {
+protected:
+    // A set of three voices between junk bytes, opened at once.
+    void openThreeVoices()
+    {
+        chooseFile(writeFile("three.arc", "ARC0junk" + pcmWave(100) + "xx" + pcmWave(50) + pcmWave(10) + "tail"));
+        window().cmd6Click();
+        ASSERT_EQ(window().nVoices, 3u);
+    }
+
+    void clickCancelAtFirstProgress()
+    {
+        QTimer::singleShot(0, window().btnCancel, &QPushButton::click);
+    }
+
+    QString status() { return window().lblStatus->text(); }
+};
+
+TEST_F(OpenCommandTest, FoundVoicesBecomeTheVoiceSet)
+{
+    window().bLoaded = 1;
+    openThreeVoices();
+    const TfrmMain& w = window();
+    EXPECT_EQ(w.strVoiceSet, pathOf("three.arc"));
+    const std::uint32_t first = 8, second = 8 + 244 + 2, third = second + 144;
+    EXPECT_EQ(w.dwStart[0], first);
+    EXPECT_EQ(w.dwLength[0], 244u);
+    EXPECT_EQ(w.dwStart[1], second);
+    EXPECT_EQ(w.dwLength[1], 144u);
+    EXPECT_EQ(w.dwStart[2], third);
+    EXPECT_EQ(w.dwLength[2], 64u);
+    EXPECT_EQ(w.nCurrent, 0u);
+    EXPECT_EQ(w.bLoaded, 0);
+    EXPECT_EQ(status(), QString::fromUtf8("ファイル読み込み完了"));
+    EXPECT_EQ(w.lblVoiceSet->text(), QStringLiteral("three.arc"));
+    EXPECT_EQ(w.lblTotal->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.lblVoice->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.lblTime->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(buttonStates(w), kFound);
+}
+
+// Records each text that lblStatus paints, as the user sees them during a scan.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    std::vector<QString> texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && (texts.empty() || texts.back() != m_label->text()))
+            texts.push_back(m_label->text());
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
+TEST_F(OpenCommandTest, ScanShowsProgressWithOnlyCancelUsable)
+{
+    chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + pcmWave(20)));
+    ButtonStates during;
+    QTimer::singleShot(0, [&] { during = buttonStates(window()); });
+    PaintedTexts painted(window().lblStatus);
+    window().cmd6Click();
+
+    EXPECT_EQ(during, kScanning);
+    ASSERT_EQ(painted.texts.size(), 100u);
+    for (int percent = 0; percent < 100; ++percent)
+        EXPECT_EQ(painted.texts[percent], QString::fromUtf8("ファイル読み込み中...%1%").arg(percent));
+    EXPECT_EQ(status(), QString::fromUtf8("ファイル読み込み完了"));
+}
+
+TEST_F(OpenCommandTest, EndsWithoutVoices)
+{
+    const struct {
+        const char* name;
+        bool setLoaded;
+        std::optional<std::string> file;
+    } cases[] = {
+        {"NoVoicesInFile", false, "junk"},
+        {"EmptyFile", false, ""},
+        {"MissingFile", false, std::nullopt},
+        {"NoVoicesWhileASetIsLoaded", true, "junk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recreateWindow();
+        if (c.setLoaded)
+            openThreeVoices();
+        window().bLoaded = 1;
+        chooseFile(c.file ? writeFile(c.name, *c.file) : pathOf("missing"));
+        window().cmd6Click();
+
+        EXPECT_EQ(status(), QString::fromUtf8("音声がありません"));
+        EXPECT_EQ(buttonStates(window()), kNothing);
+        EXPECT_EQ(window().nVoices, c.setLoaded ? 3u : 0u);
+        EXPECT_EQ(window().bLoaded, 1);
+        EXPECT_EQ(window().lblTotal->text(), c.setLoaded ? QStringLiteral("3") : QStringLiteral("---"));
+        EXPECT_EQ(window().lblVoiceSet->text(), c.setLoaded ? QStringLiteral("three.arc") : QString());
+    }
+}
+
+TEST_F(OpenCommandTest, CancelKeepsWhatWasLoaded)
+{
+    for (const bool setLoaded : {false, true}) {
+        SCOPED_TRACE(setLoaded ? "set loaded" : "first scan");
+        recreateWindow();
+        if (setLoaded)
+            openThreeVoices();
+        window().nCurrent = setLoaded ? 2 : 0;
+        chooseFile(writeFile("other.arc", pcmWave(10)));
+        clickCancelAtFirstProgress();
+        window().cmd6Click();
+
+        EXPECT_EQ(window().bCancel, 1);
+        EXPECT_EQ(status(), QString::fromUtf8("読み込みを中止しました"));
+        EXPECT_EQ(buttonStates(window()), setLoaded ? kFound : kNothing);
+        EXPECT_EQ(window().nVoices, setLoaded ? 3u : 0u);
+        EXPECT_EQ(window().nCurrent, setLoaded ? 2u : 0u);
+        EXPECT_EQ(window().strVoiceSet, setLoaded ? pathOf("three.arc") : std::string());
+    }
+}
+
+TEST_F(OpenCommandTest, CancelledDialogChangesNothing)
+{
+    openThreeVoices();
+    window().lblStatus->clear();
+    chooseFile(std::nullopt);
+    window().cmd6Click();
+    EXPECT_EQ(status(), QString());
+    EXPECT_EQ(buttonStates(window()), kFound);
+    EXPECT_EQ(window().strVoiceSet, pathOf("three.arc"));
+}
+
+TEST_F(OpenCommandTest, NextScanStartsWithoutTheEarlierCancel)
+{
+    chooseFile(writeFile("one.wav", pcmWave(20)));
+    clickCancelAtFirstProgress();
+    window().cmd6Click();
+    window().cmd6Click();
+    EXPECT_EQ(window().nVoices, 1u);
+    EXPECT_EQ(window().bCancel, 0);
+}
+
+} // namespace

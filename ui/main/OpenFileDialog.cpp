@@ -1,0 +1,44 @@
+#include "ui/main/OpenFileDialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace sonavik {
+
+namespace {
+
+// The visible texts are the filter's own; the pattern after them is what is matched.
+// "*.*" means every file, and the matching ignores case, so "VOICE.ARC" is an ARC file.
+const char* const kFilters[] = {
+    "全てのファイル(*.*) (*)",
+    "ARCファイル(*.arc) (*.arc)",
+};
+
+} // namespace
+
+OpenFileDialog::OpenFileDialog(QWidget* owner) : m_owner(owner) {}
+
+bool OpenFileDialog::execute()
+{
+    const std::optional<std::string> chosen = m_chooser ? m_chooser() : runDialog();
+    if (!chosen)
+        return false;
+    m_fileName = *chosen;
+    return true;
+}
+
+std::optional<std::string> OpenFileDialog::runDialog()
+{
+    QFileDialog dialog(m_owner);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    QStringList filters;
+    for (const char* filter : kFilters)
+        filters << QString::fromUtf8(filter);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+} // namespace sonavik

@@ -1,0 +1,85 @@
+#include "ui/main/TfrmMain.h"
+
+#include "platform/file/FileHandle.h"
+#include "platform/widgets/FlatSpeedButton.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/SpeedButtonGroup.h"
+#include "ui/main/OpenFileDialog.h"
+#include "playback/TempVoiceFile.h"
+#include "playback/VoiceLoader.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QLabel>
+#include <QMenu>
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// Where the popup menu opens, relative to the window's outer frame.
+constexpr QPoint kMenuOffset{8, 40};
+
+} // namespace
+
+TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent)
+    : QWidget(parent), mp(std::move(player))
+{
+    createComponents();
+    connectHandlers();
+    sonavik::runGuarded([this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate()
+{
+    sonavik::deleteFile(sonavik::tempVoicePath());
+}
+
+void TfrmMain::FormClose()
+{
+    sonavik::releasePlayer(*mp);
+    sonavik::deleteFile(sonavik::tempVoicePath());
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    sonavik::runGuarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TfrmMain::cmd0Click()
+{
+    PopupMenu->exec(pos() + kMenuOffset);
+}
+
+void TfrmMain::mnuExitClick()
+{
+    close();
+}
+
+void TfrmMain::LoadVoice()
+{
+    const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
+    if (sonavik::loadVoice(*mp, sonavik::tempVoicePath(), voice, [this](const std::string& text) { showStatus(text); }))
+        bLoaded = 1;
+}
+
+void TfrmMain::showStatus(const std::string& text)
+{
+    lblStatus->setText(QString::fromStdString(text));
+    lblStatus->repaint();
+}
+
+void TfrmMain::connectHandlers()
+{
+    using sonavik::connectHandler;
+    connectHandler(cmd0, &QAbstractButton::clicked, this, [this] { cmd0Click(); });
+    connectHandler(cmd6, &QAbstractButton::clicked, this, [this] { cmd6Click(); });
+    connectHandler(btnCancel, &QAbstractButton::clicked, this, [this] { btnCancelClick(); });
+    // A chosen item's command runs after the menu has closed, as the next event.
+    connectHandler(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/media/MediaPlayer.h"
+#include "voiceset/Scanner.h"
+#include "voiceset/VoiceTable.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTimer;
+
+namespace sonavik {
+class AutoSizeLabel;
+class FlatSpeedButton;
+class OpenFileDialog;
+class SpeedButtonGroup;
+} // namespace sonavik
+
+// The main window. Holds all of the program's state: the voice table, the playback
+// flags and the fields through which the dialogs hand back their results. Every
+// handler runs on the interface thread.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player = std::make_unique<sonavik::MediaPlayer>(),
+                      QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Components, in the order of the window's design.
+    std::unique_ptr<sonavik::MediaPlayer> mp;
+    QLabel* lblVoiceSet;
+    sonavik::FlatSpeedButton* cmd1;
+    sonavik::FlatSpeedButton* cmd2;
+    sonavik::FlatSpeedButton* cmd3;
+    sonavik::FlatSpeedButton* cmd4;
+    sonavik::FlatSpeedButton* cmd5;
+    sonavik::FlatSpeedButton* cmd6;
+    sonavik::FlatSpeedButton* cmd8;
+    sonavik::AutoSizeLabel* Label1;
+    sonavik::AutoSizeLabel* lblVoice;
+    sonavik::AutoSizeLabel* Label3;
+    sonavik::AutoSizeLabel* lblTime;
+    sonavik::FlatSpeedButton* cmd7;
+    std::unique_ptr<sonavik::OpenFileDialog> OpenDialog;
+    sonavik::AutoSizeLabel* Label5;
+    sonavik::AutoSizeLabel* lblTotal;
+    sonavik::AutoSizeLabel* Label7;
+    sonavik::FlatSpeedButton* cmd0;
+    QMenu* PopupMenu;
+    QAction* mnuExtract;
+    QFrame* Bevel1;
+    QLabel* lblStatus;
+    QPushButton* btnCancel;
+    QTimer* Timer;
+    QAction* mnuJump;
+    QAction* mnuSeparator;
+    QAction* mnuExit;
+
+    // Event handlers.
+    void cmd6Click();
+    void cmd0Click();
+    void btnCancelClick();
+    void FormCreate();
+    void FormClose();
+    void mnuExitClick();
+
+    // The voice table.
+    std::string strVoiceSet;
+    std::uint32_t nVoices = 0;
+    std::array<std::uint64_t, sonavik::kVoiceCapacity> dwStart{};
+    std::array<std::uint32_t, sonavik::kVoiceCapacity> dwLength{};
+    std::uint32_t nCurrent = 0;
+
+    std::uint8_t bPlaying = 0;
+    std::uint8_t bLoaded = 0;
+    std::uint8_t bCancel = 0;
+    std::uint8_t bDialogOK = 0;
+    std::int32_t nFirst = 0;
+    std::uint8_t nSaveMode = 0;
+    std::int32_t nLast = 0;
+    std::string strSaveDir;
+
+    // Brings the current voice into the player through the temporary file.
+    void LoadVoice();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createComponents();
+    void createLabels();
+    void createButtons();
+    void createMenu();
+    void connectHandlers();
+
+    void showStatus(const std::string& text);
+    bool showScanProgress(int percent);
+    void showScanningButtons();
+    void showScanEndButtons(bool voicesLoaded);
+    void endScan(const sonavik::ScanResult& result, const std::string& path);
+    void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
+
+    std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
+};
+
+extern TfrmMain* frmMain;

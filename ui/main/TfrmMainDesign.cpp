@@ -1,0 +1,143 @@
+// The main window's components with their places, pictures, texts and initial states.
+#include "ui/main/TfrmMain.h"
+
+#include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/ButtonPictures.h"
+#include "platform/widgets/FlatSpeedButton.h"
+#include "platform/widgets/SpeedButtonGroup.h"
+#include "platform/widgets/UiFont.h"
+#include "ui/main/OpenFileDialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+using sonavik::AutoSizeLabel;
+using sonavik::FlatSpeedButton;
+
+namespace {
+
+const QColor kMaroon(128, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+void setBold(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+AutoSizeLabel* makeLabel(QWidget* parent, QRect place, const char* text, AutoSizeLabel::Anchor anchor)
+{
+    auto* label = new AutoSizeLabel(parent, anchor);
+    label->setGeometry(place);
+    label->setCaption(QString::fromUtf8(text));
+    return label;
+}
+
+QLabel* makeFixedLabel(QWidget* parent, QRect place)
+{
+    auto* label = new QLabel(parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+FlatSpeedButton* makeButton(QWidget* parent, QRect place, const QImage& picture, const char* tip)
+{
+    auto* button = new FlatSpeedButton(parent);
+    button->setGeometry(place);
+    button->setPicture(picture);
+    button->setToolTip(QString::fromUtf8(tip));
+    return button;
+}
+
+} // namespace
+
+void TfrmMain::createComponents()
+{
+    setWindowTitle(QStringLiteral("Sonavik"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(165, 72);
+    move(191, 106);
+    setFont(sonavik::uiFont());
+
+    createLabels();
+    createButtons();
+    createMenu();
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setGeometry(0, 56, 165, 2);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    btnCancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    btnCancel->setGeometry(0, 36, 162, 18);
+    btnCancel->hide();
+    btnCancel->raise();
+
+    Timer = new QTimer(this);
+    Timer->setInterval(200);
+
+    OpenDialog = std::make_unique<sonavik::OpenFileDialog>(this);
+}
+
+void TfrmMain::createLabels()
+{
+    using Anchor = AutoSizeLabel::Anchor;
+    lblVoiceSet = makeFixedLabel(this, {0, 0, 161, 12});
+    setTextColor(lblVoiceSet, kMaroon);
+    setBold(lblVoiceSet);
+    Label7 = makeLabel(this, {56, 12, 26, 12}, "Total", Anchor::Left);
+    setTextColor(Label7, kMaroon);
+    lblTotal = makeLabel(this, {102, 12, 22, 12}, "---", Anchor::Right);
+    setBold(lblTotal);
+    Label5 = makeLabel(this, {128, 12, 35, 12}, "Voices", Anchor::Left);
+    setTextColor(Label5, kMaroon);
+    Label1 = makeLabel(this, {24, 44, 29, 12}, "Voice", Anchor::Left);
+    setTextColor(Label1, kBlue);
+    lblVoice = makeLabel(this, {70, 44, 22, 12}, "---", Anchor::Right);
+    setBold(lblVoice);
+    Label3 = makeLabel(this, {96, 44, 6, 12}, "-", Anchor::Left);
+    setTextColor(Label3, kBlue);
+    lblTime = makeLabel(this, {108, 44, 25, 12}, "-:--", Anchor::Left);
+    setBold(lblTime);
+    lblStatus = makeFixedLabel(this, {0, 60, 161, 12});
+}
+
+void TfrmMain::createButtons()
+{
+    cmd0 = makeButton(this, {0, 12, 36, 11}, sonavik::menuPicture(), "");
+    cmd1 = makeButton(this, {0, 24, 18, 18}, sonavik::previousPicture(), "前の音声");
+    cmd2 = makeButton(this, {18, 24, 18, 18}, sonavik::playPicture(), "再生");
+    cmd3 = makeButton(this, {36, 24, 18, 18}, sonavik::pausePicture(), "一時停止");
+    cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), "停止");
+    cmd5 = makeButton(this, {72, 24, 18, 18}, sonavik::nextPicture(), "次の音声");
+    cmd6 = makeButton(this, {96, 24, 18, 18}, sonavik::openPicture(), "音声セットを開く");
+    cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(), "連続再生");
+    cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(), "繰り返し再生");
+    for (FlatSpeedButton* button : {cmd1, cmd2, cmd3, cmd4, cmd5})
+        button->setEnabled(false);
+    m_repeatGroup = std::make_unique<sonavik::SpeedButtonGroup>();
+    m_repeatGroup->add(cmd7);
+    m_repeatGroup->add(cmd8);
+}
+
+void TfrmMain::createMenu()
+{
+    PopupMenu = new QMenu(this);
+    mnuJump = PopupMenu->addAction(QString::fromUtf8("指定Voiceを再生(&J)..."));
+    mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
+    mnuSeparator = PopupMenu->addSeparator();
+    mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
+}

@@ -1,0 +1,105 @@
+// The open command: choose a file, scan it for voices, take them as the voice set.
+#include "ui/main/TfrmMain.h"
+
+#include "platform/file/FileHandle.h"
+#include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/FlatSpeedButton.h"
+#include "ui/main/OpenFileDialog.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// The file-name part of a path: what follows its last "/", or the whole path.
+std::string fileNamePart(const std::string& path)
+{
+    const std::size_t separator = path.rfind('/');
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+} // namespace
+
+void TfrmMain::cmd6Click()
+{
+    if (!OpenDialog->execute())
+        return;
+    repaint();
+    showScanningButtons();
+    bCancel = 0;
+
+    const std::string path = OpenDialog->fileName();
+    sonavik::FileHandle file = sonavik::FileHandle::openExistingForReading(path);
+    sonavik::ScanResult result;
+    if (file.isOpen())
+        result = sonavik::scanVoices(file, [this](int percent) { return showScanProgress(percent); });
+    file.close();
+    endScan(result, path);
+}
+
+void TfrmMain::btnCancelClick()
+{
+    bCancel = 1;
+}
+
+bool TfrmMain::showScanProgress(int percent)
+{
+    // The only moment of a scan at which the window answers clicks, moves and repaints.
+    QCoreApplication::processEvents();
+    if (bCancel)
+        return false;
+    showStatus("ファイル読み込み中..." + std::to_string(percent) + "%");
+    return true;
+}
+
+void TfrmMain::showScanningButtons()
+{
+    for (sonavik::FlatSpeedButton* button : {cmd0, cmd1, cmd2, cmd3, cmd4, cmd5, cmd6, cmd7, cmd8})
+        button->setEnabled(false);
+    btnCancel->show();
+}
+
+void TfrmMain::showScanEndButtons(bool voicesLoaded)
+{
+    btnCancel->hide();
+    cmd0->setEnabled(true);
+    for (sonavik::FlatSpeedButton* button : {cmd1, cmd2, cmd5})
+        button->setEnabled(voicesLoaded);
+    for (sonavik::FlatSpeedButton* button : {cmd6, cmd7, cmd8})
+        button->setEnabled(true);
+}
+
+void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& path)
+{
+    if (result.cancelled) {
+        showScanEndButtons(nVoices != 0);
+        lblStatus->setText(QString::fromUtf8("読み込みを中止しました"));
+        return;
+    }
+    showScanEndButtons(!result.hits.empty());
+    if (result.hits.empty()) {
+        lblStatus->setText(QString::fromUtf8("音声がありません"));
+        return;
+    }
+    takeVoiceSet(result, path);
+    lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
+    lblTotal->setCaption(QString::number(nVoices));
+    lblVoiceSet->setText(QString::fromStdString(fileNamePart(strVoiceSet)));
+    nCurrent = 0;
+    bLoaded = 0;
+    lblVoice->setCaption(QStringLiteral("1"));
+    lblTime->setCaption(QStringLiteral("00:00"));
+}
+
+void TfrmMain::takeVoiceSet(const sonavik::ScanResult& result, const std::string& path)
+{
+    nVoices = static_cast<std::uint32_t>(std::min(result.hits.size(), sonavik::kVoiceCapacity));
+    strVoiceSet = path;
+    for (std::uint32_t i = 0; i < nVoices; ++i) {
+        dwStart[i] = result.hits[i].start;
+        dwLength[i] = result.hits[i].length;
+    }
+}
