@@ -3,6 +3,7 @@
 #include "tests/support/PcmWave.h"
 #include "tests/ui/MainWindowFixture.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -78,7 +79,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && (texts.empty() || texts.back() != m_label->text()))
+        if (event->type() == QEvent::Paint && !m_label->text().isEmpty()
+            && (texts.empty() || texts.back() != m_label->text()))
             texts.push_back(m_label->text());
         return false;
     }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/media/ManualClock.h"
+#include "platform/media/MediaPlayer.h"
+
+#include <memory>
+
+namespace sonavik::test {
+
+// A player whose device plays only when the test advances its clock.
+inline std::unique_ptr<MediaPlayer> makeTestPlayer()
+{
+    return std::make_unique<MediaPlayer>(std::make_unique<ManualClock>());
+}
+
+} // namespace sonavik::test
