@@ -1,0 +1,99 @@
+#include "platform/widgets/FlatSpeedButton.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace sonavik {
+
+namespace {
+
+QImage withTransparentKey(const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+FlatSpeedButton::FlatSpeedButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FlatSpeedButton::setPicture(const QImage& picture)
+{
+    m_picture = QPixmap::fromImage(withTransparentKey(picture));
+    updateGeometry();
+    update();
+}
+
+QSize FlatSpeedButton::sizeHint() const
+{
+    return m_picture.size() + QSize(2, 2);
+}
+
+void FlatSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (isChecked() && !isDown()) {
+        // A button that stays down shows a dotted face, so it reads as held.
+        painter.fillRect(rect(), QBrush(palette().color(QPalette::Light), Qt::Dense4Pattern));
+    }
+    const QPixmap picture = shownPicture();
+    const QPoint shift = isSunken() ? QPoint(1, 1) : QPoint(0, 0);
+    const QPoint topLeft((width() - picture.width()) / 2, (height() - picture.height()) / 2);
+    painter.drawPixmap(topLeft + shift, picture);
+    // Last, so that a picture shifted by a press does not cover the border.
+    paintBorder(painter);
+}
+
+void FlatSpeedButton::paintBorder(QPainter& painter) const
+{
+    const bool raised = underMouse() && isEnabled() && !isSunken();
+    if (!raised && !isSunken())
+        return;
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor topLeft = raised ? light : dark;
+    const QColor bottomRight = raised ? dark : light;
+    const QRect r = rect();
+    painter.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
+    painter.fillRect(r.left(), r.top(), 1, r.height(), topLeft);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+    painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 1, bottomRight);
+}
+
+QPixmap FlatSpeedButton::shownPicture() const
+{
+    if (isEnabled() || m_picture.isNull())
+        return m_picture;
+    QStyleOption option;
+    option.initFrom(this);
+    return style()->generatedIconPixmap(QIcon::Disabled, m_picture, &option);
+}
+
+void FlatSpeedButton::enterEvent(QEnterEvent* event)
+{
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void FlatSpeedButton::leaveEvent(QEvent* event)
+{
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace sonavik

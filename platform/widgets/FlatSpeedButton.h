@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QPixmap>
+
+namespace sonavik {
+
+// A flat button that shows a picture and no caption. The picture is centred; every
+// pixel of the colour of its bottom-left pixel is transparent. A raised border shows
+// while the mouse is over the enabled button, a sunken one while it is pressed or
+// down (checked); otherwise no border shows. A disabled button shows the style's
+// disabled rendering of the picture.
+class FlatSpeedButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit FlatSpeedButton(QWidget* parent = nullptr);
+
+    void setPicture(const QImage& picture);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool isSunken() const { return isDown() || isChecked(); }
+    void paintBorder(QPainter& painter) const;
+    QPixmap shownPicture() const;
+
+    QPixmap m_picture;
+};
+
+} // namespace sonavik

@@ -1,0 +1,16 @@
+// The main of GoogleTest programs whose tests need widgets: one QApplication for
+// the whole run, named as the program is.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    // Headless unless the caller chose a platform, e.g. xcb under Xvfb.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Sonavik"));
+    return RUN_ALL_TESTS();
+}
