@@ -155,6 +155,15 @@ TEST_F(OpenCommandTest, CancelKeepsWhatWasLoaded)
     }
 }
 
+TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanLetsTheScanFinish)
+{
+    chooseFile(writeFile("one.wav", pcmWave(20)));
+    QTimer::singleShot(0, &window(), &QWidget::close);
+    window().cmd6Click();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(window().nVoices, 1u);
+}
+
 TEST_F(OpenCommandTest, CancelledDialogChangesNothing)
 {
     openThreeVoices();
