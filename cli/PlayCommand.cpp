@@ -1,0 +1,109 @@
+#include "cli/PlayCommand.h"
+
+#include "platform/file/FileHandle.h"
+#include "platform/media/EMCIDeviceError.h"
+#include "platform/media/MediaPlayer.h"
+#include "playback/VoiceLoader.h"
+#include "voiceset/Scanner.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+namespace sonavik {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// The sound server still plays what the device took last when the voice counts
+// as ended; closing at once would cut that tail off.
+constexpr auto kDrainTime = std::chrono::milliseconds(100);
+
+// A decimal voice number from 1 on; nothing for any other text.
+std::optional<std::uint32_t> parseNumber(const std::string& text)
+{
+    std::uint32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end || number == 0)
+        return std::nullopt;
+    return number;
+}
+
+// A file of this process's own in the temporary directory, so that neither a
+// running window nor another play command shares it.
+std::string playTempPath()
+{
+    const std::string name = "sonavik-cli-" + std::to_string(::getpid()) + ".wav";
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::temp_directory_path(error);
+    return ((error ? std::filesystem::path("/tmp") : directory) / name).string();
+}
+
+std::optional<ScanResult> scanSet(const std::string& setPath)
+{
+    FileHandle file = FileHandle::openExistingForReading(setPath);
+    if (!file.isOpen()) {
+        std::fprintf(stderr, "sonavik-cli: cannot open %s: %s\n", setPath.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    return scanVoices(file, [](int) { return true; });
+}
+
+void showStatus(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// Loads the voice, plays it and waits until it has played to its end.
+int playVoice(const VoiceRef& voice, const std::string& tempPath)
+{
+    MediaPlayer player;
+    if (!loadVoice(player, tempPath, voice, showStatus))
+        return 1;
+    player.play();
+    while (player.mode() != PlayerMode::Stopped)
+        std::this_thread::sleep_for(kPollInterval);
+    std::this_thread::sleep_for(kDrainTime);
+    releasePlayer(player);
+    return 0;
+}
+
+} // namespace
+
+int runPlay(const std::string& setPath, const std::string& number)
+{
+    const std::optional<std::uint32_t> wanted = parseNumber(number);
+    if (!wanted) {
+        std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", number.c_str());
+        return 1;
+    }
+    const std::optional<ScanResult> scan = scanSet(setPath);
+    if (!scan)
+        return 1;
+    if (*wanted > scan->hits.size()) {
+        std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %lu\n", setPath.c_str(), scan->hits.size(),
+                     static_cast<unsigned long>(*wanted));
+        return 1;
+    }
+    const VoiceHit& hit = scan->hits[*wanted - 1];
+    const VoiceRef voice{setPath, hit.start, hit.length, *wanted};
+    const std::string tempPath = playTempPath();
+    int status = 1;
+    try {
+        status = playVoice(voice, tempPath);
+    } catch (const EMCIDeviceError& error) {
+        std::fprintf(stderr, "sonavik-cli: %s\n", error.what());
+    }
+    deleteFile(tempPath);
+    return status;
+}
+
+} // namespace sonavik

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace sonavik {
+
+class VoiceStream;
+
+// The sound device the player drives. One stream at a time: open() makes the
+// device pull from `stream` at its rate and channel count as 32-bit float
+// samples, paused; start() and pause() let it pull or halt it; close() releases
+// the device. The stream must outlive the open device. Called on one thread;
+// the device may call the stream's render() on a thread of its own.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+
+    // Throws EMCIDeviceError with the sound system's message when the device cannot be had.
+    virtual void open(VoiceStream& stream) = 0;
+    virtual void start() = 0;
+    virtual void pause() = 0;
+    virtual void close() = 0;
+};
+
+} // namespace sonavik

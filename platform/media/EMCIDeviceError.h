@@ -1,0 +1,18 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace sonavik {
+
+// The player's error: a file cannot be opened, or an operation needs a held file.
+class EMCIDeviceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raised by the operations that need a held file while the player holds none.
+inline constexpr char kNoDeviceMessage[] = "MCI ﾃﾞﾊﾞｲｽがありません";
+// Raised by a failed open when the decoder or the sound system gives no message.
+inline constexpr char kUnknownErrorMessage[] = "原因不明のｴﾗｰ";
+
+} // namespace sonavik

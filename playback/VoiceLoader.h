@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/media/MediaPlayer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace sonavik {
+
+// One voice of a set: where it lies in the set file and its 1-based number.
+struct VoiceRef {
+    std::string setPath;
+    std::uint64_t start;
+    std::uint32_t length;
+    std::uint32_t number;
+};
+
+// Brings the voice into the player: reads its bytes from the set, rewrites the
+// temporary file at `tempPath` with them and opens it. Shows the loading text,
+// then either the voice's length or the failure text. Returns true when the
+// voice is loaded. A failed read leaves the player as it was; a temporary file
+// not written whole leaves it holding no file. EMCIDeviceError from the open
+// passes on, with the loading text still shown.
+bool loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+               const std::function<void(const std::string&)>& showStatus);
+
+// Stops and closes the player while it holds a file; otherwise sends it nothing.
+void releasePlayer(MediaPlayer& player);
+
+} // namespace sonavik

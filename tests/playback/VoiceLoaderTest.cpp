@@ -1,0 +1,169 @@
+#include "playback/TempVoiceFile.h"
+#include "playback/VoiceLoader.h"
+
+#include "platform/media/EMCIDeviceError.h"
+#include "platform/media/ManualClock.h"
+#include "tests/platform/media/ScratchFolder.h"
+#include "tests/support/PcmWave.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+using sonavik::loadVoice;
+using sonavik::ManualClock;
+using sonavik::MediaPlayer;
+using sonavik::VoiceRef;
+using sonavik::test::pcmWave;
+
+const std::string kLoadFailed = "音声の読み込みに失敗しました";
+
+const std::string kHead = "ARC\x1a header ";
+const std::string kFirst = pcmWave(8000);
+const std::string kJunk = "junk";
+const std::string kSecond = pcmWave(43840); // 5480 ms
+// A wave signature whose fmt chunk is damaged: found by a scan, refused by the player.
+const std::string kDamaged("RIFF\x0c\x00\x00\x00WAVEfmt \xff\xff\xff\xff", 20);
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class VoiceLoaderTest : public ::testing::Test {
+protected:
+    VoiceLoaderTest() : setPath(folder.write("set.arc", kHead + kFirst + kJunk + kSecond + kDamaged)) {}
+
+    VoiceRef voice(std::uint32_t number) const
+    {
+        switch (number) {
+        case 1: return {setPath, kHead.size(), static_cast<std::uint32_t>(kFirst.size()), 1};
+        case 2:
+            return {setPath, kHead.size() + kFirst.size() + kJunk.size(), static_cast<std::uint32_t>(kSecond.size()), 2};
+        default: return {setPath, kHead.size() + kFirst.size() + kJunk.size() + kSecond.size(), 20, 3};
+        }
+    }
+
+    bool load(std::uint32_t number, const std::string& temp)
+    {
+        return loadVoice(player, temp, voice(number), [this](const std::string& text) { statuses.push_back(text); });
+    }
+    bool load(std::uint32_t number) { return load(number, tempPath); }
+
+    sonavik::test::ScratchFolder folder;
+    const std::string setPath;
+    const std::string tempPath = folder.path("svk_tmp.wav");
+    std::vector<std::string> statuses;
+    std::unique_ptr<ManualClock> ownClock = std::make_unique<ManualClock>();
+    ManualClock& clock = *ownClock;
+    MediaPlayer player{std::move(ownClock)};
+};
+
+TEST_F(VoiceLoaderTest, FirstLoadOpensTheTemporaryFileAndSendsNothingElse)
+{
+    ASSERT_TRUE(load(1));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 1を読み込み中...", "Voice 1(0:01)"}));
+    EXPECT_EQ(contentOf(tempPath), kFirst);
+    EXPECT_TRUE(player.isHeld());
+    EXPECT_EQ(player.fileName(), tempPath);
+    EXPECT_EQ(clock.requests(), std::vector<std::string>{"open 8000 1"});
+}
+
+TEST_F(VoiceLoaderTest, LoadWhilePlayingStopsThePreviousVoiceAndOpensTheNewOne)
+{
+    ASSERT_TRUE(load(1));
+    player.play();
+    clock.advance(4000);
+    statuses.clear();
+    ASSERT_TRUE(load(2));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", "Voice 2(0:05)"}));
+    EXPECT_EQ(contentOf(tempPath), kSecond);
+    EXPECT_EQ(player.length(), 5480);
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(clock.requests(),
+              (std::vector<std::string>{"open 8000 1", "start", "pause", "close", "open 8000 1"}));
+}
+
+TEST_F(VoiceLoaderTest, FailedReadKeepsThePlayersVoice)
+{
+    ASSERT_TRUE(load(1));
+    const std::vector<std::string> requestsBefore = clock.requests();
+    std::filesystem::remove(setPath);
+    statuses.clear();
+    EXPECT_FALSE(load(2));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", kLoadFailed}));
+    EXPECT_EQ(clock.requests(), requestsBefore);
+    EXPECT_EQ(contentOf(tempPath), kFirst);
+    ASSERT_TRUE(player.isHeld());
+    player.play();
+    clock.advance(8000);
+    EXPECT_EQ(player.position(), 1000);
+}
+
+TEST_F(VoiceLoaderTest, VoiceReachingPastTheEndOfTheSetFailsAsARead)
+{
+    const VoiceRef cut{setPath, kHead.size(), static_cast<std::uint32_t>(std::filesystem::file_size(setPath)), 1};
+    EXPECT_FALSE(loadVoice(player, tempPath, cut, [this](const std::string& text) { statuses.push_back(text); }));
+    EXPECT_EQ(statuses.back(), kLoadFailed);
+    EXPECT_FALSE(player.isHeld());
+    EXPECT_FALSE(std::filesystem::exists(tempPath));
+    EXPECT_TRUE(clock.requests().empty());
+}
+
+TEST_F(VoiceLoaderTest, TemporaryFileThatCannotBeCreatedLeavesNoFileHeld)
+{
+    std::filesystem::create_directory(folder.path("a-folder"));
+    const struct {
+        const char* name;
+        std::string temp;
+    } kUnwritable[] = {
+        {"InAMissingFolder", folder.path("missing/svk_tmp.wav")},
+        {"IsAFolder", folder.path("a-folder")},
+    };
+    for (const auto& c : kUnwritable) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(load(1));
+        player.play();
+        statuses.clear();
+        EXPECT_FALSE(load(2, c.temp));
+        EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", kLoadFailed}));
+        EXPECT_FALSE(player.isHeld());
+        EXPECT_EQ(clock.requests().back(), "close");
+    }
+}
+
+TEST_F(VoiceLoaderTest, RefusedOpenPassesOnWithTheLoadingTextShown)
+{
+    ASSERT_TRUE(load(1));
+    statuses.clear();
+    EXPECT_THROW(load(3), sonavik::EMCIDeviceError);
+    EXPECT_EQ(statuses, std::vector<std::string>{"Voice 3を読み込み中..."});
+    EXPECT_FALSE(player.isHeld());
+    ASSERT_TRUE(load(2));
+    EXPECT_EQ(player.length(), 5480);
+}
+
+TEST_F(VoiceLoaderTest, ReleasePlayerStopsAndClosesOnlyAHeldFile)
+{
+    sonavik::releasePlayer(player);
+    EXPECT_TRUE(clock.requests().empty());
+    ASSERT_TRUE(load(1));
+    player.play();
+    sonavik::releasePlayer(player);
+    EXPECT_FALSE(player.isHeld());
+    EXPECT_EQ(clock.requests(), (std::vector<std::string>{"open 8000 1", "start", "pause", "close"}));
+}
+
+TEST(TempVoiceFileTest, LiesBesideTheProgram)
+{
+    const auto program = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(sonavik::tempVoicePath(), (program.parent_path() / "svk_tmp.wav").string());
+}
+
+} // namespace
