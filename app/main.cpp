@@ -5,6 +5,9 @@
 #include "ui/main/TfrmMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 #include <memory>
@@ -33,6 +36,11 @@ int main(int argc, char** argv)
     // The name, not the display name: Qt would append a display name to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Sonavik"));
     QApplication::setWindowIcon(sonavik::applicationIcon());
+    // The interface is Japanese whatever the locale, so Qt's own dialogs speak Japanese too.
+    QTranslator platformTexts;
+    if (platformTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&platformTexts);
     try {
         runApplication(application);
     } catch (const std::exception& error) {
