@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/file/RawFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sonavik {
+
+// An open file, or none. Move-only; closes the file when destroyed.
+// Every operation on a handle that is not open fails: -1 or a count of 0.
+class FileHandle {
+public:
+    // An existing file, for reading only, shared with no other opener: the
+    // open fails while another opener holds the file's exclusive lock.
+    // On failure the handle is not open and errno tells why.
+    static FileHandle openExistingForReading(const std::string& path);
+
+    // Creates the file or empties an existing one (mode 0666 less the umask),
+    // for reading and writing, shared with no other opener. An existing file
+    // that another opener holds is left as it is and the open fails.
+    static FileHandle createAlwaysForReadWrite(const std::string& path);
+
+    FileHandle() = default;
+    // Takes over an open raw file; tests pass one of their own.
+    explicit FileHandle(std::unique_ptr<RawFile> raw) : m_raw(std::move(raw)) {}
+
+    bool isOpen() const { return m_raw != nullptr; }
+
+    // The position of the file's end, leaving the file position where it was; -1 on error.
+    std::int64_t size();
+    // The new position, or -1.
+    std::int64_t seek(std::int64_t offset, SeekFrom from);
+    std::int64_t position();
+
+    // One request transfers the whole count unless end of file (read) or an
+    // error stops it; returns the count transferred.
+    std::size_t read(void* buffer, std::size_t count);
+    std::size_t write(const void* data, std::size_t count);
+
+    void close() { m_raw.reset(); }
+
+private:
+    std::unique_ptr<RawFile> m_raw;
+};
+
+// Removes the file; false when it could not be removed (errno tells why).
+bool deleteFile(const std::string& path);
+
+// Full path of the running program's file; empty if it cannot be found.
+std::string executablePath();
+
+} // namespace sonavik

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/file/RawFile.h"
+
+#include <memory>
+#include <string>
+
+namespace sonavik {
+
+// A RawFile over a POSIX file descriptor that holds an exclusive flock for
+// as long as it is open, so that no other locking opener shares the file.
+class PosixFile final : public RawFile {
+public:
+    // Opens with open(2) flags and mode and takes the lock without waiting.
+    // Returns null when either fails; errno then tells why.
+    static std::unique_ptr<PosixFile> openLocked(const std::string& path, int flags, int mode = 0);
+
+    ~PosixFile() override;
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    ssize_t readSome(void* buffer, std::size_t count) override;
+    ssize_t writeSome(const void* data, std::size_t count) override;
+    std::int64_t seek(std::int64_t offset, SeekFrom from) override;
+
+    // Cuts the file to length 0.
+    bool truncate();
+
+private:
+    explicit PosixFile(int fd) : m_fd(fd) {}
+
+    int m_fd;
+};
+
+} // namespace sonavik

@@ -1,0 +1,106 @@
+#include "platform/file/FileHandle.h"
+#include "tests/cli/CliRun.h"
+#include "tests/voiceset/WaveFixture.h"
+#include "voiceset/VoiceTable.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace sonavik {
+namespace {
+
+using namespace test;
+
+TEST(ListCommandTest, PrintsNumberStartAndLengthOfEachVoice)
+{
+    TempDir dir;
+    const std::string path = dir.write("set.arc", junk(8190) + wave(100) + wave(7) + junk(3) + riffHeader(500));
+    const CliRun run = runCli({"list", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "1 8190 144\n2 8334 51\n3 8388 508\n");
+    EXPECT_EQ(run.err, "") << "no progress bar when errors do not go to a terminal";
+}
+
+TEST(ListCommandTest, PrintsNothingForAFileWithoutVoices)
+{
+    TempDir dir;
+    for (const std::string& content : {std::string(), junk(20000)}) {
+        SCOPED_TRACE(content.size());
+        const CliRun run = runCli({"list", dir.write("plain.bin", content)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(ListCommandTest, FailsForAFileItCannotOpen)
+{
+    TempDir dir;
+    const CliRun missing = runCli({"list", dir.path("missing.arc")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("missing.arc"), std::string::npos) << missing.err;
+
+    const std::string path = dir.write("held.arc", wave(10));
+    const FileHandle holder = FileHandle::openExistingForReading(path);
+    ASSERT_TRUE(holder.isOpen());
+    const CliRun held = runCli({"list", path});
+    EXPECT_EQ(held.exitCode, 1);
+    EXPECT_EQ(held.out, "");
+    EXPECT_NE(held.err.find("held.arc"), std::string::npos) << held.err;
+}
+
+TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
+{
+    TempDir dir;
+    std::string content;
+    for (std::size_t i = 0; i <= kVoiceCapacity; ++i)
+        content += riffHeader(8);
+    const CliRun run = runCli({"list", dir.write("many.arc", content)});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string lastLine = std::to_string(kVoiceCapacity) + " " + std::to_string((kVoiceCapacity - 1) * 16) + " 16\n";
+    ASSERT_GE(run.out.size(), lastLine.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - lastLine.size()), lastLine);
+    EXPECT_NE(run.err.find("65536"), std::string::npos) << run.err;
+}
+
+// Runs `list path` with its errors going to a terminal; returns what it printed there.
+std::string listOnTerminal(const std::string& path, const std::string& outPath, int& exitCode)
+{
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::execl(SONAVIK_CLI, SONAVIK_CLI, "list", path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(terminal);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shown;
+}
+
+TEST(ListCommandTest, ShowsProgressOnATerminal)
+{
+    TempDir dir;
+    const std::string path = dir.write("set.arc", junk(200 * 8192) + wave(10));
+    int exitCode = -1;
+    const std::string shown = listOnTerminal(path, dir.path("out"), exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(shown.find("  0%"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" 99%"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("100%"), std::string::npos);
+    EXPECT_EQ(readWholeFile(dir.path("out")), "1 1638400 54\n") << "the list itself is not mixed with the bar";
+}
+
+} // namespace
+} // namespace sonavik

@@ -1,0 +1,113 @@
+// Scans fuzzed files through reads split in fuzzed ways and checks the hits
+// against the plain reference scan of the same bytes.
+#include "platform/file/FileHandle.h"
+#include "tests/platform/file/SplitTransferFile.h"
+#include "tests/voiceset/ReferenceScan.h"
+#include "tests/voiceset/WaveFixture.h"
+#include "voiceset/Scanner.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace sonavik;
+
+// Takes bytes off the front of the input; 0 once it is used up.
+class InputReader {
+public:
+    InputReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    std::uint32_t take(int bytes)
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<std::uint32_t>(m_offset < m_size ? m_data[m_offset++] : 0) << (8 * i);
+        return value;
+    }
+
+    std::string rest() const
+    {
+        return m_offset < m_size ? std::string(reinterpret_cast<const char*>(m_data + m_offset), m_size - m_offset)
+                                 : std::string();
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_offset = 0;
+};
+
+// 0 interrupts a read; small counts split finely, large ones cross windows.
+std::size_t readLimit(std::uint32_t code)
+{
+    return code < 128 ? code : (code - 127) * 128;
+}
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+// Input: a flags byte (pattern length, read error, signatures to insert,
+// cancel), the pattern, the failing offset, the cancel percentage, the length
+// of a zero lead-in that carries the content across window edges, the
+// inserted signatures (offset, RIFF size), then the content.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    InputReader input(data, size);
+    const std::uint32_t flags = input.take(1);
+    std::vector<std::size_t> pattern;
+    for (std::uint32_t i = 0; i < (flags & 7); ++i)
+        pattern.push_back(readLimit(input.take(1)));
+    if (std::all_of(pattern.begin(), pattern.end(), [](std::size_t limit) { return limit == 0; }))
+        pattern.clear();
+    const bool failing = flags & 8;
+    const std::uint32_t failAt = input.take(3);
+    const bool cancelling = flags & 128;
+    const auto cancelAt = static_cast<int>(input.take(1) % 100);
+
+    std::string file = std::string(input.take(2) % 20000, '\0');
+    const std::uint32_t insertions = (flags >> 4) & 7;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> signatures;
+    for (std::uint32_t i = 0; i < insertions; ++i) {
+        const std::uint32_t offset = input.take(2);
+        signatures.emplace_back(offset, input.take(4));
+    }
+    file += input.rest();
+    for (const auto& [offset, riffSize] : signatures) {
+        const std::string signature = "RIFF" + test::littleEndian32(riffSize) + "WAVEfmt ";
+        file.insert(std::min<std::size_t>(offset, file.size()), signature);
+    }
+
+    const std::int64_t readable = failing ? std::min<std::int64_t>(failAt, static_cast<std::int64_t>(file.size()))
+                                          : test::SplitTransferFile::kNoFailure;
+    FileHandle handle(std::make_unique<test::SplitTransferFile>(file, pattern, readable));
+    int lastPercent = -1;
+    const ScanResult result = scanVoices(handle, [&](int percent) {
+        check(percent > lastPercent && percent < 100);
+        lastPercent = percent;
+        return !cancelling || percent < cancelAt;
+    });
+
+    if (result.cancelled) {
+        check(cancelling && result.hits.empty());
+        return 0;
+    }
+    check(!cancelling || lastPercent < cancelAt);
+    for (std::size_t i = 0; i < result.hits.size(); ++i) {
+        const VoiceHit& hit = result.hits[i];
+        check(hit.length != 0 && hit.start + 15 <= file.size());
+        if (i > 0)
+            check(hit.start >= result.hits[i - 1].start + result.hits[i - 1].length);
+    }
+    const std::string readBytes = failing ? file.substr(0, static_cast<std::size_t>(readable)) : file;
+    const ScanResult expected = test::referenceScan(readBytes);
+    check(result.hits == expected.hits && result.limitReached == expected.limitReached);
+    return 0;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/file/RawFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace sonavik::test {
+
+// A RawFile in memory whose reads and writes are cut short the way a pipe, a
+// network file system or a signal may cut them: the n-th transfer moves at
+// most pattern[n % size] bytes, and an entry of 0 fails that transfer with
+// EINTR. Bytes from `failAt` on cannot be read (EIO), like a bad sector.
+class SplitTransferFile final : public RawFile {
+public:
+    static constexpr std::int64_t kNoFailure = std::numeric_limits<std::int64_t>::max();
+
+    explicit SplitTransferFile(std::string content, std::vector<std::size_t> pattern = {},
+                               std::int64_t failAt = kNoFailure)
+        : m_content(std::move(content)), m_pattern(std::move(pattern)), m_failAt(failAt)
+    {
+    }
+
+    ssize_t readSome(void* buffer, std::size_t count) override
+    {
+        std::size_t n = 0;
+        if (!nextLimit(count, n))
+            return fail(EINTR);
+        if (m_position >= m_failAt)
+            return fail(EIO);
+        const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(m_content.size()), m_failAt);
+        n = static_cast<std::size_t>(std::clamp<std::int64_t>(end - m_position, 0, static_cast<std::int64_t>(n)));
+        if (n > 0)
+            std::memcpy(buffer, m_content.data() + m_position, n);
+        m_position += static_cast<std::int64_t>(n);
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t writeSome(const void* data, std::size_t count) override
+    {
+        std::size_t n = 0;
+        if (!nextLimit(count, n))
+            return fail(EINTR);
+        const auto end = static_cast<std::size_t>(m_position) + n;
+        if (m_content.size() < end)
+            m_content.resize(end);
+        std::memcpy(m_content.data() + m_position, data, n);
+        m_position += static_cast<std::int64_t>(n);
+        return static_cast<ssize_t>(n);
+    }
+
+    std::int64_t seek(std::int64_t offset, SeekFrom from) override
+    {
+        const std::int64_t base = from == SeekFrom::Begin ? 0
+            : from == SeekFrom::Current                  ? m_position
+                                                         : static_cast<std::int64_t>(m_content.size());
+        if (offset < -base)
+            return fail(EINVAL);
+        m_position = base + offset;
+        return m_position;
+    }
+
+    int transfers() const { return m_transfers; }
+    const std::string& content() const { return m_content; }
+
+private:
+    // False when this transfer is to be interrupted.
+    bool nextLimit(std::size_t count, std::size_t& limit)
+    {
+        const std::size_t step = m_pattern.empty() ? count : m_pattern[static_cast<std::size_t>(m_transfers) % m_pattern.size()];
+        ++m_transfers;
+        limit = std::min(count, step);
+        return step != 0;
+    }
+
+    static int fail(int error)
+    {
+        errno = error;
+        return -1;
+    }
+
+    std::string m_content;
+    std::vector<std::size_t> m_pattern;
+    std::int64_t m_failAt;
+    std::int64_t m_position = 0;
+    int m_transfers = 0;
+};
+
+} // namespace sonavik::test

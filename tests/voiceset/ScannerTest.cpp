@@ -1,0 +1,159 @@
+#include "tests/voiceset/ReferenceScan.h"
+#include "tests/voiceset/ScanFixture.h"
+#include "tests/voiceset/WaveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace sonavik {
+
+void PrintTo(const VoiceHit& hit, std::ostream* out)
+{
+    *out << "{" << hit.start << ", " << hit.length << "}";
+}
+
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+using Hits = std::vector<VoiceHit>;
+
+struct Case {
+    std::string name;
+    std::string file;
+    Hits hits;
+};
+
+std::vector<Case> signatureCases()
+{
+    const std::string inner = wave(50);
+    return {
+        {"EmptyFile", "", {}},
+        {"FourteenBytes", riffHeader(100).substr(0, 14), {}},
+        {"FifteenBytes", riffHeader(100).substr(0, 15), {{0, 108}}},
+        {"OneWave", wave(300), {{0, 344}}},
+        {"TwoBackToBack", wave(300) + wave(101), {{0, 344}, {344, 145}}},
+        {"BetweenJunk", junk(7) + wave(10) + junk(3) + wave(20) + junk(9), {{7, 54}, {64, 64}}},
+        {"InnerWaveIsPartOfTheOuter", wave(junk(5) + inner + junk(5)), {{0, 44 + 10 + 94}}},
+        {"SizePastTheEnd", riffHeader(1000) + junk(20), {{0, 1008}}},
+        {"SizePastTheEndEndsTheScan", riffHeader(1000) + junk(20) + wave(10), {{0, 1008}}},
+        {"AnyFourSizeBytes", "RIFFR\xFFRIWAVEfmt ", {{0, 0x4952FF52u + 8}}},
+        {"ByteAfterFmtNotTested", "RIFF\x08\0\0\0WAVEfmtX"s, {{0, 16}}},
+        {"LengthZeroResumesOneByteLater", riffHeader(0xFFFFFFF8) + wave(10), {{16, 54}}},
+        {"LengthWrapsToSeven", riffHeader(0xFFFFFFFF) + wave(10), {{0, 7}, {16, 54}}},
+        {"LengthNearFourGiB", riffHeader(0xFFFFFFF0) + wave(10), {{0, 0xFFFFFFF8u}}},
+        {"LowerCase", "riff" + riffHeader(8).substr(4) + "RIFF\x08\0\0\0wavefmt "s, {}},
+        {"BigEndianForms", "RIFX\x08\0\0\0WAVEfmt FFIR\x08\0\0\0WAVEfmt "s, {}},
+        {"FirstChunkNotFmt", "RIFF\x08\0\0\0WAVEdata"s, {}},
+        {"FmtInOtherCase", "RIFF\x08\0\0\0WAVEFMT "s, {}},
+        {"ByteBetweenRiffAndSize", "RIFF \x08\0\0\0WAVEfmt "s, {}},
+        {"ByteBetweenWaveAndFmt", "RIFF\x08\0\0\0WAVE fmt "s, {}},
+        {"ShortSizeField", "RIFF\x08\0\0WAVEfmt "s, {}},
+        {"SignatureCutByTheEnd", junk(100) + riffHeader(8).substr(0, 14), {}},
+    };
+}
+
+// Signatures across the edges of the first and second windows, and voices
+// ending just inside, on and past the edge of the window they start in.
+std::vector<Case> windowEdgeCases()
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 8176; at <= 8193; ++at)
+        starts.push_back(at);
+    for (std::size_t at = 16368; at <= 16386; ++at)
+        starts.push_back(at);
+    for (std::size_t at : {8205, 8206, 8207, 16398, 16399})
+        starts.push_back(at);
+    std::vector<Case> cases;
+    for (std::size_t at : starts) {
+        cases.push_back({"SignatureAt" + std::to_string(at), junk(at) + wave(100) + junk(50), {{at, 144}}});
+        cases.push_back({"SignatureEndingTheFileAt" + std::to_string(at), junk(at) + riffHeader(8).substr(0, 15),
+                         {{at, 16}}});
+    }
+    for (std::size_t end : {8191, 8192, 8193, 8200, 8205, 8206, 8207, 16384, 16400, 30000}) {
+        cases.push_back({"VoiceEndingAt" + std::to_string(end), junk(8000) + wave(end - 8044) + wave(10) + junk(30),
+                         {{8000, static_cast<std::uint32_t>(end - 8000)}, {end, 54}}});
+    }
+    return cases;
+}
+
+TEST(ScannerTest, FindsExactlyTheVoicesOfEachCase)
+{
+    for (const std::vector<Case>& table : {signatureCases(), windowEdgeCases()}) {
+        for (const Case& c : table) {
+            SCOPED_TRACE(c.name);
+            const ScanResult result = scanBytes(c.file);
+            EXPECT_EQ(result.hits, c.hits);
+            EXPECT_EQ(referenceScan(c.file).hits, c.hits) << "the reference disagrees with the case";
+            EXPECT_FALSE(result.cancelled);
+            EXPECT_FALSE(result.limitReached);
+        }
+    }
+}
+
+// Random bytes with voices of every kind planted, and many lone 'R's and 'W's
+// eight bytes apart, so that most candidates fail the full comparison.
+std::string plantedFile(std::uint32_t seed, std::size_t size)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    auto plant = [&](const std::string& piece) {
+        const std::size_t at = random() % (size - piece.size());
+        bytes.replace(at, piece.size(), piece);
+    };
+    for (int i = 0; i < 300; ++i)
+        plant("R\x01\x02\x03\x04\x05\x06\x07W");
+    for (int i = 0; i < 60; ++i) {
+        plant(wave(random() % 3000));
+        plant(riffHeader(random() % 200));
+        plant(riffHeader(0xFFFFFFF8 + random() % 8));
+        plant("RIFF" + littleEndian32(random()) + "WAVEfmt");
+    }
+    return bytes;
+}
+
+TEST(ScannerTest, AgreesWithTheReferenceOnRandomFilesWithAnySplitOfReads)
+{
+    const std::vector<std::vector<std::size_t>> patterns = {{}, {1}, {8205, 0, 1}, {4096}, {13, 8206, 7, 0, 0, 100}};
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        const std::string file = plantedFile(seed, 150000 + seed * 7919);
+        const Hits expected = referenceScan(file).hits;
+        for (const std::vector<std::size_t>& pattern : patterns) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", pattern of " + std::to_string(pattern.size()));
+            EXPECT_EQ(scanBytes(file, pattern).hits, expected);
+        }
+    }
+}
+
+TEST(ScannerTest, AFailedReadEndsTheScanWithTheVoicesBeforeIt)
+{
+    const std::string file = plantedFile(99, 100000);
+    for (std::int64_t failAt : {0, 5000, 8206, 50000, 99999}) {
+        SCOPED_TRACE(failAt);
+        FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, failAt));
+        const ScanResult result = scanVoices(handle, [](int) { return true; });
+        EXPECT_EQ(result.hits, referenceScan(file.substr(0, static_cast<std::size_t>(failAt))).hits);
+        EXPECT_FALSE(result.cancelled);
+    }
+}
+
+TEST(ScannerTest, StopsAtTheCapacityOfTheVoiceTable)
+{
+    std::string exactlyFull;
+    for (std::size_t i = 0; i < kVoiceCapacity; ++i)
+        exactlyFull += riffHeader(8);
+    const ScanResult full = scanBytes(exactlyFull + riffHeader(8) + riffHeader(8));
+    ASSERT_EQ(full.hits.size(), kVoiceCapacity);
+    EXPECT_TRUE(full.limitReached);
+    EXPECT_EQ(full.hits.back(), (VoiceHit{(kVoiceCapacity - 1) * 16, 16}));
+
+    const ScanResult oneBelow = scanBytes(exactlyFull.substr(16));
+    EXPECT_EQ(oneBelow.hits.size(), kVoiceCapacity - 1);
+    EXPECT_FALSE(oneBelow.limitReached);
+}
+
+} // namespace
+} // namespace sonavik

@@ -1,0 +1,94 @@
+#include "voiceset/Scanner.h"
+
+#include "voiceset/CandidateSearch.h"
+#include "voiceset/Signature.h"
+#include "voiceset/VoiceTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sonavik {
+
+namespace {
+
+constexpr std::size_t kWindowStep = kScanWindow - kScanOverlap;
+
+// Tests every start position of one window from which a whole signature lies
+// within its `count` bytes. Returns the index of the next position to test,
+// which lies beyond the window when a voice reaches past it.
+std::uint64_t scanWindow(const std::byte* window, std::size_t count, std::uint64_t windowStart,
+                         CandidateSearchFunction findCandidate, ScanResult& result)
+{
+    if (count < kSignatureLength)
+        return 0;
+    const std::size_t end = count - (kSignatureLength - 1);
+    std::uint64_t i = 0;
+    while (i < end) {
+        i = findCandidate(window, static_cast<std::size_t>(i), end);
+        if (i == end)
+            break;
+        const std::uint32_t length = matchesSignature(window + i) ? voiceLength(window + i) : 0;
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        result.hits.push_back({windowStart + i, length});
+        if (result.hits.size() == kVoiceCapacity) {
+            result.limitReached = true;
+            break;
+        }
+        i += length;
+    }
+    return i;
+}
+
+} // namespace
+
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent)
+{
+    ScanResult result;
+    const std::int64_t size = file.size();
+    if (size <= 0 || file.seek(0, SeekFrom::Begin) != 0)
+        return result;
+
+    const CandidateSearchFunction findCandidate = bestCandidateSearch();
+    std::vector<std::byte> window(kScanWindow);
+    std::size_t carried = 0;  // bytes at the window's front that the window before already read
+    std::int64_t position = 0;
+    int shownPercent = -1;
+    for (;;) {
+        const int percent = static_cast<int>(static_cast<double>(position) / static_cast<double>(size) * 100);
+        if (percent != shownPercent) {
+            if (onPercent && !onPercent(percent)) {
+                result.hits.clear();
+                result.cancelled = true;
+                return result;
+            }
+            shownPercent = percent;
+        }
+        const std::size_t count = carried + file.read(window.data() + carried, kScanWindow - carried);
+        const std::uint64_t next = scanWindow(window.data(), count, static_cast<std::uint64_t>(position),
+                                              findCandidate, result);
+        // A short window is the file's end, or a failed read that must not be repeated.
+        if (result.limitReached || count < kScanWindow)
+            break;
+        const std::uint64_t step = std::max<std::uint64_t>(next, kWindowStep);
+        const std::int64_t nextStart = position + static_cast<std::int64_t>(step);
+        if (nextStart >= size)
+            break;
+        // The next window's first bytes are kept rather than read again: a seek
+        // back for every window would cost a fifth of the throughput.
+        if (step < kScanWindow) {
+            carried = kScanWindow - static_cast<std::size_t>(step);
+            std::memmove(window.data(), window.data() + step, carried);
+        } else {
+            carried = 0;
+            if (file.seek(nextStart, SeekFrom::Begin) != nextStart)
+                break;
+        }
+        position = nextStart;
+    }
+    return result;
+}
+
+} // namespace sonavik

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/file/FileHandle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace sonavik {
+
+// A voice found in a file: where its signature starts and its RIFF size + 8.
+struct VoiceHit {
+    std::uint64_t start;
+    std::uint32_t length;
+    friend bool operator==(const VoiceHit&, const VoiceHit&) = default;
+};
+
+struct ScanResult {
+    std::vector<VoiceHit> hits;
+    bool cancelled = false;     // hits is then empty
+    bool limitReached = false;  // kVoiceCapacity hits were found; the scan stopped there
+};
+
+// The file is searched in windows of kScanWindow bytes; the last kScanOverlap
+// bytes of a full window are the first of the next one, so that a signature
+// that starts among them is found, once, in the next window.
+inline constexpr std::size_t kScanWindow = 8206;
+inline constexpr std::size_t kScanOverlap = 14;
+
+// Finds every voice in the whole file, from its beginning, in file order. The
+// file is read once, front to back; the bytes inside a found voice are not
+// searched, and the part of it beyond the current window is skipped by a seek.
+// A hit of length 0 is not recorded and the search goes on one byte later.
+// Before it searches a window, the scan calls onPercent whenever the
+// percentage of the file before that window differs from the last one it
+// passed (so always first, never with 100, and not at all for an empty file);
+// onPercent returns false to cancel. A read that fails before the end ends the
+// scan with the hits found so far. Memory stays bounded whatever the file's size.
+// Only reads and seeks the file, which stays open; runs and calls onPercent on
+// the calling thread.
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent);
+
+} // namespace sonavik

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace sonavik {
+
+// A voice begins with "RIFF", a 32-bit little-endian size and "WAVEfmt"; the
+// byte that would complete "fmt " is not part of the test.
+inline constexpr std::size_t kSignatureLength = 15;
+
+// `bytes` holds at least kSignatureLength bytes.
+inline bool matchesSignature(const std::byte* bytes)
+{
+    return bytes[0] == std::byte{'R'} && std::memcmp(bytes + 1, "IFF", 3) == 0
+        && std::memcmp(bytes + 8, "WAVEfmt", 7) == 0;
+}
+
+// The RIFF size plus 8, modulo 2^32: the whole voice with its chunk header.
+inline std::uint32_t voiceLength(const std::byte* signature)
+{
+    std::uint32_t size = 0;
+    for (int i = 3; i >= 0; --i)
+        size = (size << 8) | std::to_integer<std::uint32_t>(signature[4 + i]);
+    return size + 8;
+}
+
+} // namespace sonavik
