@@ -38,7 +38,7 @@ TEST_F(LoadVoiceTest, CopiesTheCurrentVoiceIntoThePlayer)
     EXPECT_EQ(status(), QString::fromUtf8("Voice 2(0:05)"));
     EXPECT_EQ(window().bLoaded, 1);
     EXPECT_TRUE(window().mp->isHeld());
-    EXPECT_EQ(contentOf(sonavik::tempVoicePath()), pcmWave(8000 * 5 + 3840));
+    EXPECT_TRUE(contentOf(sonavik::tempVoicePath()) == pcmWave(8000 * 5 + 3840));
 }
 
 TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
@@ -51,7 +51,7 @@ TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
     EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_TRUE(window().mp->isHeld());
-    EXPECT_EQ(contentOf(sonavik::tempVoicePath()), pcmWave(100));
+    EXPECT_TRUE(contentOf(sonavik::tempVoicePath()) == pcmWave(100));
 }
 
 TEST_F(LoadVoiceTest, ClosingTheWindowReleasesThePlayerAndTheTemporaryFile)
