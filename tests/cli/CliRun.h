@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/platform/file/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <fcntl.h>
 #include <spawn.h>

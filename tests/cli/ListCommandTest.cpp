@@ -1,6 +1,6 @@
 #include "platform/file/FileHandle.h"
 #include "tests/cli/CliRun.h"
-#include "tests/voiceset/WaveFixture.h"
+#include "tests/support/WaveFixture.h"
 #include "voiceset/VoiceTable.h"
 
 #include <gtest/gtest.h>

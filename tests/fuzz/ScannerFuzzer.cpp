@@ -3,7 +3,7 @@
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/voiceset/ReferenceScan.h"
-#include "tests/voiceset/WaveFixture.h"
+#include "tests/support/WaveFixture.h"
 #include "voiceset/Scanner.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
-#include "tests/platform/media/ScratchFolder.h"
-#include "tests/support/PcmWave.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ protected:
     }
     bool load(std::uint32_t number) { return load(number, tempPath); }
 
-    sonavik::test::ScratchFolder folder;
+    sonavik::test::TempDir folder;
     const std::string setPath;
     const std::string tempPath = folder.path("svk_tmp.wav");
     std::vector<std::string> statuses;

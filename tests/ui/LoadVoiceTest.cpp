@@ -1,5 +1,6 @@
 #include "playback/TempVoiceFile.h"
-#include "tests/support/PcmWave.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include <QLabel>
@@ -7,24 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-using sonavik::test::pcmWave;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using sonavik::test::readWholeFile;
+using sonavik::test::wave;
 
 class LoadVoiceTest : public MainWindowFixture {
 protected:
     LoadVoiceTest()
     {
-        chooseFile(writeFile("set.arc", "head" + pcmWave(100) + pcmWave(8000 * 5 + 3840)));
+        chooseFile(writeFile("set.arc", "head" + wave(200) + wave(8000 * 5 + 3840)));
         window().cmd6Click();
     }
 
@@ -38,7 +32,7 @@ TEST_F(LoadVoiceTest, CopiesTheCurrentVoiceIntoThePlayer)
     EXPECT_EQ(status(), QString::fromUtf8("Voice 2(0:05)"));
     EXPECT_EQ(window().bLoaded, 1);
     EXPECT_TRUE(window().mp->isHeld());
-    EXPECT_TRUE(contentOf(sonavik::tempVoicePath()) == pcmWave(8000 * 5 + 3840));
+    EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(8000 * 5 + 3840));
 }
 
 TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
@@ -51,7 +45,7 @@ TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
     EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_TRUE(window().mp->isHeld());
-    EXPECT_TRUE(contentOf(sonavik::tempVoicePath()) == pcmWave(100));
+    EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(200));
 }
 
 TEST_F(LoadVoiceTest, ClosingTheWindowReleasesThePlayerAndTheTemporaryFile)

@@ -6,14 +6,8 @@
 
 #include <QApplication>
 
-#include <fstream>
-
 MainWindowFixture::MainWindowFixture()
-    : m_folder(std::filesystem::temp_directory_path()
-               / ("sonavik-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
 {
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
     sonavik::setExceptionRecorder([this](const QString& text) { m_shownErrors.push_back(text); });
     recreateWindow();
 }
@@ -23,7 +17,6 @@ MainWindowFixture::~MainWindowFixture()
     m_window.reset();
     frmMain = nullptr;
     sonavik::setExceptionRecorder({});
-    std::filesystem::remove_all(m_folder);
 }
 
 void MainWindowFixture::recreateWindow()
@@ -39,11 +32,4 @@ void MainWindowFixture::recreateWindow()
 void MainWindowFixture::chooseFile(std::optional<std::string> path)
 {
     m_chosen = std::move(path);
-}
-
-std::string MainWindowFixture::writeFile(const std::string& name, const std::string& bytes)
-{
-    const std::string path = pathOf(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "tests/support/TempDir.h"
 #include "ui/main/TfrmMain.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,13 +25,13 @@ protected:
     // The next open command chooses this file, or cancels the dialog with nullopt.
     void chooseFile(std::optional<std::string> path);
     // Writes a file into the test's own folder and returns its path.
-    std::string writeFile(const std::string& name, const std::string& bytes);
-    std::string pathOf(const std::string& name) const { return (m_folder / name).string(); }
+    std::string writeFile(const std::string& name, const std::string& bytes) { return m_folder.write(name, bytes); }
+    std::string pathOf(const std::string& name) const { return m_folder.path(name); }
 
     std::vector<QString> m_shownErrors;
 
 private:
-    std::filesystem::path m_folder;
+    sonavik::test::TempDir m_folder;
     std::unique_ptr<TfrmMain> m_window;
     std::optional<std::string> m_chosen;
 };

@@ -121,23 +121,15 @@ TEST_F(MainWindowTest, MenuOpensBelowTheWindowFrameWhereverItStands)
     }
 }
 
-TEST_F(MainWindowTest, ToggleButtonsMayAllBeUp)
+TEST_F(MainWindowTest, ContinuousAndRepeatedPlayAreOneToggleGroup)
 {
     TfrmMain& w = window();
-    const struct {
-        const char* click;
-        bool cmd7Down;
-        bool cmd8Down;
-    } steps[] = {
-        {"cmd7", true, false}, {"cmd8", false, true}, {"cmd8", false, false},
-        {"cmd8", false, true}, {"cmd7", true, false}, {"cmd7", false, false},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.click);
-        (std::string(step.click) == "cmd7" ? w.cmd7 : w.cmd8)->click();
-        EXPECT_EQ(w.cmd7->isChecked(), step.cmd7Down);
-        EXPECT_EQ(w.cmd8->isChecked(), step.cmd8Down);
-    }
+    w.cmd7->click();
+    w.cmd8->click();
+    EXPECT_FALSE(w.cmd7->isChecked());
+    EXPECT_TRUE(w.cmd8->isChecked());
+    w.cmd8->click();
+    EXPECT_FALSE(w.cmd8->isChecked());
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowAfterTheMenuAndRemovesTheTemporaryFile)

@@ -1,6 +1,6 @@
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
-#include "tests/support/PcmWave.h"
+#include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include <QEvent>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using sonavik::test::pcmWave;
+using sonavik::test::wave;
 
 // Enabled states of cmd0 to cmd8, then whether btnCancel is shown.
 using ButtonStates = std::string;
@@ -34,7 +34,7 @@ protected:
     // A set of three voices between junk bytes, opened at once.
     void openThreeVoices()
     {
-        chooseFile(writeFile("three.arc", "ARC0junk" + pcmWave(100) + "xx" + pcmWave(50) + pcmWave(10) + "tail"));
+        chooseFile(writeFile("three.arc", "ARC0junk" + wave(200) + "xx" + wave(100) + wave(20) + "tail"));
         window().cmd6Click();
         ASSERT_EQ(window().nVoices, 3u);
     }
@@ -91,7 +91,7 @@ private:
 
 TEST_F(OpenCommandTest, ScanShowsProgressWithOnlyCancelUsable)
 {
-    chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + pcmWave(20)));
+    chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + wave(40)));
     ButtonStates during;
     QTimer::singleShot(0, [&] { during = buttonStates(window()); });
     PaintedTexts painted(window().lblStatus);
@@ -142,7 +142,7 @@ TEST_F(OpenCommandTest, CancelKeepsWhatWasLoaded)
         if (setLoaded)
             openThreeVoices();
         window().nCurrent = setLoaded ? 2 : 0;
-        chooseFile(writeFile("other.arc", pcmWave(10)));
+        chooseFile(writeFile("other.arc", wave(20)));
         clickCancelAtFirstProgress();
         window().cmd6Click();
 
@@ -157,7 +157,7 @@ TEST_F(OpenCommandTest, CancelKeepsWhatWasLoaded)
 
 TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanLetsTheScanFinish)
 {
-    chooseFile(writeFile("one.wav", pcmWave(20)));
+    chooseFile(writeFile("one.wav", wave(40)));
     QTimer::singleShot(0, &window(), &QWidget::close);
     window().cmd6Click();
     EXPECT_FALSE(window().isVisible());
@@ -177,7 +177,7 @@ TEST_F(OpenCommandTest, CancelledDialogChangesNothing)
 
 TEST_F(OpenCommandTest, NextScanStartsWithoutTheEarlierCancel)
 {
-    chooseFile(writeFile("one.wav", pcmWave(20)));
+    chooseFile(writeFile("one.wav", wave(40)));
     clickCancelAtFirstProgress();
     window().cmd6Click();
     window().cmd6Click();

@@ -1,6 +1,6 @@
 #include "platform/file/FileHandle.h"
-#include "tests/platform/file/TempDir.h"
-#include "tests/voiceset/WaveFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceReader.h"
 

@@ -1,5 +1,5 @@
 #include "tests/voiceset/ScanFixture.h"
-#include "tests/voiceset/WaveFixture.h"
+#include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
 

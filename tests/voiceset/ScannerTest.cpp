@@ -1,6 +1,6 @@
 #include "tests/voiceset/ReferenceScan.h"
 #include "tests/voiceset/ScanFixture.h"
-#include "tests/voiceset/WaveFixture.h"
+#include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
 

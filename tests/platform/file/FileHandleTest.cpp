@@ -1,5 +1,5 @@
 #include "platform/file/FileHandle.h"
-#include "tests/platform/file/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

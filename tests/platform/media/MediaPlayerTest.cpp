@@ -1,8 +1,8 @@
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
 #include "platform/media/MediaPlayer.h"
-#include "tests/platform/media/ScratchFolder.h"
-#include "tests/support/PcmWave.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ protected:
 
     void playMs(std::size_t ms) { clock.advance(ms * kFramesPerMs); }
 
-    sonavik::test::ScratchFolder folder;
+    sonavik::test::TempDir folder;
     std::unique_ptr<ManualClock> ownClock = std::make_unique<ManualClock>();
     ManualClock& clock = *ownClock;
     MediaPlayer player{std::move(ownClock)};

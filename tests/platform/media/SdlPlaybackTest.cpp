@@ -1,7 +1,7 @@
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/MediaPlayer.h"
-#include "tests/platform/media/ScratchFolder.h"
-#include "tests/support/PcmWave.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 #include "tools/samplegen/WaveEncoder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ protected:
     // SDL's dummy driver plays in real time without a sound card.
     static void SetUpTestSuite() { ::setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
-    sonavik::test::ScratchFolder folder;
+    sonavik::test::TempDir folder;
 };
 
 TEST_F(SdlPlaybackTest, AShortVoicePlaysToItsEndInRealTime)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sonavik::test {
+
+inline std::string littleEndian32(std::uint32_t value)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// Filler that holds no 'R', so it can never hold a signature.
+inline std::string junk(std::size_t count)
+{
+    std::string bytes;
+    bytes.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += "junk"[i % 4];
+    return bytes;
+}
+
+// The 16 bytes "RIFF", size, "WAVEfmt ": the shortest voice a scan finds.
+inline std::string riffHeader(std::uint32_t riffSize)
+{
+    return "RIFF" + littleEndian32(riffSize) + "WAVEfmt ";
+}
+
+inline std::string littleEndian16(std::uint16_t value)
+{
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+// A complete mono PCM WAVE file holding `data` as its samples.
+inline std::string monoPcmWave(const std::string& data, std::uint32_t rate, std::uint16_t bitsPerSample)
+{
+    const std::uint16_t blockAlign = bitsPerSample / 8;
+    const std::string fmt = littleEndian32(16) + littleEndian16(1) + littleEndian16(1) + littleEndian32(rate)
+        + littleEndian32(rate * blockAlign) + littleEndian16(blockAlign) + littleEndian16(bitsPerSample);
+    return riffHeader(static_cast<std::uint32_t>(4 + 8 + 16 + 8 + data.size())) + fmt + "data"
+        + littleEndian32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+// A complete 8-bit mono 8000 Hz PCM WAVE file holding `data` as its samples.
+inline std::string wave(const std::string& data)
+{
+    return monoPcmWave(data, 8000, 8);
+}
+
+// A WAVE file of 44 + dataBytes bytes.
+inline std::string wave(std::size_t dataBytes)
+{
+    return wave(junk(dataBytes));
+}
+
+// A 16-bit mono PCM WAVE file of `frames` frames: a rising ramp (sample i is
+// i * 37 modulo 2^16), so that a decoded sample tells where it came from.
+inline std::string pcmWave(std::uint32_t frames, std::uint32_t rate = 8000)
+{
+    std::string samples;
+    samples.reserve(2 * std::size_t{frames});
+    for (std::uint32_t i = 0; i < frames; ++i)
+        samples += littleEndian16(static_cast<std::uint16_t>(i * 37));
+    return monoPcmWave(samples, rate, 16);
+}
+
+} // namespace sonavik::test
