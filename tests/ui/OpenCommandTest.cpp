@@ -155,6 +155,19 @@ TEST_F(OpenCommandTest, CancelKeepsWhatWasLoaded)
     }
 }
 
+TEST_F(OpenCommandTest, SaysWhenTheTableIsFull)
+{
+    std::string set;
+    for (int i = 0; i <= 65536; ++i)
+        set += sonavik::test::riffHeader(8);
+    chooseFile(writeFile("full.arc", set));
+    window().cmd6Click();
+    EXPECT_EQ(window().nVoices, 65536u);
+    EXPECT_EQ(window().dwStart[65535], 65535u * 16);
+    EXPECT_EQ(status(), QString::fromUtf8("音声数が上限(65536)に達しました"));
+    EXPECT_EQ(window().lblTotal->text(), QStringLiteral("65536"));
+}
+
 TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanLetsTheScanFinish)
 {
     chooseFile(writeFile("one.wav", wave(40)));
