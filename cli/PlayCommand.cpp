@@ -37,14 +37,17 @@ std::optional<std::uint32_t> parseNumber(const std::string& text)
     return number;
 }
 
-// A file of this process's own in the temporary directory, so that neither a
-// running window nor another play command shares it.
-std::string playTempPath()
+// A file in a fresh folder of this process's own, so that neither a running
+// window, another play command nor another user's file in the shared temporary
+// directory can stand in its place. Empty when no folder can be made.
+std::string makePlayTempPath()
 {
-    const std::string name = "sonavik-cli-" + std::to_string(::getpid()) + ".wav";
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::temp_directory_path(error);
-    return ((error ? std::filesystem::path("/tmp") : directory) / name).string();
+    std::string pattern = ((error ? std::filesystem::path("/tmp") : directory) / "sonavik-cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern + "/voice.wav";
 }
 
 std::optional<ScanResult> scanSet(const std::string& setPath)
@@ -95,7 +98,11 @@ int runPlay(const std::string& setPath, const std::string& number)
     }
     const VoiceHit& hit = scan->hits[*wanted - 1];
     const VoiceRef voice{setPath, hit.start, hit.length, *wanted};
-    const std::string tempPath = playTempPath();
+    const std::string tempPath = makePlayTempPath();
+    if (tempPath.empty()) {
+        std::fprintf(stderr, "sonavik-cli: cannot make a temporary folder: %s\n", std::strerror(errno));
+        return 1;
+    }
     int status = 1;
     try {
         status = playVoice(voice, tempPath);
@@ -103,6 +110,8 @@ int runPlay(const std::string& setPath, const std::string& number)
         std::fprintf(stderr, "sonavik-cli: %s\n", error.what());
     }
     deleteFile(tempPath);
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(tempPath).parent_path(), ignored);
     return status;
 }
 
