@@ -1,12 +1,9 @@
 #include "cli/ListCommand.h"
 
-#include "platform/file/FileHandle.h"
-#include "voiceset/Scanner.h"
+#include "cli/SetScan.h"
 #include "voiceset/VoiceTable.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -34,20 +31,17 @@ void clearProgressBar()
 
 int runList(const std::string& setPath)
 {
-    FileHandle file = FileHandle::openExistingForReading(setPath);
-    if (!file.isOpen()) {
-        std::fprintf(stderr, "sonavik-cli: cannot open %s: %s\n", setPath.c_str(), std::strerror(errno));
-        return 1;
-    }
     const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-    const ScanResult result = scanVoices(file, [showProgress](int percent) {
+    const std::optional<ScanResult> scan = scanSetFile(setPath, [showProgress](int percent) {
         if (showProgress)
             showProgressBar(percent);
         return true;
     });
-    file.close();
+    if (!scan)
+        return 1;
     if (showProgress)
         clearProgressBar();
+    const ScanResult& result = *scan;
 
     for (std::size_t i = 0; i < result.hits.size(); ++i) {
         const VoiceHit& hit = result.hits[i];

@@ -1,10 +1,10 @@
 #include "cli/PlayCommand.h"
 
+#include "cli/SetScan.h"
 #include "platform/file/FileHandle.h"
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/MediaPlayer.h"
 #include "playback/VoiceLoader.h"
-#include "voiceset/Scanner.h"
 
 #include <unistd.h>
 
@@ -50,16 +50,6 @@ std::string makePlayTempPath()
     return pattern + "/voice.wav";
 }
 
-std::optional<ScanResult> scanSet(const std::string& setPath)
-{
-    FileHandle file = FileHandle::openExistingForReading(setPath);
-    if (!file.isOpen()) {
-        std::fprintf(stderr, "sonavik-cli: cannot open %s: %s\n", setPath.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    return scanVoices(file, [](int) { return true; });
-}
-
 void showStatus(const std::string& text)
 {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -88,7 +78,7 @@ int runPlay(const std::string& setPath, const std::string& number)
         std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", number.c_str());
         return 1;
     }
-    const std::optional<ScanResult> scan = scanSet(setPath);
+    const std::optional<ScanResult> scan = scanSetFile(setPath, [](int) { return true; });
     if (!scan)
         return 1;
     if (*wanted > scan->hits.size()) {

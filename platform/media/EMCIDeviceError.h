@@ -15,4 +15,11 @@ inline constexpr char kNoDeviceMessage[] = "MCI ﾃﾞﾊﾞｲｽがありま�
 // Raised by a failed open when the decoder or the sound system gives no message.
 inline constexpr char kUnknownErrorMessage[] = "原因不明のｴﾗｰ";
 
+// The error of a failed open: the sound system's own message, or
+// kUnknownErrorMessage when it gives none.
+inline EMCIDeviceError openError(const char* message)
+{
+    return EMCIDeviceError((message && *message) ? message : kUnknownErrorMessage);
+}
+
 } // namespace sonavik

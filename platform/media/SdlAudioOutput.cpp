@@ -23,8 +23,7 @@ Uint16 bufferFrames(int rate)
 
 [[noreturn]] void throwSdlError()
 {
-    const char* message = SDL_GetError();
-    throw EMCIDeviceError((message && *message) ? message : kUnknownErrorMessage);
+    throw openError(SDL_GetError());
 }
 
 void SDLCALL fill(void* userdata, Uint8* buffer, int bytes)

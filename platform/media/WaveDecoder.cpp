@@ -20,11 +20,6 @@ using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 // Frames asked of the decoder at a time; bounded in samples whatever the channel count.
 constexpr std::size_t kChunkSamples = 65536;
 
-std::string messageOr(const char* message, const char* fallback)
-{
-    return (message && *message) ? message : fallback;
-}
-
 std::string formatName(int format)
 {
     SF_FORMAT_INFO info{};
@@ -105,7 +100,7 @@ DecodedVoice decodeWave(const std::string& path)
     SF_INFO info{};
     const SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file)
-        throw EMCIDeviceError(messageOr(sf_strerror(nullptr), kUnknownErrorMessage));
+        throw openError(sf_strerror(nullptr));
     checkPlayable(info);
     DecodedVoice voice;
     voice.rate = info.samplerate;
