@@ -42,14 +42,24 @@ std::uint64_t scanWindow(const std::byte* window, std::size_t count, std::uint64
     return i;
 }
 
+void endOnFailedRead(ScanResult& result, std::int64_t at)
+{
+    result.readFailed = true;
+    result.readFailedAt = static_cast<std::uint64_t>(at);
+}
+
 } // namespace
 
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent)
 {
     ScanResult result;
     const std::int64_t size = file.size();
-    if (size <= 0 || file.seek(0, SeekFrom::Begin) != 0)
+    if (size == 0)
         return result;
+    if (size < 0 || file.seek(0, SeekFrom::Begin) != 0) {
+        endOnFailedRead(result, 0);
+        return result;
+    }
 
     const CandidateSearchFunction findCandidate = bestCandidateSearch();
     std::vector<std::byte> window(kScanWindow);
@@ -69,9 +79,15 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
         const std::size_t count = carried + file.read(window.data() + carried, kScanWindow - carried);
         const std::uint64_t next = scanWindow(window.data(), count, static_cast<std::uint64_t>(position),
                                               findCandidate, result);
-        // A short window is the file's end, or a failed read that must not be repeated.
-        if (result.limitReached || count < kScanWindow)
+        if (result.limitReached)
             break;
+        // A short window is the file's end, or a failed read that must not be repeated.
+        if (count < kScanWindow) {
+            const std::int64_t readUpTo = position + static_cast<std::int64_t>(count);
+            if (readUpTo < size)
+                endOnFailedRead(result, readUpTo);
+            break;
+        }
         const std::uint64_t step = std::max<std::uint64_t>(next, kWindowStep);
         const std::int64_t nextStart = position + static_cast<std::int64_t>(step);
         if (nextStart >= size)
@@ -83,8 +99,10 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
             std::memmove(window.data(), window.data() + step, carried);
         } else {
             carried = 0;
-            if (file.seek(nextStart, SeekFrom::Begin) != nextStart)
+            if (file.seek(nextStart, SeekFrom::Begin) != nextStart) {
+                endOnFailedRead(result, nextStart);
                 break;
+            }
         }
         position = nextStart;
     }

@@ -20,6 +20,9 @@ struct ScanResult {
     std::vector<VoiceHit> hits;
     bool cancelled = false;     // hits is then empty
     bool limitReached = false;  // kVoiceCapacity hits were found; the scan stopped there
+    // A read or seek failed before the file's end; hits holds the voices before it.
+    bool readFailed = false;
+    std::uint64_t readFailedAt = 0;  // the first byte that could not be read
 };
 
 // The file is searched in windows of kScanWindow bytes; the last kScanOverlap
@@ -35,8 +38,9 @@ inline constexpr std::size_t kScanOverlap = 14;
 // Before it searches a window, the scan calls onPercent whenever the
 // percentage of the file before that window differs from the last one it
 // passed (so always first, never with 100, and not at all for an empty file);
-// onPercent returns false to cancel. A read that fails before the end ends the
-// scan with the hits found so far. Memory stays bounded whatever the file's size.
+// onPercent returns false to cancel. A read that fails before the end (or a
+// size that cannot be had) ends the scan with the hits found so far and
+// readFailed set. Memory stays bounded whatever the file's size.
 // Only reads and seeks the file, which stays open; runs and calls onPercent on
 // the calling thread.
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent);
