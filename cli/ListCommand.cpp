@@ -31,17 +31,20 @@ void clearProgressBar()
 
 int runList(const std::string& setPath)
 {
+    FileHandle set = openSetFile(setPath);
+    return set.isOpen() ? runList(set, setPath) : 1;
+}
+
+int runList(FileHandle& set, const std::string& setPath)
+{
     const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-    const std::optional<ScanResult> scan = scanSetFile(setPath, [showProgress](int percent) {
+    const ScanResult result = scanVoices(set, [showProgress](int percent) {
         if (showProgress)
             showProgressBar(percent);
         return true;
     });
-    if (!scan)
-        return 1;
     if (showProgress)
         clearProgressBar();
-    const ScanResult& result = *scan;
 
     for (std::size_t i = 0; i < result.hits.size(); ++i) {
         const VoiceHit& hit = result.hits[i];
@@ -50,7 +53,9 @@ int runList(const std::string& setPath)
     }
     if (result.limitReached)
         std::fprintf(stderr, "sonavik-cli: stopped at the limit of %zu voices\n", kVoiceCapacity);
-    return 0;
+    // The list comes first, so that on a terminal the reason is the last line.
+    std::fflush(stdout);
+    return reportFailedRead(setPath, result) ? 1 : 0;
 }
 
 } // namespace sonavik

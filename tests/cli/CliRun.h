@@ -18,11 +18,10 @@ struct CliRun {
     std::string err;
 };
 
-// Runs the built sonavik-cli with `args`, its output and errors caught in files.
-inline CliRun runCli(const std::vector<std::string>& args)
+// Starts the built sonavik-cli with `args`, its output and errors going to the
+// files named; returns its process id, or -1.
+inline pid_t startCli(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath)
 {
-    TempDir dir;
-    const std::string outPath = dir.path("out"), errPath = dir.path("err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -33,15 +32,27 @@ inline CliRun runCli(const std::vector<std::string>& args)
     for (std::string& arg : command)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-
-    CliRun run;
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid
-        && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    run.out = readWholeFile(outPath);
+    return pid;
+}
+
+// Runs the built sonavik-cli with `args`, its output and errors caught in files
+// (the output in `outPath` when one is given).
+inline CliRun runCli(const std::vector<std::string>& args, const std::string& outPath = {})
+{
+    TempDir dir;
+    const std::string errPath = dir.path("err");
+    const std::string out = outPath.empty() ? dir.path("out") : outPath;
+    CliRun run;
+    int status = 0;
+    const pid_t pid = startCli(args, out, errPath);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    if (outPath.empty())
+        run.out = readWholeFile(out);
     run.err = readWholeFile(errPath);
     return run;
 }
