@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace sonavik::test {
@@ -45,6 +46,12 @@ inline std::string setKindName(SetKind kind)
     case SetKind::SymlinkToRegularFile: return "SymlinkToRegularFile";
     }
     return "Unknown";
+}
+
+// Names the kind in the names of parameterised tests.
+inline void PrintTo(SetKind kind, std::ostream* out)
+{
+    *out << setKindName(kind);
 }
 
 // The bytes of every set that opens: one voice of 144 bytes at byte 100, padded

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,10 @@ public:
     // Brings the current voice into the player through the temporary file.
     void LoadVoice();
 
+    // Opens the set file that the open command scans; tests put a file of their own in its place.
+    using SetOpener = std::function<sonavik::FileHandle(const std::string& path)>;
+    void setSetOpener(SetOpener opener) { m_openSet = std::move(opener); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -111,6 +116,7 @@ private:
     void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
+    SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
 };
 
 extern TfrmMain* frmMain;

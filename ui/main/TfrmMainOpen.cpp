@@ -7,6 +7,8 @@
 #include "ui/main/OpenFileDialog.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,11 +16,10 @@
 
 namespace {
 
-// The file-name part of a path: what follows its last "/", or the whole path.
-std::string fileNamePart(const std::string& path)
+// The file-name part of a path, decoded as the file system encodes names.
+QString fileNamePart(const std::string& path)
 {
-    const std::size_t separator = path.rfind('/');
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
 }
 
 } // namespace
@@ -32,7 +33,7 @@ void TfrmMain::cmd6Click()
     bCancel = 0;
 
     const std::string path = OpenDialog->fileName();
-    sonavik::FileHandle file = sonavik::FileHandle::openExistingForReading(path);
+    sonavik::FileHandle file = m_openSet(path);
     sonavik::ScanResult result;
     if (file.isOpen())
         result = sonavik::scanVoices(file, [this](int percent) { return showScanProgress(percent); });
@@ -87,7 +88,7 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     takeVoiceSet(result, path);
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
     lblTotal->setCaption(QString::number(nVoices));
-    lblVoiceSet->setText(QString::fromStdString(fileNamePart(strVoiceSet)));
+    lblVoiceSet->setText(fileNamePart(strVoiceSet));
     nCurrent = 0;
     bLoaded = 0;
     lblVoice->setCaption(QStringLiteral("1"));
