@@ -1,7 +1,7 @@
 #include "cli/PlayFolder.h"
 
+#include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <signal.h>
