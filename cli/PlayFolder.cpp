@@ -108,6 +108,9 @@ std::string makePlayFolder()
 void removePlayFolder()
 {
     removeFiles();
+    // A later signal then has nothing to remove, whoever takes the names.
+    g_voiceFile[0] = '\0';
+    g_folder[0] = '\0';
 }
 
 } // namespace sonavik
