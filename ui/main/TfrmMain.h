@@ -70,8 +70,14 @@ public:
     void cmd6Click();
     void cmd0Click();
     void btnCancelClick();
+    void cmd2Click();
+    void cmd3Click();
+    void cmd4Click();
+    void TimerTimer();
     void FormCreate();
     void FormClose();
+    void cmd1Click();
+    void cmd5Click();
     void mnuExitClick();
 
     // The voice table.
@@ -92,6 +98,8 @@ public:
 
     // Brings the current voice into the player through the temporary file.
     void LoadVoice();
+    // Shows the player's position in lblTime.
+    void ShowTime();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +117,15 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result, const std::string& path);
     void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
+
+    void showPlayingButtons();
+    void showPausedButtons();
+    void showSteppingButtons();
+    void showIdleButtons();
+    void enableTimer();
+    void stepTo(std::uint32_t voice);
+    void showCurrentVoice();
+    void endVoice();
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
 };
