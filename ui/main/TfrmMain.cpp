@@ -88,5 +88,6 @@ void TfrmMain::connectHandlers()
     connectHandler(cmd5, &QAbstractButton::clicked, this, [this] { cmd5Click(); });
     connectHandler(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     // A chosen item's command runs after the menu has closed, as the next event.
+    connectHandler(mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
     connectHandler(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -78,6 +78,7 @@ public:
     void FormClose();
     void cmd1Click();
     void cmd5Click();
+    void mnuJumpClick();
     void mnuExitClick();
 
     // The voice table.
