@@ -2,7 +2,6 @@
 
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/DriveComboBox.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/StrToInt.h"
 #include "ui/main/TfrmMain.h"

@@ -3,9 +3,9 @@
 #include "platform/widgets/FolderPath.h"
 #include "tests/support/TempDir.h"
 
-#include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
