@@ -78,12 +78,10 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 
 void DirectoryListBox::addEntry(const std::string& folder, int level, bool onPath)
 {
-    const QByteArray bytes = QByteArray::fromStdString(folder);
     auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(folderName(folder))), this);
     item->setIcon(style()->standardIcon(onPath ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
-    item->setData(kFolderRole, bytes);
+    item->setData(kFolderRole, QByteArray::fromStdString(folder));
     item->setData(kLevelRole, level);
-    item->setToolTip(QFile::decodeName(bytes));
 }
 
 void DirectoryListBox::openEntry(const QListWidgetItem* item)
