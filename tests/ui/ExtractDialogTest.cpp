@@ -138,7 +138,7 @@ TEST_F(ExtractDialogTest, ComponentsStartAsDesigned)
 TEST_F(ExtractDialogTest, KeyboardOrderRunsFromRadio1AndFocusStartsThere)
 {
     TfrmExtract& d = m_dialog;
-    const std::vector<QWidget*> order = {d.Radio1, d.Radio2, d.Radio3,           d.Edit1,         d.Edit2,
+    const std::vector<QWidget*> order = {d.Radio1,  d.Radio2,  d.Radio3,           d.Edit1,         d.Edit2,
                                          d.Button2, d.Button1, d.DirectoryListBox1, d.DriveComboBox1};
     std::vector<QWidget*> chain;
     QWidget* widget = d.Radio1;
