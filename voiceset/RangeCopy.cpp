@@ -1,7 +1,7 @@
 #include "voiceset/RangeCopy.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace sonavik {
 
@@ -20,10 +20,12 @@ FileHandle openVoiceRange(const std::string& setPath, std::uint64_t start, std::
 
 bool copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink)
 {
-    std::vector<std::byte> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk)));
+    const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk));
+    // Not zeroed: every byte handed on has been read first.
+    const std::unique_ptr<std::byte[]> chunk = std::make_unique_for_overwrite<std::byte[]>(chunkSize);
     for (std::uint64_t left = length; left > 0;) {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-        if (source.read(chunk.data(), count) != count || !sink(chunk.data(), count))
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunkSize));
+        if (source.read(chunk.get(), count) != count || !sink(chunk.get(), count))
             return false;
         left -= count;
     }
