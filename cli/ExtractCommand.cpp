@@ -6,6 +6,7 @@
 #include "voiceset/VoiceTable.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -91,6 +92,9 @@ int runExtract(const std::string& setPath, const std::string& dir, const std::ve
     const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
     if (!wanted)
         return 1;
+    // Past a file-size limit a write then fails and is reported like a full
+    // disk, instead of the signal ending the program half way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     ProgressBar bar("scanning");
     const std::optional<ScanResult> scan = scanSetFile(setPath, [&bar](int percent) {
         bar.show(percent);

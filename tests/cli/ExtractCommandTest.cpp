@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/resource.h>
 
 namespace sonavik {
 namespace {
@@ -116,6 +117,26 @@ TEST_F(ExtractCommandTest, FailsWithTheReason)
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_EQ(saved(), (std::map<std::string, std::string>{}));
     }
+}
+
+TEST_F(ExtractCommandTest, FullDiskEndsTheSaveAndKeepsTheOlderFile)
+{
+    voices[1] = wave(junk(100000));
+    setPath = dir.write("set.arc", voices[0] + voices[1]);
+    std::ofstream(out + "/00002.wav") << "an older file from another set";
+    // A file-size limit fails writes as a full disk does; the program inherits it.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const CliRun run = runCli({"extract", setPath, out});
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot save voice 2"), std::string::npos) << run.err;
+    std::map<std::string, std::string> expected = filesOf({1});
+    expected["00002.wav"] = "an older file from another set";
+    EXPECT_EQ(saved(), expected);
 }
 
 TEST_F(ExtractCommandTest, ShowsProgressOnATerminal)
