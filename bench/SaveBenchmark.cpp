@@ -1,8 +1,7 @@
 // Times saving every voice of a 1 GiB set of 1,000 voices with saveVoice
 // against a plain read/write loop copying the same ranges into fresh files,
-// in turns in the same run (each saving turn right after a plain one, the
-// ratio taken per pair, so that a machine whose speed drifts shows less), and
-// prints the ratio and the peak memory.
+// in the same run (voice by voice, one right after the other), and prints the
+// ratio and the peak memory.
 //   save_benchmark [DIR]
 // DIR keeps the generated set for the next run; without it a temporary folder
 // is used and removed.
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -23,7 +23,7 @@ using namespace sonavik::bench;
 constexpr std::uint64_t kSetSize = 1ull << 30;
 constexpr std::uint32_t kVoices = 1000;
 constexpr std::uint32_t kGap = 73;
-constexpr int kTurns = 7;
+constexpr int kTurns = 5;
 
 std::vector<Range> voiceRanges()
 {
@@ -43,22 +43,33 @@ void freshFolder(const std::filesystem::path& dir)
     ::sync();
 }
 
-bool plainTurn(const std::string& setPath, const std::vector<Range>& voices, const std::string& out)
+struct TurnTimes {
+    double plain = 0;
+    double saved = 0;
+};
+
+// One turn over every voice: a plain copy and a save of each, one right after
+// the other and in turns first, so that whatever else the machine does at the
+// time weighs on both alike. Nothing when a copy or a save failed.
+std::optional<TurnTimes> timeTurn(const std::string& setPath, const std::vector<Range>& voices,
+                                  const std::string& plainOut, const std::string& savedOut)
 {
     const int set = ::open(setPath.c_str(), O_RDONLY | O_CLOEXEC);
     std::vector<char> buffer(kPlainBuffer);
+    TurnTimes times;
     bool ok = set >= 0;
-    for (std::uint32_t i = 0; i < voices.size() && ok; ++i)
-        ok = plainCopy(set, voices[i], voiceFilePath(out, i), buffer);
-    return ::close(set) == 0 && ok;
-}
-
-bool saveTurn(const std::string& setPath, const std::vector<Range>& voices, const std::string& out)
-{
-    for (std::uint32_t i = 0; i < voices.size(); ++i)
-        if (!saveVoice(setPath, voices[i].start, voices[i].length, voiceFilePath(out, i)))
-            return false;
-    return true;
+    for (std::uint32_t i = 0; i < voices.size() && ok; ++i) {
+        const Range& voice = voices[i];
+        const auto plain = [&] { return plainCopy(set, voice, voiceFilePath(plainOut, i), buffer); };
+        const auto save = [&] { return saveVoice(setPath, voice.start, voice.length, voiceFilePath(savedOut, i)); };
+        const double first = secondsOf(i % 2 ? std::function<bool()>(plain) : save);
+        const double second = secondsOf(i % 2 ? std::function<bool()>(save) : plain);
+        ok = first >= 0 && second >= 0;
+        times.plain += i % 2 ? first : second;
+        times.saved += i % 2 ? second : first;
+    }
+    ok = ::close(set) == 0 && ok;
+    return ok ? std::optional(times) : std::nullopt;
 }
 
 bool sameFiles(const std::string& a, const std::string& b)
@@ -94,19 +105,29 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> plain, saved;
+    std::vector<double> plain, saved, ratios;
     freshFolder(plainOut);
-    bool ok = plainTurn(setPath, voices, plainOut); // brings the set into the page cache
+    freshFolder(savedOut);
+    bool ok = timeTurn(setPath, voices, plainOut, savedOut).has_value(); // brings the set into the page cache
     for (int turn = 0; turn < kTurns && ok; ++turn) {
         freshFolder(plainOut);
-        plain.push_back(secondsOf([&] { return plainTurn(setPath, voices, plainOut); }));
         freshFolder(savedOut);
-        saved.push_back(secondsOf([&] { return saveTurn(setPath, voices, savedOut); }));
-        ok = plain.back() >= 0 && saved.back() >= 0;
+        const std::optional<TurnTimes> times = timeTurn(setPath, voices, plainOut, savedOut);
+        ok = times.has_value();
+        if (ok) {
+            plain.push_back(times->plain);
+            saved.push_back(times->saved);
+            ratios.push_back(times->saved / times->plain);
+        }
     }
     ok = ok && sameFiles(plainOut, savedOut);
     ::sync();
-    const double replace = ok ? secondsOf([&] { return saveTurn(setPath, voices, savedOut); }) : -1;
+    const double replace = ok ? secondsOf([&] {
+        for (std::uint32_t i = 0; i < voices.size(); ++i)
+            if (!saveVoice(setPath, voices[i].start, voices[i].length, voiceFilePath(savedOut, i)))
+                return false;
+        return true;
+    }) : -1;
     const double peak = peakResidentMiB();
     std::filesystem::remove_all(plainOut);
     std::filesystem::remove_all(savedOut);
@@ -122,9 +143,6 @@ int main(int argc, char** argv)
                 mib / median(plain), *std::min_element(plain.begin(), plain.end()));
     std::printf("saveVoice, fresh files: median %6.3f s (%6.0f MiB/s), best %6.3f s\n", median(saved),
                 mib / median(saved), *std::min_element(saved.begin(), saved.end()));
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        ratios.push_back(saved[i] / plain[i]);
     std::printf("ratio save / plain: %.2f (median of the turns' ratios; lowest %.2f, highest %.2f)\n",
                 median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
