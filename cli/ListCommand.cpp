@@ -1,33 +1,12 @@
 #include "cli/ListCommand.h"
 
+#include "cli/ProgressBar.h"
 #include "cli/SetScan.h"
 #include "voiceset/VoiceTable.h"
 
 #include <cstdio>
-#include <string>
-#include <unistd.h>
 
 namespace sonavik {
-
-namespace {
-
-constexpr int kBarWidth = 40;
-
-void showProgressBar(int percent)
-{
-    const int filled = percent * kBarWidth / 100;
-    const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
-    std::fprintf(stderr, "\rscanning [%s] %3d%%", bar.c_str(), percent);
-    std::fflush(stderr);
-}
-
-void clearProgressBar()
-{
-    std::fprintf(stderr, "\r%*s\r", kBarWidth + 20, "");
-    std::fflush(stderr);
-}
-
-} // namespace
 
 int runList(const std::string& setPath)
 {
@@ -37,14 +16,12 @@ int runList(const std::string& setPath)
 
 int runList(FileHandle& set, const std::string& setPath)
 {
-    const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-    const ScanResult result = scanVoices(set, [showProgress](int percent) {
-        if (showProgress)
-            showProgressBar(percent);
+    ProgressBar bar("scanning");
+    const ScanResult result = scanVoices(set, [&bar](int percent) {
+        bar.show(percent);
         return true;
     });
-    if (showProgress)
-        clearProgressBar();
+    bar.clear();
 
     for (std::size_t i = 0; i < result.hits.size(); ++i) {
         const VoiceHit& hit = result.hits[i];

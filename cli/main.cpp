@@ -1,3 +1,4 @@
+#include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/OutputCheck.h"
 #include "cli/PlayCommand.h"
@@ -8,20 +9,24 @@
 
 namespace {
 
-void printUsage()
-{
-    std::fputs("usage: sonavik-cli list FILE\n"
-               "       sonavik-cli play FILE NUMBER\n",
-               stderr);
-}
+constexpr char kUsage[] = "usage: sonavik-cli list FILE\n"
+                          "       sonavik-cli play FILE NUMBER\n"
+                          "       sonavik-cli extract FILE DIR [FIRST [LAST]]\n"
+                          "       sonavik-cli --help\n";
 
 int runCommand(const std::vector<std::string>& args)
 {
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "list")
         return sonavik::runList(args[1]);
     if (args.size() == 3 && args[0] == "play")
         return sonavik::runPlay(args[1], args[2]);
-    printUsage();
+    if (args.size() >= 3 && args.size() <= 5 && args[0] == "extract")
+        return sonavik::runExtract(args[1], args[2], {args.begin() + 3, args.end()});
+    std::fputs(kUsage, stderr);
     return 2;
 }
 

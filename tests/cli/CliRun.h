@@ -3,9 +3,11 @@
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -18,6 +20,16 @@ struct CliRun {
     std::string err;
 };
 
+// The command as exec takes it; it points into `command`.
+inline std::vector<char*> argvOf(std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : command)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Starts the built sonavik-cli with `args`, its output and errors going to the
 // files named; returns its process id, or -1.
 inline pid_t startCli(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath)
@@ -28,10 +40,7 @@ inline pid_t startCli(const std::vector<std::string>& args, const std::string& o
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> command = {SONAVIK_CLI};
     command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argvOf(command);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
@@ -54,6 +63,36 @@ inline CliRun runCli(const std::vector<std::string>& args, const std::string& ou
     if (outPath.empty())
         run.out = readWholeFile(out);
     run.err = readWholeFile(errPath);
+    return run;
+}
+
+// Runs the built sonavik-cli with its errors going to a terminal: `err` is what
+// the terminal showed, `out` what went to standard output.
+inline CliRun runCliOnTerminal(const std::vector<std::string>& args)
+{
+    TempDir dir;
+    const std::string outPath = dir.path("out");
+    std::vector<std::string> command = {SONAVIK_CLI};
+    command.insert(command.end(), args.begin(), args.end());
+    const std::vector<char*> argv = argvOf(command);
+
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    CliRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        run.err.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(terminal);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readWholeFile(outPath);
     return run;
 }
 

@@ -9,10 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
-
 namespace sonavik {
 namespace {
 
@@ -115,39 +111,16 @@ TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
     EXPECT_NE(run.err.find("65536"), std::string::npos) << run.err;
 }
 
-// Runs `list path` with its errors going to a terminal; returns what it printed there.
-std::string listOnTerminal(const std::string& path, const std::string& outPath, int& exitCode)
-{
-    int terminal = -1;
-    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::execl(SONAVIK_CLI, SONAVIK_CLI, "list", path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
-        shown.append(buffer, static_cast<std::size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(terminal);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return shown;
-}
-
 TEST(ListCommandTest, ShowsProgressOnATerminal)
 {
     TempDir dir;
     const std::string path = dir.write("set.arc", junk(200 * 8192) + wave(10));
-    int exitCode = -1;
-    const std::string shown = listOnTerminal(path, dir.path("out"), exitCode);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(shown.find("  0%"), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" 99%"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("100%"), std::string::npos);
-    EXPECT_EQ(readWholeFile(dir.path("out")), "1 1638400 54\n") << "the list itself is not mixed with the bar";
+    const CliRun run = runCliOnTerminal({"list", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("  0%"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" 99%"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("100%"), std::string::npos);
+    EXPECT_EQ(run.out, "1 1638400 54\n") << "the list itself is not mixed with the bar";
 }
 
 } // namespace
