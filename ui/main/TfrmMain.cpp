@@ -89,5 +89,6 @@ void TfrmMain::connectHandlers()
     connectHandler(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     // A chosen item's command runs after the menu has closed, as the next event.
     connectHandler(mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
+    connectHandler(mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
     connectHandler(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

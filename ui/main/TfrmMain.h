@@ -81,6 +81,7 @@ public:
     void cmd5Click();
     void mnuJumpClick();
     void mnuExitClick();
+    void mnuExtractClick();
 
     // The voice table.
     std::string strVoiceSet;
@@ -102,6 +103,8 @@ public:
     void LoadVoice();
     // Shows the player's position in lblTime.
     void ShowTime();
+    // Saves voice i (0-based) into strSaveDir; false, with the failure text shown, when it was not written whole.
+    bool SaveVoice(std::uint32_t i);
 
     // Opens the set file that the open command scans; tests put a file of their own in its place.
     using SetOpener = std::function<sonavik::FileHandle(const std::string& path)>;
@@ -132,6 +135,7 @@ private:
     void stepTo(std::uint32_t voice);
     void showCurrentVoice();
     void endVoice();
+    std::uint32_t lastVoiceAtMost(std::uint32_t index) const;
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
     SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
