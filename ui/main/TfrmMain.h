@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,8 +94,23 @@ public:
     // Brings the current voice into the player through the temporary file.
     void LoadVoice();
 
+    // The open command's steps after its dialog: scans the file at `path` (any
+    // bytes, as the file system names it) and takes its voices as the voice set.
+    void openVoiceSet(const std::string& path);
+    // Opens the file so once the current event is done, unless the window has
+    // closed or the open button has been disabled by then.
+    void queueOpen(const std::string& path);
+
+    // The scan's time, so that tests can stand in for a slow disk.
+    void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
+
 protected:
+    // Closing also cancels a running scan: its result would be thrown away.
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped onto the window opens as the open command opens it, while
+    // the open button is enabled; any other drop is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createComponents();
@@ -104,13 +120,14 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
-    bool showScanProgress(int percent);
+    bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result, const std::string& path);
     void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
+    sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
 };
 
 extern TfrmMain* frmMain;
