@@ -19,6 +19,8 @@ void printUsage()
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version")
+        return std::printf("sonavik-cli %s\n", SONAVIK_VERSION) > 0 && std::fflush(stdout) == 0 ? 0 : 1;
     if (args.size() == 2 && args[0] == "list")
         return sonavik::runList(args[1]);
     if (args.size() == 3 && args[0] == "play")
