@@ -97,8 +97,8 @@ public:
     // The open command's steps after its dialog: scans the file at `path` (any
     // bytes, as the file system names it) and takes its voices as the voice set.
     void openVoiceSet(const std::string& path);
-    // Opens the file so once the current event is done, unless the window has
-    // closed or the open button has been disabled by then.
+    // Runs openVoiceSet once the current event is done, unless by then the
+    // window has closed or the open button is disabled (a scan or a play began).
     void queueOpen(const std::string& path);
 
     // The scan's time, so that tests can stand in for a slow disk.
