@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -150,6 +151,9 @@ TEST(DroppedFileTest, TakesOnlyOneLocalFile)
         data.setData(QStringLiteral("text/uri-list"), c.uriList);
         EXPECT_EQ(sonavik::droppedFilePath(data), c.path);
     }
+    QMimeData fromThisHost;
+    fromThisHost.setData(QStringLiteral("text/uri-list"), "file://" + QSysInfo::machineHostName().toUtf8() + "/tmp/x.arc");
+    EXPECT_EQ(sonavik::droppedFilePath(fromThisHost), std::optional<std::string>("/tmp/x.arc"));
     QMimeData fromUrls;
     fromUrls.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/ä.arc"))});
     EXPECT_EQ(sonavik::droppedFilePath(fromUrls), std::optional<std::string>("/tmp/\xc3\xa4.arc"));

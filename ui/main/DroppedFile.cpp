@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QMimeData>
+#include <QSysInfo>
 
 namespace sonavik {
 
@@ -27,7 +28,9 @@ std::optional<std::string> localPath(const QByteArray& uri)
     const QByteArray rest = uri.mid(kScheme.size());
     const qsizetype pathStart = rest.indexOf('/');
     const QByteArray host = rest.left(pathStart);
-    if (pathStart < 0 || !(host.isEmpty() || host == "localhost"))
+    // Drag sources may name this machine, as the drag-and-drop protocol of X asks.
+    const bool local = host.isEmpty() || host == "localhost" || host == QSysInfo::machineHostName().toUtf8();
+    if (pathStart < 0 || !local)
         return std::nullopt;
     const QByteArray path = QByteArray::fromPercentEncoding(rest.mid(pathStart));
     if (path.contains('\0'))
