@@ -2,7 +2,6 @@
 
 #include "platform/widgets/ExceptionDisplay.h"
 #include "platform/widgets/FlatSpeedButton.h"
-#include "tests/support/TestPlayer.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QApplication>
@@ -29,10 +28,16 @@ MainWindowFixture::~MainWindowFixture()
     sonavik::setExceptionRecorder({});
 }
 
-void MainWindowFixture::recreateWindow()
+void MainWindowFixture::recreateWindow(std::unique_ptr<sonavik::MediaPlayer> player)
 {
     m_window.reset();
-    m_window = std::make_unique<TfrmMain>(sonavik::test::makeTestPlayer());
+    m_clock = nullptr;
+    if (!player) {
+        auto clock = std::make_unique<sonavik::ManualClock>();
+        m_clock = clock.get();
+        player = std::make_unique<sonavik::MediaPlayer>(std::move(clock));
+    }
+    m_window = std::make_unique<TfrmMain>(std::move(player));
     frmMain = m_window.get();
     m_window->OpenDialog->setChooser([this] { return m_chosen; });
     m_window->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "platform/media/ManualClock.h"
 #include "ui/main/TfrmMain.h"
 
 #include <QString>
@@ -28,7 +29,10 @@ protected:
     ~MainWindowFixture() override;
 
     TfrmMain& window() { return *m_window; }
-    void recreateWindow();
+    // The device of the window's player: advance() plays frames.
+    sonavik::ManualClock& clock() { return *m_clock; }
+    // A new window; its player plays on a manual clock unless `player` is given.
+    void recreateWindow(std::unique_ptr<sonavik::MediaPlayer> player = nullptr);
 
     // The next open command chooses this file, or cancels the dialog with nullopt.
     void chooseFile(std::optional<std::string> path);
@@ -41,5 +45,6 @@ protected:
 private:
     sonavik::test::TempDir m_folder;
     std::unique_ptr<TfrmMain> m_window;
+    sonavik::ManualClock* m_clock = nullptr;
     std::optional<std::string> m_chosen;
 };

@@ -116,6 +116,13 @@ void TfrmMain::connectHandlers()
     connectHandler(cmd0, &QAbstractButton::clicked, this, [this] { cmd0Click(); });
     connectHandler(cmd6, &QAbstractButton::clicked, this, [this] { cmd6Click(); });
     connectHandler(btnCancel, &QAbstractButton::clicked, this, [this] { btnCancelClick(); });
+    connectHandler(cmd1, &QAbstractButton::clicked, this, [this] { cmd1Click(); });
+    connectHandler(cmd2, &QAbstractButton::clicked, this, [this] { cmd2Click(); });
+    connectHandler(cmd3, &QAbstractButton::clicked, this, [this] { cmd3Click(); });
+    connectHandler(cmd4, &QAbstractButton::clicked, this, [this] { cmd4Click(); });
+    connectHandler(cmd5, &QAbstractButton::clicked, this, [this] { cmd5Click(); });
+    connectHandler(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     // A chosen item's command runs after the menu has closed, as the next event.
+    connectHandler(mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
     connectHandler(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -71,8 +71,15 @@ public:
     void cmd6Click();
     void cmd0Click();
     void btnCancelClick();
+    void cmd2Click();
+    void cmd3Click();
+    void cmd4Click();
+    void TimerTimer();
     void FormCreate();
     void FormClose();
+    void cmd1Click();
+    void cmd5Click();
+    void mnuJumpClick();
     void mnuExitClick();
 
     // The voice table.
@@ -93,6 +100,8 @@ public:
 
     // Brings the current voice into the player through the temporary file.
     void LoadVoice();
+    // Shows the player's position in lblTime.
+    void ShowTime();
 
     // The open command's steps after its dialog: scans the file at `path` (any
     // bytes, as the file system names it) and takes its voices as the voice set.
@@ -125,6 +134,15 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result, const std::string& path);
     void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
+
+    void showPlayingButtons();
+    void showPausedButtons();
+    void showSteppingButtons();
+    void showIdleButtons();
+    void enableTimer();
+    void stepTo(std::uint32_t voice);
+    void showCurrentVoice();
+    void endVoice();
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
     sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
