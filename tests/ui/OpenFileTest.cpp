@@ -108,11 +108,19 @@ TEST_F(OpenFileTest, ADropOpensTheFileWhileTheOpenButtonIsEnabled)
     }
 }
 
-TEST_F(OpenFileTest, ADropIsRefusedWhileTheOpenButtonIsDisabled)
+TEST_F(OpenFileTest, ADropWhilePlayingIsRefusedAndTakenOnceStopped)
 {
-    window().cmd6->setEnabled(false);
-    EXPECT_EQ(drop(uriOf(threeVoices("three.arc"))), std::make_pair(false, false));
-    EXPECT_EQ(window().nVoices, 0u);
+    const std::string playing = writeFile("one.arc", sonavik::test::pcmWave(8000));
+    window().openVoiceSet(playing);
+    window().cmd2Click();
+    ASSERT_FALSE(window().cmd6->isEnabled());
+    const std::string other = threeVoices("three.arc");
+    EXPECT_EQ(drop(uriOf(other)), std::make_pair(false, false));
+    EXPECT_EQ(window().strVoiceSet, playing);
+
+    window().cmd4Click();
+    EXPECT_EQ(drop(uriOf(other)), std::make_pair(true, true));
+    EXPECT_EQ(window().strVoiceSet, other);
 }
 
 TEST_F(OpenFileTest, ADropDuringAScanIsRefused)
