@@ -12,12 +12,16 @@ namespace {
 constexpr char kUsage[] = "usage: sonavik-cli list FILE\n"
                           "       sonavik-cli play FILE NUMBER\n"
                           "       sonavik-cli extract FILE DIR [FIRST [LAST]]\n"
-                          "       sonavik-cli --help\n";
+                          "       sonavik-cli --help | --version\n";
 
 int runCommand(const std::vector<std::string>& args)
 {
     if (args.size() == 1 && args[0] == "--help") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("sonavik-cli %s\n", SONAVIK_VERSION);
         return 0;
     }
     if (args.size() == 2 && args[0] == "list")

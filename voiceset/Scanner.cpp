@@ -48,9 +48,39 @@ void endOnFailedRead(ScanResult& result, std::int64_t at)
     result.readFailedAt = static_cast<std::uint64_t>(at);
 }
 
+// Decides before each window whether the scan reports its progress: when the
+// percentage changes, and with a clock also when the caller has waited too long.
+class ProgressReport {
+public:
+    ProgressReport(const std::function<bool(int)>& onPercent, const ScanClock& clock)
+        : m_onPercent(onPercent), m_clock(clock)
+    {
+    }
+
+    // False when the caller cancels the scan.
+    bool at(int percent)
+    {
+        const bool idleTooLong = m_clock && m_clock() - m_lastCall >= kScanIdleInterval;
+        if (percent == m_shownPercent && !idleTooLong)
+            return true;
+        m_shownPercent = percent;
+        if (m_onPercent && !m_onPercent(percent))
+            return false;
+        if (m_clock)
+            m_lastCall = m_clock();
+        return true;
+    }
+
+private:
+    const std::function<bool(int)>& m_onPercent;
+    const ScanClock& m_clock;
+    int m_shownPercent = -1;
+    std::chrono::steady_clock::time_point m_lastCall;
+};
+
 } // namespace
 
-ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent)
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock)
 {
     ScanResult result;
     const std::int64_t size = file.size();
@@ -65,16 +95,13 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
     std::vector<std::byte> window(kScanWindow);
     std::size_t carried = 0;  // bytes at the window's front that the window before already read
     std::int64_t position = 0;
-    int shownPercent = -1;
+    ProgressReport progress(onPercent, clock);
     for (;;) {
         const int percent = static_cast<int>(static_cast<double>(position) / static_cast<double>(size) * 100);
-        if (percent != shownPercent) {
-            if (onPercent && !onPercent(percent)) {
-                result.hits.clear();
-                result.cancelled = true;
-                return result;
-            }
-            shownPercent = percent;
+        if (!progress.at(percent)) {
+            result.hits.clear();
+            result.cancelled = true;
+            return result;
         }
         const std::size_t count = carried + file.read(window.data() + carried, kScanWindow - carried);
         const std::uint64_t next = scanWindow(window.data(), count, static_cast<std::uint64_t>(position),

@@ -1,9 +1,19 @@
 #include "tests/ui/MainWindowFixture.h"
 
 #include "platform/widgets/ExceptionDisplay.h"
+#include "platform/widgets/FlatSpeedButton.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QApplication>
+#include <QPushButton>
+
+ButtonStates buttonStates(const TfrmMain& w)
+{
+    ButtonStates states;
+    for (const QWidget* button : {w.cmd0, w.cmd1, w.cmd2, w.cmd3, w.cmd4, w.cmd5, w.cmd6, w.cmd7, w.cmd8})
+        states += button->isEnabled() ? 'E' : '-';
+    return states + (w.btnCancel->isVisible() ? " cancel" : "");
+}
 
 MainWindowFixture::MainWindowFixture()
 {

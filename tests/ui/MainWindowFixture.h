@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+// Enabled states of cmd0 to cmd8, then whether btnCancel is shown.
+using ButtonStates = std::string;
+ButtonStates buttonStates(const TfrmMain& w);
+
+inline const ButtonStates kFound = "EEE--EEEE";
+inline const ButtonStates kNothing = "E-----EEE";
+inline const ButtonStates kScanning = "--------- cancel";
+
 // A shown main window whose player plays on a manual clock, whose open-file dialog
 // answers with chooseFile()'s path and whose exception display records its texts.
 class MainWindowFixture : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
 
+#include "playback/TempVoiceFile.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,25 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using sonavik::test::junk;
 using sonavik::test::wave;
-
-// Enabled states of cmd0 to cmd8, then whether btnCancel is shown.
-using ButtonStates = std::string;
-
-ButtonStates buttonStates(const TfrmMain& w)
-{
-    ButtonStates states;
-    for (const QWidget* button : {w.cmd0, w.cmd1, w.cmd2, w.cmd3, w.cmd4, w.cmd5, w.cmd6, w.cmd7, w.cmd8})
-        states += button->isEnabled() ? 'E' : '-';
-    return states + (w.btnCancel->isVisible() ? " cancel" : "");
-}
-
-const ButtonStates kFound = "EEE--EEEE";
-const ButtonStates kNothing = "E-----EEE";
-const ButtonStates kScanning = "--------- cancel";
 
 class OpenCommandTest : public MainWindowFixture {
 protected:
@@ -230,13 +220,16 @@ TEST_F(OpenCommandTest, AFileNameWithMarkupShowsAsItIs)
     EXPECT_EQ(label.sizeHint().height(), QFontMetrics(label.font()).height()) << "drawn in the label's own font";
 }
 
-TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanLetsTheScanFinish)
+TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanCancelsIt)
 {
-    chooseFile(writeFile("one.wav", wave(40)));
+    chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + wave(40)));
+    std::ofstream(sonavik::tempVoicePath()) << "voice";
     QTimer::singleShot(0, &window(), &QWidget::close);
     window().cmd6Click();
     EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(window().nVoices, 1u);
+    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath())) << "the close handling ran at once";
+    EXPECT_EQ(window().nVoices, 0u) << "the scan stopped at the close, before the voice at the end";
+    EXPECT_EQ(status(), QString::fromUtf8("読み込みを中止しました"));
 }
 
 TEST_F(OpenCommandTest, CancelledDialogChangesNothing)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,8 +111,23 @@ public:
     using SetOpener = std::function<sonavik::FileHandle(const std::string& path)>;
     void setSetOpener(SetOpener opener) { m_openSet = std::move(opener); }
 
+    // The open command's steps after its dialog: scans the file at `path` (any
+    // bytes, as the file system names it) and takes its voices as the voice set.
+    void openVoiceSet(const std::string& path);
+    // Runs openVoiceSet once the current event is done, unless by then the
+    // window has closed or the open button is disabled (a scan or a play began).
+    void queueOpen(const std::string& path);
+
+    // The scan's time, so that tests can stand in for a slow disk.
+    void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
+
 protected:
+    // Closing also cancels a running scan: its result would be thrown away.
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped onto the window opens as the open command opens it, while
+    // the open button is enabled; any other drop is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createComponents();
@@ -121,7 +137,7 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
-    bool showScanProgress(int percent);
+    bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result, const std::string& path);
@@ -139,6 +155,7 @@ private:
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
     SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
+    sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
 };
 
 extern TfrmMain* frmMain;

@@ -4,39 +4,34 @@
 #include "platform/file/FileHandle.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
-namespace {
-
-// The file-name part of a path, decoded as the file system encodes names.
-QString fileNamePart(const std::string& path)
-{
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
-}
-
-} // namespace
-
 void TfrmMain::cmd6Click()
 {
     if (!OpenDialog->execute())
         return;
+    openVoiceSet(OpenDialog->fileName());
+}
+
+void TfrmMain::openVoiceSet(const std::string& path)
+{
     repaint();
     showScanningButtons();
     bCancel = 0;
 
-    const std::string path = OpenDialog->fileName();
     sonavik::FileHandle file = m_openSet(path);
     sonavik::ScanResult result;
+    int shownPercent = -1;
     if (file.isOpen())
-        result = sonavik::scanVoices(file, [this](int percent) { return showScanProgress(percent); });
+        result = sonavik::scanVoices(
+            file, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
     file.close();
     endScan(result, path);
 }
@@ -46,13 +41,15 @@ void TfrmMain::btnCancelClick()
     bCancel = 1;
 }
 
-bool TfrmMain::showScanProgress(int percent)
+bool TfrmMain::showScanProgress(int percent, int& shownPercent)
 {
-    // The only moment of a scan at which the window answers clicks, moves and repaints.
+    // The only moments of a scan at which the window answers clicks, moves and repaints.
     QCoreApplication::processEvents();
     if (bCancel)
         return false;
-    showStatus("ファイル読み込み中..." + std::to_string(percent) + "%");
+    if (percent != shownPercent)
+        showStatus("ファイル読み込み中..." + std::to_string(percent) + "%");
+    shownPercent = percent;
     return true;
 }
 
@@ -88,7 +85,7 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     takeVoiceSet(result, path);
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
     lblTotal->setCaption(QString::number(nVoices));
-    lblVoiceSet->setText(fileNamePart(strVoiceSet));
+    lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
     nCurrent = 0;
     bLoaded = 0;
     lblVoice->setCaption(QStringLiteral("1"));
