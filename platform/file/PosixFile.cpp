@@ -108,6 +108,11 @@ std::int64_t PosixFile::seek(std::int64_t offset, SeekFrom from)
 
 bool PosixFile::truncate()
 {
+    // An empty file is left alone: truncating it anyway makes ext4 write the whole
+    // file out at its close, which costs a second per GiB of a new temporary voice.
+    struct stat status {};
+    if (::fstat(m_fd, &status) == 0 && status.st_size == 0)
+        return true;
     return ::ftruncate(m_fd, 0) == 0;
 }
 
