@@ -4,6 +4,7 @@
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/DriveComboBox.h"
+#include "platform/widgets/TextColor.h"
 #include "platform/widgets/UiFont.h"
 
 #include <QLineEdit>
@@ -17,9 +18,7 @@ namespace {
 AutoSizeLabel* makeBlueLabel(QWidget* parent, QRect place, const char* text)
 {
     auto* label = new AutoSizeLabel(parent, AutoSizeLabel::Anchor::Left);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(palette);
+    sonavik::setTextColor(label, sonavik::kBlue);
     label->setGeometry(place);
     label->setCaption(QString::fromUtf8(text));
     return label;

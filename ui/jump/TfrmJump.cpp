@@ -3,6 +3,7 @@
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/StrToInt.h"
+#include "platform/widgets/TextColor.h"
 #include "platform/widgets/UiFont.h"
 #include "ui/main/TfrmMain.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 // Where the dialog opens, relative to the main window's outer frame.
 constexpr QPoint kDialogOffset{16, 16};
-
-const QColor kBlue(0, 0, 255);
 
 } // namespace
 
@@ -39,9 +38,7 @@ void TfrmJump::createComponents()
 
     Label1 = new sonavik::AutoSizeLabel(this, sonavik::AutoSizeLabel::Anchor::Left);
     Label1->move(4, 4);
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, kBlue);
-    Label1->setPalette(palette);
+    sonavik::setTextColor(Label1, sonavik::kBlue);
     Label1->setCaption(QString::fromUtf8("再生するVoiceの番号"));
 
     Edit1 = new QLineEdit(this);

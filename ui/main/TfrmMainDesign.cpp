@@ -5,6 +5,7 @@
 #include "platform/widgets/ButtonPictures.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/SpeedButtonGroup.h"
+#include "platform/widgets/TextColor.h"
 #include "platform/widgets/UiFont.h"
 #include "ui/main/OpenFileDialog.h"
 
@@ -16,18 +17,11 @@
 
 using sonavik::AutoSizeLabel;
 using sonavik::FlatSpeedButton;
+using sonavik::kBlue;
+using sonavik::kMaroon;
+using sonavik::setTextColor;
 
 namespace {
-
-const QColor kMaroon(128, 0, 0);
-const QColor kBlue(0, 0, 255);
-
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
 
 void setBold(QWidget* widget)
 {
