@@ -60,6 +60,8 @@ void VoiceStream::renderWhenReady(float* out, std::size_t count)
         out += piece * width;
         count -= piece;
     }
+    // Settled: either the next frame is there or the end is known, whatever the reader's pace.
+    waitForFrames(1);
 }
 
 bool VoiceStream::atEnd() const
@@ -111,9 +113,8 @@ void VoiceStream::readAhead()
         const std::size_t at = static_cast<std::size_t>(written % m_capacity);
         const std::size_t wanted = std::min({room, m_capacity - at, kChunkFrames});
         const std::size_t got = m_decoder->read(m_ring.data() + at * width, wanted);
-        if (got > 0)
-            m_written.store(written + got, std::memory_order_release);
-        else
+        m_written.store(written + got, std::memory_order_release);
+        if (got == 0 || written + got == frames())
             m_decoderDone.store(true, std::memory_order_release);
         signalChange();
     }

@@ -35,7 +35,8 @@ public:
     // it, and counts what it took as consumed.
     void render(float* out, std::size_t count);
     // The same, once the reader has decoded the frames or found the voice's end:
-    // a device that is never starved.
+    // a device that is never starved. Returns once the next frame is buffered
+    // or the end is known, so that atEnd() then answers alike on every run.
     void renderWhenReady(float* out, std::size_t count);
 
     std::uint64_t framesConsumed() const { return m_consumed.load(std::memory_order_acquire); }
