@@ -230,4 +230,35 @@ TEST_F(CodecTableTest, DamagedMpegFramesPlayWithoutAWordOnStderr)
     EXPECT_EQ(stderrOutput.text(), "");
 }
 
+std::string withFactFrames(std::string bytes, std::uint32_t frames)
+{
+    const std::size_t fact = bytes.find("fact");
+    return bytes.replace(fact + 8, 4, sonavik::test::littleEndian32(frames));
+}
+
+TEST_F(CodecTableTest, AVoiceWhoseHeaderClaimsMoreFramesEndsWhereItsDataEnds)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::int32_t length;
+        std::int32_t end;
+    } kShortOfTheirHeader[] = {
+        {"Mp3FactTwiceItsFrames", withFactFrames(encoded(Codec::Mp3, 22050, 1, 22050), 44100), 2000, 1000},
+        {"Pcm16DataCutShort", encoded(Codec::Pcm16, 8000, 1, 8000).substr(0, 44 + 2 * 3000), 375, 375},
+    };
+    for (const auto& c : kShortOfTheirHeader) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(openFailure(c.bytes), "");
+        EXPECT_EQ(player.length(), c.length);
+        player.play();
+        clock.advance(8000 * 4);
+        EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+        EXPECT_EQ(player.position(), c.end);
+        player.play();
+        EXPECT_EQ(player.mode(), PlayerMode::Playing) << "plays again from the start";
+        EXPECT_EQ(player.position(), 0);
+    }
+}
+
 } // namespace
