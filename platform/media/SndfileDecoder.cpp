@@ -34,7 +34,7 @@ private:
     SndfilePtr m_file;
 };
 
-std::string sndfileFormatName(int format)
+std::string encodingName(int format)
 {
     SF_FORMAT_INFO info{};
     info.format = format;
@@ -65,20 +65,15 @@ bool isPlayableEncoding(int encoding)
 // Refuses what a wave device would not play, although libsndfile may read it.
 void checkPlayable(const SF_INFO& info)
 {
-    const int container = info.format & SF_FORMAT_TYPEMASK;
-    if (container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX)
-        throw EMCIDeviceError("Not a RIFF WAVE file: " + sndfileFormatName(container));
-    if ((info.format & SF_FORMAT_ENDMASK) == SF_ENDIAN_BIG)
-        throw EMCIDeviceError("Big-endian (RIFX) wave files are not supported");
     const int encoding = info.format & SF_FORMAT_SUBMASK;
     if (!isPlayableEncoding(encoding))
-        throw EMCIDeviceError("The wave device cannot play this encoding: " + sndfileFormatName(encoding));
+        throw EMCIDeviceError("The wave device cannot play this encoding: " + encodingName(encoding));
     if (info.samplerate < 1 || info.channels < 1)
         throw EMCIDeviceError("The wave format has no sample rate or no channels");
 }
 
 // A compressed encoding pads its last block; its fact chunk says where the voice ends.
-std::uint64_t declaredFrames(const SF_INFO& info, const std::optional<WaveHeader>& header)
+std::uint64_t declaredFrames(const SF_INFO& info, const WaveHeader& header)
 {
     const auto frames = static_cast<std::uint64_t>(std::max<sf_count_t>(info.frames, 0));
     const int encoding = info.format & SF_FORMAT_SUBMASK;
@@ -86,23 +81,20 @@ std::uint64_t declaredFrames(const SF_INFO& info, const std::optional<WaveHeader
                             && encoding != SF_FORMAT_PCM_24 && encoding != SF_FORMAT_PCM_32
                             && encoding != SF_FORMAT_FLOAT;
     // A fact chunk of 0 is what writers leave when they never came back to fill it in.
-    if (!compressed || !header || !header->factFrames || *header->factFrames == 0)
+    if (!compressed || !header.factFrames || *header.factFrames == 0)
         return frames;
-    return std::min<std::uint64_t>(frames, *header->factFrames);
+    return std::min<std::uint64_t>(frames, *header.factFrames);
 }
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openSndfileDecoder(const std::string& path, const std::optional<WaveHeader>& header)
+std::unique_ptr<WaveDecoder> openSndfileDecoder(const std::string& path, const WaveHeader& header)
 {
     SF_INFO info{};
     SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file) {
-        // libsndfile's own words for a refused wave are often beside the point.
-        if (header)
-            throw EMCIDeviceError("The voice's " + formatName(header->format) + " data cannot be decoded");
-        throw openError(sf_strerror(nullptr));
-    }
+    // libsndfile's own words for a refused wave are often beside the point.
+    if (!file)
+        throw EMCIDeviceError("The voice's " + formatName(header.format) + " data cannot be decoded");
     checkPlayable(info);
     return std::make_unique<SndfileDecoder>(std::move(file), info, declaredFrames(info, header));
 }

@@ -4,15 +4,14 @@
 #include "platform/media/WaveHeader.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace sonavik {
 
 // Opens every playable encoding but MPEG through libsndfile. `header` is what
-// readWaveHeader() found, if anything: its fact chunk bounds the length of a
-// compressed encoding, and it names the encoding when libsndfile refuses the
-// file. Throws EMCIDeviceError saying why the file cannot be played.
-std::unique_ptr<WaveDecoder> openSndfileDecoder(const std::string& path, const std::optional<WaveHeader>& header);
+// readWaveHeader() found: its fact chunk bounds the length of a compressed
+// encoding, and it names the encoding when libsndfile refuses the file.
+// Throws EMCIDeviceError saying why the file cannot be played.
+std::unique_ptr<WaveDecoder> openSndfileDecoder(const std::string& path, const WaveHeader& header);
 
 } // namespace sonavik

@@ -7,6 +7,8 @@
 #include "platform/media/WaveHeader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace sonavik {
 
@@ -26,14 +28,18 @@ bool WaveDecoder::rewind()
 
 std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
 {
-    const std::optional<WaveHeader> header = readWaveHeader(FileDescriptor(path).fd());
-    // Checked here, as a wave device would, because the decoders' words for them mislead.
-    if (header && header->channels == 0)
+    const FileDescriptor file(path);
+    if (file.fd() < 0)
+        throw EMCIDeviceError("Cannot open the voice's file: " + std::string(std::strerror(errno)));
+    // Checked before any decoder sees the file: their words for these mislead,
+    // and libsndfile would try anything that is no wave as a bare MPEG stream.
+    const WaveHeader header = readWaveHeader(file.fd());
+    if (header.channels == 0)
         throw EMCIDeviceError("The voice's wave format has no channels");
-    if (header && header->rate == 0)
+    if (header.rate == 0)
         throw EMCIDeviceError("The voice's sample rate is 0");
-    if (header && header->format == kWaveFormatMpegLayer3)
-        return openMpegDecoder(path, *header);
+    if (header.format == kWaveFormatMpegLayer3)
+        return openMpegDecoder(path, header);
     return openSndfileDecoder(path, header);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/media/WaveHeader.h"
 
+#include "platform/media/EMCIDeviceError.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +14,13 @@ namespace sonavik {
 
 namespace {
 
+constexpr std::size_t kRiffHeaderBytes = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::size_t kMinFmtBytes = 16;
 // WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID starts with the format tag it stands for.
 constexpr std::size_t kExtensibleFmtBytes = 26;
 constexpr std::size_t kSubFormatAt = 24;
-// Chunks before the data that a real file holds are few; a walk this long is junk.
+// The chunks a real file holds are few; a walk this long is junk.
 constexpr int kMaxChunks = 1000;
 
 std::uint32_t littleEndian(const unsigned char* bytes, int count)
@@ -33,56 +36,64 @@ bool readAt(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t cou
     return ::pread(fd, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
 }
 
-bool readFmt(int fd, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
+void readFmt(int fd, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
 {
     std::array<unsigned char, kExtensibleFmtBytes> fmt{};
-    if (size < kMinFmtBytes || !readAt(fd, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
-        return false;
+    if (size < kMinFmtBytes)
+        throw EMCIDeviceError("The voice's fmt chunk is too short");
+    if (!readAt(fd, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
+        throw EMCIDeviceError("The voice's wave header is cut short");
     header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
     header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
     header.rate = littleEndian(&fmt[4], 4);
     if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)
         header.format = static_cast<std::uint16_t>(littleEndian(&fmt[kSubFormatAt], 2));
-    return true;
+}
+
+void checkRiffWave(int fd)
+{
+    std::array<unsigned char, 12> riff{};
+    const bool whole = readAt(fd, 0, riff.data(), riff.size());
+    if (whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
+        throw EMCIDeviceError("Big-endian (RIFX) wave files are not supported");
+    if (!whole || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
+        throw EMCIDeviceError("Not a RIFF WAVE file");
 }
 
 } // namespace
 
-std::optional<WaveHeader> readWaveHeader(int fd)
+WaveHeader readWaveHeader(int fd)
 {
+    checkRiffWave(fd);
     struct stat status {};
-    std::array<unsigned char, 12> riff{};
-    if (::fstat(fd, &status) != 0 || !readAt(fd, 0, riff.data(), riff.size())
-        || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
-        return std::nullopt;
-    const auto fileBytes = static_cast<std::uint64_t>(status.st_size);
+    const std::uint64_t fileBytes = ::fstat(fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     WaveHeader header;
     bool haveFmt = false;
-    std::uint64_t at = riff.size();
-    for (int chunk = 0; chunk < kMaxChunks; ++chunk) {
-        std::array<unsigned char, kChunkHeaderBytes> head{};
-        if (!readAt(fd, at, head.data(), head.size()))
-            return std::nullopt;
+    bool haveData = false;
+    std::array<unsigned char, kChunkHeaderBytes> head{};
+    std::uint64_t at = kRiffHeaderBytes;
+    for (int chunk = 0; chunk < kMaxChunks && readAt(fd, at, head.data(), head.size()); ++chunk) {
         const std::uint32_t size = littleEndian(&head[4], 4);
         const std::uint64_t body = at + kChunkHeaderBytes;
-        if (std::memcmp(head.data(), "fmt ", 4) == 0) {
-            if (!readFmt(fd, body, size, header))
-                return std::nullopt;
+        if (!haveFmt && std::memcmp(head.data(), "fmt ", 4) == 0) {
+            readFmt(fd, body, size, header);
             haveFmt = true;
-        } else if (std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
+        } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
             std::array<unsigned char, 4> frames{};
             if (readAt(fd, body, frames.data(), frames.size()))
                 header.factFrames = littleEndian(frames.data(), 4);
-        } else if (std::memcmp(head.data(), "data", 4) == 0) {
-            if (!haveFmt)
-                return std::nullopt;
+        } else if (!haveData && std::memcmp(head.data(), "data", 4) == 0) {
             header.dataStart = body;
             header.dataBytes = std::min<std::uint64_t>(size, fileBytes - std::min(fileBytes, body));
-            return header;
+            haveData = true;
         }
         at = body + size + (size & 1U);
     }
-    return std::nullopt;
+    if (!haveFmt)
+        throw EMCIDeviceError("The voice's wave header has no fmt chunk");
+    if (!haveData)
+        throw EMCIDeviceError("The voice's wave header has no data chunk");
+    return header;
 }
 
 std::string formatName(std::uint16_t format)

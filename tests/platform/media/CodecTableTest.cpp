@@ -148,10 +148,11 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
         std::string bytes;
         const char* phrase;
     } kRefused[] = {
-        {"NoChannels", withByte(pcm, kChannelsAt, 0), ""},
-        {"FmtChunkTooShort", withByte(pcm, kFmtSizeAt, 8), ""},
-        {"HeaderOnly", pcm.substr(0, 20), ""},
-        {"Empty", "", ""},
+        {"NoChannels", withByte(pcm, kChannelsAt, 0), "no channels"},
+        {"FmtChunkTooShort", withByte(pcm, kFmtSizeAt, 8), "fmt chunk is too short"},
+        {"HeaderOnly", pcm.substr(0, 20), "cut short"},
+        {"NoDataChunk", pcm.substr(0, 36), "no data chunk"},
+        {"Empty", "", "Not a RIFF WAVE file"},
         {"G721", g721Wave(), "cannot play this encoding"},
         {"RifxBigEndian", rifxWave(), "RIFX"},
         {"SunAudio", sunAudio(), "Not a RIFF WAVE file"},
@@ -197,6 +198,7 @@ std::string withRateZero(std::string bytes)
 TEST_F(CodecTableTest, UndecodableVoicesSayWhyAndPrintNothing)
 {
     const std::string msAdpcm = encoded(Codec::MsAdpcm, 11025, 2, 11025);
+    const std::string mp3 = encoded(Codec::Mp3, 22050, 1, 22050);
     const struct {
         const char* name;
         std::string bytes;
@@ -208,6 +210,8 @@ TEST_F(CodecTableTest, UndecodableVoicesSayWhyAndPrintNothing)
          "The voice's MPEG data cannot be decoded"},
         {"GarbageMsAdpcm", overwritten(msAdpcm, kMsAdpcmExtensionAt, kMsAdpcmExtensionBytes),
          "The voice's MS ADPCM data cannot be decoded"},
+        // libsndfile would take it for a bare MPEG stream and have it decoded.
+        {"DamagedBareMpegStream", overwritten(mp3.substr(mp3.find("data") + 8), 400, 800), "Not a RIFF WAVE file"},
     };
     for (const auto& c : kUndecodable) {
         SCOPED_TRACE(c.name);
