@@ -36,13 +36,13 @@ bool readAt(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t cou
     return ::pread(fd, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
 }
 
-void readFmt(int fd, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
+void readFmt(int fd, std::uint64_t offset, std::uint32_t size, std::uint64_t fileBytes, WaveHeader& header)
 {
     std::array<unsigned char, kExtensibleFmtBytes> fmt{};
     if (size < kMinFmtBytes)
         throw EMCIDeviceError("The voice's fmt chunk is too short");
-    if (!readAt(fd, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
-        throw EMCIDeviceError("The voice's wave header is cut short");
+    if (offset + size > fileBytes || !readAt(fd, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
+        throw EMCIDeviceError("The voice's fmt chunk is cut short");
     header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
     header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
     header.rate = littleEndian(&fmt[4], 4);
@@ -76,7 +76,7 @@ WaveHeader readWaveHeader(int fd)
         const std::uint32_t size = littleEndian(&head[4], 4);
         const std::uint64_t body = at + kChunkHeaderBytes;
         if (!haveFmt && std::memcmp(head.data(), "fmt ", 4) == 0) {
-            readFmt(fd, body, size, header);
+            readFmt(fd, body, size, fileBytes, header);
             haveFmt = true;
         } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
             std::array<unsigned char, 4> frames{};
