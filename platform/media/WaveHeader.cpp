@@ -52,7 +52,7 @@ void readFmt(int fd, std::uint64_t offset, std::uint32_t size, std::uint64_t fil
 
 void checkRiffWave(int fd)
 {
-    std::array<unsigned char, 12> riff{};
+    std::array<unsigned char, kRiffHeaderBytes> riff{};
     const bool whole = readAt(fd, 0, riff.data(), riff.size());
     if (whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
         throw EMCIDeviceError("Big-endian (RIFX) wave files are not supported");

@@ -265,4 +265,24 @@ TEST_F(CodecTableTest, AVoiceWhoseHeaderClaimsMoreFramesEndsWhereItsDataEnds)
     }
 }
 
+std::string chunk(const std::string& id, const std::string& body)
+{
+    return id + sonavik::test::littleEndian32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string riffWave(const std::string& chunks)
+{
+    return "RIFF" + sonavik::test::littleEndian32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+TEST_F(CodecTableTest, APadByteAfterAnOddSizedChunkIsSkipped)
+{
+    using sonavik::test::littleEndian16;
+    using sonavik::test::littleEndian32;
+    const std::string fmt = chunk("fmt ", littleEndian16(1) + littleEndian16(1) + littleEndian32(8000)
+                                              + littleEndian32(16000) + littleEndian16(2) + littleEndian16(16));
+    EXPECT_EQ(openFailure(riffWave(fmt + chunk("LIST", "abc") + '\0' + chunk("data", std::string(1600, '\0')))), "");
+    EXPECT_EQ(player.length(), 100);
+}
+
 } // namespace
