@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "app/TerminationSignals.h"
 #include "platform/widgets/ButtonPictures.h"
 #include "platform/widgets/ExceptionDisplay.h"
 #include "ui/extract/TfrmExtract.h"
@@ -9,13 +11,22 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
-void runApplication(QApplication& application)
+void runApplication(QApplication& application, const std::optional<std::string>& file)
 {
+    // A kill or a logout ends the program as the close box does; quitting also ends an open
+    // dialog. Taken before the window exists, so that no signal meets the default action then.
+    sonavik::TerminationSignals terminationSignals([] {
+        frmMain->close();
+        QApplication::quit();
+    });
     // Declared in creation order, so they are destroyed last created first.
     auto mainWindow = std::make_unique<TfrmMain>();
     frmMain = mainWindow.get();
@@ -25,16 +36,44 @@ void runApplication(QApplication& application)
     frmExtract = extractDialog.get();
 
     frmMain->show();
+    if (file)
+        frmMain->queueOpen(*file);
     application.exec();
+}
+
+// Answers --version, --help and a wrong argument; nothing when the window is to run.
+std::optional<int> answerWithoutWindow(const sonavik::CommandLine& line)
+{
+    using Action = sonavik::CommandLine::Action;
+    switch (line.action) {
+    case Action::ShowVersion:
+        std::printf("sonavik %s\n", SONAVIK_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    case Action::ShowHelp:
+        std::fputs(sonavik::kUsageText, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    case Action::ShowUsageError:
+        std::fputs(sonavik::kUsageText, stderr);
+        return 2;
+    case Action::Run:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    const sonavik::CommandLine line = sonavik::parseCommandLine({argv + 1, argv + argc});
+    if (const std::optional<int> status = answerWithoutWindow(line))
+        return *status;
+    // Qt sees no argument of ours, so that it takes no file name for one of its options.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     // The name, not the display name: Qt would append a display name to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Sonavik"));
+    QApplication::setDesktopFileName(QStringLiteral("sonavik"));
     QApplication::setWindowIcon(sonavik::applicationIcon());
     // The interface is Japanese whatever the locale, so Qt's own dialogs speak Japanese too.
     QTranslator platformTexts;
@@ -42,7 +81,7 @@ int main(int argc, char** argv)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&platformTexts);
     try {
-        runApplication(application);
+        runApplication(application, line.file);
     } catch (const std::exception& error) {
         sonavik::showException(error);
     }

@@ -132,19 +132,25 @@ void compareWithBareRead(const char* title, const std::string& path)
     secondsOf(path, readWindows);  // brings the file into the page cache
     std::size_t hits = 0;
     const auto scan = [&hits](FileHandle& file) { hits = scanVoices(file, [](int) { return true; }).hits.size(); };
-    // Best of each, taken in turns so that a slow moment of the machine hits all three alike.
-    double bare = 1e30, overlapping = 1e30, scanning = 1e30;
+    // As the window scans: the clock asked before every window.
+    const auto scanWithClock = [](FileHandle& file) {
+        scanVoices(file, [](int) { return true; }, [] { return std::chrono::steady_clock::now(); });
+    };
+    // Best of each, taken in turns so that a slow moment of the machine hits all alike.
+    double bare = 1e30, overlapping = 1e30, scanning = 1e30, clocked = 1e30;
     for (int i = 0; i < kRepetitions; ++i) {
         bare = std::min(bare, secondsOf(path, readWindows));
         overlapping = std::min(overlapping, secondsOf(path, readOverlappingWindows));
         scanning = std::min(scanning, secondsOf(path, scan));
+        clocked = std::min(clocked, secondsOf(path, scanWithClock));
     }
     const double gigabytes = static_cast<double>(kGiB) / 1e9;
     std::printf("%s: %zu voices\n"
                 "  bare read %.2f GB/s, read and seek back %.2f GB/s, scan %.2f GB/s\n"
-                "  scan/bare read %.2f, scan/read and seek back %.2f\n",
+                "  scan/bare read %.2f, scan/read and seek back %.2f\n"
+                "  scan with the clock %.2f GB/s, scan with the clock/scan %.3f\n",
                 title, hits, gigabytes / bare, gigabytes / overlapping, gigabytes / scanning, bare / scanning,
-                overlapping / scanning);
+                overlapping / scanning, gigabytes / clocked, scanning / clocked);
 }
 
 // Peak resident memory of `cli list path`, in MiB.

@@ -1,19 +1,16 @@
 #include "cli/PlayCommand.h"
 
+#include "cli/PlayFolder.h"
 #include "cli/SetScan.h"
-#include "platform/file/FileHandle.h"
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/MediaPlayer.h"
 #include "playback/VoiceLoader.h"
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -37,19 +34,6 @@ std::optional<std::uint32_t> parseNumber(const std::string& text)
     return number;
 }
 
-// A file in a fresh folder of this process's own, so that neither a running
-// window, another play command nor another user's file in the shared temporary
-// directory can stand in its place. Empty when no folder can be made.
-std::string makePlayTempPath()
-{
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::temp_directory_path(error);
-    std::string pattern = ((error ? std::filesystem::path("/tmp") : directory) / "sonavik-cli-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern + "/voice.wav";
-}
-
 void showStatus(const std::string& text)
 {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -61,6 +45,9 @@ int playVoice(const VoiceRef& voice, const std::string& tempPath)
     MediaPlayer player;
     if (!loadVoice(player, tempPath, voice, showStatus))
         return 1;
+    // The player keeps the file it has open; with no name left, not even a
+    // SIGKILL can leave the voice behind.
+    removePlayFolder();
     player.play();
     while (player.mode() != PlayerMode::Stopped)
         std::this_thread::sleep_for(kPollInterval);
@@ -82,13 +69,15 @@ int runPlay(const std::string& setPath, const std::string& number)
     if (!scan)
         return 1;
     if (*wanted > scan->hits.size()) {
-        std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %lu\n", setPath.c_str(), scan->hits.size(),
-                     static_cast<unsigned long>(*wanted));
+        // The voice may lie beyond a read that failed; then that is the reason.
+        if (!reportFailedRead(setPath, *scan))
+            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %lu\n", setPath.c_str(), scan->hits.size(),
+                         static_cast<unsigned long>(*wanted));
         return 1;
     }
     const VoiceHit& hit = scan->hits[*wanted - 1];
     const VoiceRef voice{setPath, hit.start, hit.length, *wanted};
-    const std::string tempPath = makePlayTempPath();
+    const std::string tempPath = makePlayFolder();
     if (tempPath.empty()) {
         std::fprintf(stderr, "sonavik-cli: cannot make a temporary folder: %s\n", std::strerror(errno));
         return 1;
@@ -99,9 +88,7 @@ int runPlay(const std::string& setPath, const std::string& number)
     } catch (const EMCIDeviceError& error) {
         std::fprintf(stderr, "sonavik-cli: %s\n", error.what());
     }
-    deleteFile(tempPath);
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(tempPath).parent_path(), ignored);
+    removePlayFolder();
     return status;
 }
 

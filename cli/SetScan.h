@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file/FileHandle.h"
 #include "voiceset/Scanner.h"
 
 #include <functional>
@@ -8,8 +9,16 @@
 
 namespace sonavik {
 
+// Opens the set for a scan; a handle that is not open, with the reason on
+// stderr, when the file cannot be opened.
+FileHandle openSetFile(const std::string& setPath);
+
 // Opens the set and scans it whole; nothing, with the reason on stderr, when the
 // file cannot be opened.
 std::optional<ScanResult> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent);
+
+// Says on stderr where the scan stopped when a read failed before the set's
+// end; returns whether it did.
+bool reportFailedRead(const std::string& setPath, const ScanResult& result);
 
 } // namespace sonavik

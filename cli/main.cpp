@@ -1,4 +1,6 @@
+#include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/OutputCheck.h"
 #include "cli/PlayCommand.h"
 
 #include <cstdio>
@@ -7,22 +9,34 @@
 
 namespace {
 
-void printUsage()
+constexpr char kUsage[] = "usage: sonavik-cli list FILE\n"
+                          "       sonavik-cli play FILE NUMBER\n"
+                          "       sonavik-cli extract FILE DIR [FIRST [LAST]]\n"
+                          "       sonavik-cli --help | --version\n";
+
+int runCommand(const std::vector<std::string>& args)
 {
-    std::fputs("usage: sonavik-cli list FILE\n"
-               "       sonavik-cli play FILE NUMBER\n",
-               stderr);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("sonavik-cli %s\n", SONAVIK_VERSION);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "list")
+        return sonavik::runList(args[1]);
+    if (args.size() == 3 && args[0] == "play")
+        return sonavik::runPlay(args[1], args[2]);
+    if (args.size() >= 3 && args.size() <= 5 && args[0] == "extract")
+        return sonavik::runExtract(args[1], args[2], {args.begin() + 3, args.end()});
+    std::fputs(kUsage, stderr);
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "list")
-        return sonavik::runList(args[1]);
-    if (args.size() == 3 && args[0] == "play")
-        return sonavik::runPlay(args[1], args[2]);
-    printUsage();
-    return 2;
+    return sonavik::checkOutput(runCommand(std::vector<std::string>(argv + 1, argv + argc)));
 }

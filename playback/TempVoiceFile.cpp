@@ -1,15 +1,90 @@
 #include "playback/TempVoiceFile.h"
 
-#include "platform/file/FileHandle.h"
+#include "voiceset/RangeCopy.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 
 namespace sonavik {
 
+namespace {
+
+constexpr char kFileName[] = "svk_tmp.wav";
+
+std::string parentFolder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    return folder + (folder.ends_with('/') ? "" : "/") + name;
+}
+
+// A folder made by this user with mode 0700, or one already there that is just that.
+bool isPrivateFolder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
+}
+
+std::string environmentFolder(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+std::string chooseTempVoicePath(const TempVoicePlaces& places)
+{
+    if (!places.programFolder.empty() && places.canWrite(places.programFolder))
+        return joinPath(places.programFolder, kFileName);
+    if (places.runtimeFolder.starts_with('/') && places.canWrite(places.runtimeFolder))
+        return joinPath(places.runtimeFolder, kFileName);
+    const std::string privateFolder = joinPath(places.systemTempFolder, "sonavik-" + std::to_string(::geteuid()));
+    return isPrivateFolder(privateFolder) ? joinPath(privateFolder, kFileName) : std::string();
+}
+
+TempVoicePlaces currentTempVoicePlaces()
+{
+    std::error_code error;
+    const std::filesystem::path systemTemp = std::filesystem::temp_directory_path(error);
+    return {
+        parentFolder(executablePath()),
+        environmentFolder("XDG_RUNTIME_DIR"),
+        error ? std::string("/tmp") : systemTemp.string(),
+        [](const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; },
+    };
+}
+
 std::string tempVoicePath()
 {
-    const std::string program = executablePath();
-    const std::size_t slash = program.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-    return directory + "svk_tmp.wav";
+    return chooseTempVoicePath(currentTempVoicePlaces());
+}
+
+bool rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path)
+{
+    deleteFile(path);
+    FileHandle file = FileHandle::createAlwaysForReadWrite(path);
+    if (!file.isOpen())
+        return false;
+    const bool copied = copyBytes(set, length, writerTo(file));
+    file.close();
+    if (!copied)
+        deleteFile(path);
+    return copied;
 }
 
 } // namespace sonavik

@@ -1,11 +1,9 @@
 #include "playback/VoiceLoader.h"
 
 #include "platform/file/FileHandle.h"
+#include "playback/TempVoiceFile.h"
 #include "playback/TimeText.h"
-#include "voiceset/VoiceReader.h"
-
-#include <cstddef>
-#include <vector>
+#include "voiceset/RangeCopy.h"
 
 namespace sonavik {
 
@@ -13,27 +11,16 @@ namespace {
 
 constexpr char kLoadFailedText[] = "音声の読み込みに失敗しました";
 
-// Deletes the file, creates it anew and writes the bytes in one request.
-bool rewriteFile(const std::string& path, const std::vector<std::byte>& bytes)
-{
-    deleteFile(path);
-    FileHandle file = FileHandle::createAlwaysForReadWrite(path);
-    if (!file.isOpen())
-        return false;
-    const std::size_t written = file.write(bytes.data(), bytes.size());
-    file.close();
-    return written == bytes.size();
-}
-
-// Copies the voice into the temporary file, releasing the player only once the
-// read has succeeded. The buffer is gone when this returns.
+// Copies the voice into the temporary file. Whatever can be checked before the
+// copy (the set opens, the voice lies inside it) is checked before the player
+// is released, so that such a failure leaves the player as it was.
 bool copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice)
 {
-    const std::optional<std::vector<std::byte>> bytes = readVoice(voice.setPath, voice.start, voice.length);
-    if (!bytes)
+    FileHandle set = openVoiceRange(voice.setPath, voice.start, voice.length);
+    if (!set.isOpen())
         return false;
     releasePlayer(player);
-    return rewriteFile(tempPath, *bytes);
+    return rewriteTempVoiceFile(set, voice.length, tempPath);
 }
 
 } // namespace

@@ -16,12 +16,14 @@ struct VoiceRef {
     std::uint32_t number;
 };
 
-// Brings the voice into the player: reads its bytes from the set, rewrites the
-// temporary file at `tempPath` with them and opens it. Shows the loading text,
-// then either the voice's length or the failure text. Returns true when the
-// voice is loaded. A failed read leaves the player as it was; a temporary file
-// not written whole leaves it holding no file. EMCIDeviceError from the open
-// passes on, with the loading text still shown.
+// Brings the voice into the player: copies its bytes from the set into the
+// temporary file at `tempPath`, a chunk at a time, and opens that file. Shows
+// the loading text, then either the voice's length or the failure text.
+// Returns true when the voice is loaded. A set that cannot be opened, or a
+// voice reaching past its end, leaves the player as it was; those are checked
+// before the player is released. A read or write that fails during the copy,
+// or a temporary file that cannot be created, leaves it holding no file.
+// EMCIDeviceError from the open passes on, with the loading text still shown.
 bool loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
                const std::function<void(const std::string&)>& showStatus);
 

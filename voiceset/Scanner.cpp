@@ -42,36 +42,79 @@ std::uint64_t scanWindow(const std::byte* window, std::size_t count, std::uint64
     return i;
 }
 
+void endOnFailedRead(ScanResult& result, std::int64_t at)
+{
+    result.readFailed = true;
+    result.readFailedAt = static_cast<std::uint64_t>(at);
+}
+
+// Decides before each window whether the scan reports its progress: when the
+// percentage changes, and with a clock also when the caller has waited too long.
+class ProgressReport {
+public:
+    ProgressReport(const std::function<bool(int)>& onPercent, const ScanClock& clock)
+        : m_onPercent(onPercent), m_clock(clock)
+    {
+    }
+
+    // False when the caller cancels the scan.
+    bool at(int percent)
+    {
+        const bool idleTooLong = m_clock && m_clock() - m_lastCall >= kScanIdleInterval;
+        if (percent == m_shownPercent && !idleTooLong)
+            return true;
+        m_shownPercent = percent;
+        if (m_onPercent && !m_onPercent(percent))
+            return false;
+        if (m_clock)
+            m_lastCall = m_clock();
+        return true;
+    }
+
+private:
+    const std::function<bool(int)>& m_onPercent;
+    const ScanClock& m_clock;
+    int m_shownPercent = -1;
+    std::chrono::steady_clock::time_point m_lastCall;
+};
+
 } // namespace
 
-ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent)
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock)
 {
     ScanResult result;
     const std::int64_t size = file.size();
-    if (size <= 0 || file.seek(0, SeekFrom::Begin) != 0)
+    if (size == 0)
         return result;
+    if (size < 0 || file.seek(0, SeekFrom::Begin) != 0) {
+        endOnFailedRead(result, 0);
+        return result;
+    }
 
     const CandidateSearchFunction findCandidate = bestCandidateSearch();
     std::vector<std::byte> window(kScanWindow);
     std::size_t carried = 0;  // bytes at the window's front that the window before already read
     std::int64_t position = 0;
-    int shownPercent = -1;
+    ProgressReport progress(onPercent, clock);
     for (;;) {
         const int percent = static_cast<int>(static_cast<double>(position) / static_cast<double>(size) * 100);
-        if (percent != shownPercent) {
-            if (onPercent && !onPercent(percent)) {
-                result.hits.clear();
-                result.cancelled = true;
-                return result;
-            }
-            shownPercent = percent;
+        if (!progress.at(percent)) {
+            result.hits.clear();
+            result.cancelled = true;
+            return result;
         }
         const std::size_t count = carried + file.read(window.data() + carried, kScanWindow - carried);
         const std::uint64_t next = scanWindow(window.data(), count, static_cast<std::uint64_t>(position),
                                               findCandidate, result);
-        // A short window is the file's end, or a failed read that must not be repeated.
-        if (result.limitReached || count < kScanWindow)
+        if (result.limitReached)
             break;
+        // A short window is the file's end, or a failed read that must not be repeated.
+        if (count < kScanWindow) {
+            const std::int64_t readUpTo = position + static_cast<std::int64_t>(count);
+            if (readUpTo < size)
+                endOnFailedRead(result, readUpTo);
+            break;
+        }
         const std::uint64_t step = std::max<std::uint64_t>(next, kWindowStep);
         const std::int64_t nextStart = position + static_cast<std::int64_t>(step);
         if (nextStart >= size)
@@ -83,8 +126,10 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
             std::memmove(window.data(), window.data() + step, carried);
         } else {
             carried = 0;
-            if (file.seek(nextStart, SeekFrom::Begin) != nextStart)
+            if (file.seek(nextStart, SeekFrom::Begin) != nextStart) {
+                endOnFailedRead(result, nextStart);
                 break;
+            }
         }
         position = nextStart;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/file/FileHandle.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,9 @@ struct ScanResult {
     std::vector<VoiceHit> hits;
     bool cancelled = false;     // hits is then empty
     bool limitReached = false;  // kVoiceCapacity hits were found; the scan stopped there
+    // A read or seek failed before the file's end; hits holds the voices before it.
+    bool readFailed = false;
+    std::uint64_t readFailedAt = 0;  // the first byte that could not be read
 };
 
 // The file is searched in windows of kScanWindow bytes; the last kScanOverlap
@@ -28,6 +32,13 @@ struct ScanResult {
 inline constexpr std::size_t kScanWindow = 8206;
 inline constexpr std::size_t kScanOverlap = 14;
 
+// The time a scan goes by; tests pass a clock of their own.
+using ScanClock = std::function<std::chrono::steady_clock::time_point()>;
+
+// With a clock, a scan also calls onPercent when this much time has passed since
+// it last did, so that a slow disk never keeps the caller from its messages.
+inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
+
 // Finds every voice in the whole file, from its beginning, in file order. The
 // file is read once, front to back; the bytes inside a found voice are not
 // searched, and the part of it beyond the current window is skipped by a seek.
@@ -35,10 +46,14 @@ inline constexpr std::size_t kScanOverlap = 14;
 // Before it searches a window, the scan calls onPercent whenever the
 // percentage of the file before that window differs from the last one it
 // passed (so always first, never with 100, and not at all for an empty file);
-// onPercent returns false to cancel. A read that fails before the end ends the
-// scan with the hits found so far. Memory stays bounded whatever the file's size.
+// given a clock, also whenever kScanIdleInterval has passed since the last call,
+// with the same percentage if it has not changed. onPercent returns false to
+// cancel. A read that fails before the end (or a size that cannot be had) ends
+// the scan with the hits found so far and readFailed set. Memory stays bounded
+// whatever the file's size.
 // Only reads and seeks the file, which stays open; runs and calls onPercent on
 // the calling thread.
-ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent);
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent,
+                      const ScanClock& clock = {});
 
 } // namespace sonavik

@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace sonavik {
 
@@ -32,16 +33,28 @@ std::size_t transferAll(Byte* bytes, std::size_t count, Transfer transfer)
 
 FileHandle FileHandle::openExistingForReading(const std::string& path)
 {
-    return FileHandle(PosixFile::openLocked(path, O_RDONLY));
+    OpenError error = OpenError::None;
+    std::unique_ptr<PosixFile> file = PosixFile::openSetLocked(path, error);
+    return file ? FileHandle(std::move(file)) : failed(error);
 }
 
 FileHandle FileHandle::createAlwaysForReadWrite(const std::string& path)
 {
+    OpenError error = OpenError::None;
     // Truncated only once the lock is held, so a file someone else holds stays whole.
-    std::unique_ptr<PosixFile> file = PosixFile::openLocked(path, O_RDWR | O_CREAT, 0666);
-    if (file && !file->truncate())
-        file.reset();
+    std::unique_ptr<PosixFile> file = PosixFile::openLocked(path, O_RDWR | O_CREAT, 0666, error);
+    if (!file)
+        return failed(error);
+    if (!file->truncate())
+        return failed(OpenError::System);
     return FileHandle(std::move(file));
+}
+
+FileHandle FileHandle::failed(OpenError error)
+{
+    FileHandle handle;
+    handle.m_openError = error;
+    return handle;
 }
 
 std::int64_t FileHandle::size()
@@ -88,15 +101,9 @@ bool deleteFile(const std::string& path)
 
 std::string executablePath()
 {
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0)
-            return {};
-        if (static_cast<std::size_t>(n) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(n));
-        buffer.resize(buffer.size() * 2);
-    }
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
 }
 
 } // namespace sonavik

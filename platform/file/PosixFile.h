@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file/FileHandle.h"
 #include "platform/file/RawFile.h"
 
 #include <memory>
@@ -12,8 +13,11 @@ namespace sonavik {
 class PosixFile final : public RawFile {
 public:
     // Opens with open(2) flags and mode and takes the lock without waiting.
-    // Returns null when either fails; errno then tells why.
-    static std::unique_ptr<PosixFile> openLocked(const std::string& path, int flags, int mode = 0);
+    // Returns null when either fails, with `error` and errno telling why.
+    static std::unique_ptr<PosixFile> openLocked(const std::string& path, int flags, int mode, OpenError& error);
+    // Opens an existing regular file or block device for reading, locked, and
+    // never blocks; as FileHandle::openExistingForReading.
+    static std::unique_ptr<PosixFile> openSetLocked(const std::string& path, OpenError& error);
 
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;
@@ -28,6 +32,9 @@ public:
 
 private:
     explicit PosixFile(int fd) : m_fd(fd) {}
+
+    OpenError lock();
+    OpenError checkSetFile();
 
     int m_fd;
 };

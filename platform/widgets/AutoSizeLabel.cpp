@@ -15,7 +15,7 @@ AutoSizeLabel::AutoSizeLabel(QWidget* parent, Anchor anchor)
 
 void AutoSizeLabel::setCaption(const QString& text)
 {
-    setText(text);
+    QLabel::setText(text);
     fitToText();
 }
 

@@ -6,7 +6,9 @@ namespace sonavik {
 
 // A one-line label that is always exactly as large as its text in its font. When
 // the text or the font changes it keeps its left edge (Anchor::Left) or its right
-// edge (Anchor::Right) where it is and its top where it is.
+// edge (Anchor::Right) where it is and its top where it is. The text is set only
+// through setCaption: QLabel's own setters, which would keep the old size and
+// clip, are not reachable through this class.
 class AutoSizeLabel : public QLabel {
     Q_OBJECT
 
@@ -23,6 +25,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    using QLabel::clear;
+    using QLabel::setNum;
+    using QLabel::setText;
+
     void fitToText();
 
     Anchor m_anchor;

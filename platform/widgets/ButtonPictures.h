@@ -29,5 +29,7 @@ QImage repeatPicture();
 // The program's icon in 16 × 16 and 32 × 32: a cyan circle overlapped by a red
 // right-angled triangle.
 QIcon applicationIcon();
+// The icon's picture at any size, for the desktop's icon theme.
+QImage applicationIconImage(int size);
 
 } // namespace sonavik

@@ -1,30 +1,11 @@
 #include "platform/widgets/FlatSpeedButton.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
 namespace sonavik {
-
-namespace {
-
-QImage withTransparentKey(const QImage& picture)
-{
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return image;
-    const QRgb key = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == key)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
-    return image;
-}
-
-} // namespace
 
 FlatSpeedButton::FlatSpeedButton(QWidget* parent)
     : QAbstractButton(parent)
@@ -34,7 +15,13 @@ FlatSpeedButton::FlatSpeedButton(QWidget* parent)
 
 void FlatSpeedButton::setPicture(const QImage& picture)
 {
-    m_picture = QPixmap::fromImage(withTransparentKey(picture));
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    m_picture = QPixmap::fromImage(image);
+    if (!image.isNull()) {
+        const QRgb key = image.pixel(0, image.height() - 1);
+        // As a bitmap mask, the pixels that match the key are the transparent ones.
+        m_picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    }
     updateGeometry();
     update();
 }

@@ -1,5 +1,6 @@
 #include "platform/widgets/Handler.h"
 
+#include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/ExceptionDisplay.h"
 
 #include <exception>
@@ -14,7 +15,7 @@ void runGuarded(const std::function<void()>& handler)
     } catch (const std::exception& error) {
         showException(error);
     } catch (...) {
-        showException(std::runtime_error("原因不明のエラー"));
+        showException(std::runtime_error(kUnknownErrorMessage));
     }
 }
 

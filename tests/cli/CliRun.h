@@ -3,9 +3,11 @@
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -18,31 +20,79 @@ struct CliRun {
     std::string err;
 };
 
-// Runs the built sonavik-cli with `args`, its output and errors caught in files.
-inline CliRun runCli(const std::vector<std::string>& args)
+// The command as exec takes it; it points into `command`.
+inline std::vector<char*> argvOf(std::vector<std::string>& command)
 {
-    TempDir dir;
-    const std::string outPath = dir.path("out"), errPath = dir.path("err");
+    std::vector<char*> argv;
+    for (std::string& arg : command)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Starts the built sonavik-cli with `args`, its output and errors going to the
+// files named; returns its process id, or -1.
+inline pid_t startCli(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath)
+{
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> command = {SONAVIK_CLI};
     command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid
-        && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
+    const std::vector<char*> argv = argvOf(command);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    run.out = readWholeFile(outPath);
+    return pid;
+}
+
+// Runs the built sonavik-cli with `args`, its output and errors caught in files
+// (the output in `outPath` when one is given).
+inline CliRun runCli(const std::vector<std::string>& args, const std::string& outPath = {})
+{
+    TempDir dir;
+    const std::string errPath = dir.path("err");
+    const std::string out = outPath.empty() ? dir.path("out") : outPath;
+    CliRun run;
+    int status = 0;
+    const pid_t pid = startCli(args, out, errPath);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    if (outPath.empty())
+        run.out = readWholeFile(out);
     run.err = readWholeFile(errPath);
+    return run;
+}
+
+// Runs the built sonavik-cli with its errors going to a terminal: `err` is what
+// the terminal showed, `out` what went to standard output.
+inline CliRun runCliOnTerminal(const std::vector<std::string>& args)
+{
+    TempDir dir;
+    const std::string outPath = dir.path("out");
+    std::vector<std::string> command = {SONAVIK_CLI};
+    command.insert(command.end(), args.begin(), args.end());
+    const std::vector<char*> argv = argvOf(command);
+
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    CliRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        run.err.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(terminal);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readWholeFile(outPath);
     return run;
 }
 

@@ -1,13 +1,13 @@
+#include "cli/ListCommand.h"
 #include "platform/file/FileHandle.h"
+#include "tests/cli/CapturedOutput.h"
 #include "tests/cli/CliRun.h"
+#include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/SetPaths.h"
 #include "tests/support/WaveFixture.h"
 #include "voiceset/VoiceTable.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
 
 namespace sonavik {
 namespace {
@@ -50,7 +50,51 @@ TEST(ListCommandTest, FailsForAFileItCannotOpen)
     const CliRun held = runCli({"list", path});
     EXPECT_EQ(held.exitCode, 1);
     EXPECT_EQ(held.out, "");
-    EXPECT_NE(held.err.find("held.arc"), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("held.arc is in use by another program"), std::string::npos) << held.err;
+}
+
+class ListSetPathTest : public ::testing::TestWithParam<SetKind> {};
+
+TEST_P(ListSetPathTest, ListsWhatOpensAndSaysWhyTheRestDoesNot)
+{
+    const SetPath set(GetParam());
+    if (set.path().empty())
+        GTEST_SKIP() << "this machine gives no " << setKindName(GetParam()) << " to read";
+    const CliRun run = runCli({"list", set.path()});
+    if (set.opens()) {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "1 100 144\n");
+        EXPECT_EQ(run.err, "");
+        return;
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string reason = set.expectedError() == OpenError::SizeUnknown ? "the size of " + set.path() + " cannot be read"
+                                                                             : set.path() + " is not a regular file";
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(SetKinds, ListSetPathTest, ::testing::ValuesIn(kSetKinds),
+                         [](const auto& info) { return setKindName(info.param); });
+
+TEST(ListCommandTest, AReadFailingHalfWayListsTheVoicesBeforeItAndFails)
+{
+    const std::string content = wave(100) + junk(20000) + wave(7) + junk(40000) + wave(9);
+    FileHandle set(std::make_unique<SplitTransferFile>(content, std::vector<std::size_t>{4096}, 30000));
+    CapturedOutput output;
+    const int exitCode = runList(set, "bad.arc");
+    output.finish();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(output.out(), "1 0 144\n2 20144 51\n");
+    EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000\n");
+}
+
+TEST(ListCommandTest, FailsWhenTheListCannotBeWritten)
+{
+    TempDir dir;
+    const CliRun run = runCli({"list", dir.write("set.arc", wave(10))}, "/dev/full");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot write the output: No space left on device"), std::string::npos) << run.err;
 }
 
 TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
@@ -67,39 +111,16 @@ TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
     EXPECT_NE(run.err.find("65536"), std::string::npos) << run.err;
 }
 
-// Runs `list path` with its errors going to a terminal; returns what it printed there.
-std::string listOnTerminal(const std::string& path, const std::string& outPath, int& exitCode)
-{
-    int terminal = -1;
-    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::execl(SONAVIK_CLI, SONAVIK_CLI, "list", path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
-        shown.append(buffer, static_cast<std::size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(terminal);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return shown;
-}
-
 TEST(ListCommandTest, ShowsProgressOnATerminal)
 {
     TempDir dir;
     const std::string path = dir.write("set.arc", junk(200 * 8192) + wave(10));
-    int exitCode = -1;
-    const std::string shown = listOnTerminal(path, dir.path("out"), exitCode);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(shown.find("  0%"), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" 99%"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("100%"), std::string::npos);
-    EXPECT_EQ(readWholeFile(dir.path("out")), "1 1638400 54\n") << "the list itself is not mixed with the bar";
+    const CliRun run = runCliOnTerminal({"list", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("  0%"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" 99%"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("100%"), std::string::npos);
+    EXPECT_EQ(run.out, "1 1638400 54\n") << "the list itself is not mixed with the bar";
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "tests/cli/CliRun.h"
+#include "tests/cli/ProcessEnd.h"
 #include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace sonavik {
 namespace {
@@ -13,10 +18,48 @@ using namespace test;
 class PlayCommandTest : public ::testing::Test {
 protected:
     // SDL's dummy driver plays in real time with no sound card.
-    PlayCommandTest() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    // Its temporary folders go into a root of the test's own.
+    PlayCommandTest()
+    {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("TMPDIR", tempRoot.path("").c_str(), 1);
+    }
+    ~PlayCommandTest() override { ::unsetenv("TMPDIR"); }
+
+    bool tempRootIsEmpty() const { return std::filesystem::is_empty(tempRoot.path("")); }
 
     TempDir dir;
+    TempDir tempRoot;
 };
+
+// Waits until `holds` answers true; false if it does not within ten seconds.
+template <typename Condition>
+bool waitFor(Condition holds)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (holds())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(PlayCommandTest, AStopSignalEndsPlayAtOnceWithNoFileLeft)
+{
+    const std::string set = dir.write("long.arc", pcmWave(8000 * 60));
+    for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const std::string errPath = dir.path("err");
+        const pid_t pid = startCli({"play", set, "1"}, dir.path("out"), errPath);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(waitFor([&] { return readWholeFile(errPath).find("Voice 1(1:00)") != std::string::npos; }))
+            << readWholeFile(errPath);
+        EXPECT_TRUE(waitFor([this] { return tempRootIsEmpty(); })) << "a voice being played has no name left";
+        ::kill(pid, signal);
+        EXPECT_EQ(waitForEnd(pid, std::chrono::seconds(1)), 128 + signal);
+        EXPECT_TRUE(tempRootIsEmpty());
+    }
+}
 
 TEST_F(PlayCommandTest, PlaysTheVoiceToItsEnd)
 {

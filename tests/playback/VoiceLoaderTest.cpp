@@ -1,15 +1,19 @@
 #include "playback/TempVoiceFile.h"
 #include "playback/VoiceLoader.h"
 
+#include "platform/file/FileHandle.h"
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
+#include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -90,20 +94,48 @@ TEST_F(VoiceLoaderTest, LoadWhilePlayingStopsThePreviousVoiceAndOpensTheNewOne)
               (std::vector<std::string>{"open 8000 1", "start", "pause", "close", "open 8000 1"}));
 }
 
-TEST_F(VoiceLoaderTest, FailedReadKeepsThePlayersVoice)
+TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
 {
-    ASSERT_TRUE(load(1));
-    const std::vector<std::string> requestsBefore = clock.requests();
-    std::filesystem::remove(setPath);
-    statuses.clear();
-    EXPECT_FALSE(load(2));
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", kLoadFailed}));
-    EXPECT_EQ(clock.requests(), requestsBefore);
-    EXPECT_EQ(contentOf(tempPath), kFirst);
-    ASSERT_TRUE(player.isHeld());
-    player.play();
-    clock.advance(8000);
-    EXPECT_EQ(player.position(), 1000);
+    const std::string large = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk)); // 2 MiB of samples
+    const std::string set = folder.write("large.arc", kHead + large);
+    const VoiceRef voice{set, kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
+    ASSERT_TRUE(loadVoice(player, tempPath, voice, [this](const std::string& text) { statuses.push_back(text); }));
+    EXPECT_TRUE(contentOf(tempPath) == large);
+    EXPECT_EQ(player.length(), 131072);
+}
+
+// A failure that shows before the copy leaves the voice loaded before in the player.
+TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
+{
+    std::unique_ptr<sonavik::FileHandle> holder;
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"Removed", [this] { std::filesystem::remove(setPath); }},
+        {"ShrunkAfterTheScan", [this] { std::filesystem::resize_file(setPath, voice(2).start + voice(2).length - 1); }},
+        {"HeldByAnotherOpener",
+         [this, &holder] {
+             holder = std::make_unique<sonavik::FileHandle>(sonavik::FileHandle::openExistingForReading(setPath));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("set.arc", kHead + kFirst + kJunk + kSecond + kDamaged);
+        ASSERT_TRUE(load(1));
+        const std::vector<std::string> requestsBefore = clock.requests();
+        c.spoil();
+        statuses.clear();
+        EXPECT_FALSE(load(2));
+        EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", kLoadFailed}));
+        EXPECT_EQ(clock.requests(), requestsBefore);
+        EXPECT_EQ(contentOf(tempPath), kFirst);
+        ASSERT_TRUE(player.isHeld());
+        player.play();
+        clock.advance(8000);
+        EXPECT_EQ(player.position(), 1000);
+        holder.reset();
+    }
 }
 
 TEST_F(VoiceLoaderTest, VoiceReachingPastTheEndOfTheSetFailsAsARead)
@@ -164,6 +196,17 @@ TEST(TempVoiceFileTest, LiesBesideTheProgram)
 {
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(sonavik::tempVoicePath(), (program.parent_path() / "svk_tmp.wav").string());
+}
+
+TEST(TempVoiceFileTest, ReadErrorDuringTheCopyLeavesNoFile)
+{
+    sonavik::test::TempDir folder;
+    const std::string path = folder.write("svk_tmp.wav", "the voice loaded before");
+    const std::string voice = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk));
+    const auto failAt = static_cast<std::int64_t>(sonavik::kCopyChunk + 1);
+    sonavik::FileHandle set(std::make_unique<sonavik::test::SplitTransferFile>(voice, std::vector<std::size_t>{}, failAt));
+    EXPECT_FALSE(sonavik::rewriteTempVoiceFile(set, static_cast<std::uint32_t>(voice.size()), path));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

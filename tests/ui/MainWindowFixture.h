@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "platform/media/ManualClock.h"
 #include "ui/main/TfrmMain.h"
 
 #include <QString>
@@ -12,6 +13,14 @@
 #include <string>
 #include <vector>
 
+// Enabled states of cmd0 to cmd8, then whether btnCancel is shown.
+using ButtonStates = std::string;
+ButtonStates buttonStates(const TfrmMain& w);
+
+inline const ButtonStates kFound = "EEE--EEEE";
+inline const ButtonStates kNothing = "E-----EEE";
+inline const ButtonStates kScanning = "--------- cancel";
+
 // A shown main window whose player plays on a manual clock, whose open-file dialog
 // answers with chooseFile()'s path and whose exception display records its texts.
 class MainWindowFixture : public ::testing::Test {
@@ -20,7 +29,10 @@ protected:
     ~MainWindowFixture() override;
 
     TfrmMain& window() { return *m_window; }
-    void recreateWindow();
+    // The device of the window's player: advance() plays frames.
+    sonavik::ManualClock& clock() { return *m_clock; }
+    // A new window; its player plays on a manual clock unless `player` is given.
+    void recreateWindow(std::unique_ptr<sonavik::MediaPlayer> player = nullptr);
 
     // The next open command chooses this file, or cancels the dialog with nullopt.
     void chooseFile(std::optional<std::string> path);
@@ -33,5 +45,6 @@ protected:
 private:
     sonavik::test::TempDir m_folder;
     std::unique_ptr<TfrmMain> m_window;
+    sonavik::ManualClock* m_clock = nullptr;
     std::optional<std::string> m_chosen;
 };

@@ -1,33 +1,27 @@
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/SetPaths.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
 
+#include "playback/TempVoiceFile.h"
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
+using sonavik::test::junk;
 using sonavik::test::wave;
-
-// Enabled states of cmd0 to cmd8, then whether btnCancel is shown.
-using ButtonStates = std::string;
-
-ButtonStates buttonStates(const TfrmMain& w)
-{
-    ButtonStates states;
-    for (const QWidget* button : {w.cmd0, w.cmd1, w.cmd2, w.cmd3, w.cmd4, w.cmd5, w.cmd6, w.cmd7, w.cmd8})
-        states += button->isEnabled() ? 'E' : '-';
-    return states + (w.btnCancel->isVisible() ? " cancel" : "");
-}
-
-const ButtonStates kFound = "EEE--EEEE";
-const ButtonStates kNothing = "E-----EEE";
-const ButtonStates kScanning = "--------- cancel";
 
 class OpenCommandTest : public MainWindowFixture {
 protected:
@@ -168,13 +162,74 @@ TEST_F(OpenCommandTest, SaysWhenTheTableIsFull)
     EXPECT_EQ(window().lblTotal->text(), QStringLiteral("65536"));
 }
 
-TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanLetsTheScanFinish)
+class OpenSetPathTest : public OpenCommandTest, public ::testing::WithParamInterface<sonavik::test::SetKind> {};
+
+TEST_P(OpenSetPathTest, ScansWhatOpensAndEndsTheRestAsAFileThatCannotBeOpened)
 {
-    chooseFile(writeFile("one.wav", wave(40)));
+    const sonavik::test::SetPath set(GetParam());
+    if (set.path().empty())
+        GTEST_SKIP() << "this machine gives no " << sonavik::test::setKindName(GetParam()) << " to read";
+    chooseFile(set.path());
+    window().cmd6Click();
+    if (set.opens()) {
+        EXPECT_EQ(status(), QString::fromUtf8("ファイル読み込み完了"));
+        ASSERT_EQ(window().nVoices, 1u);
+        EXPECT_EQ(window().dwStart[0], sonavik::test::kSetPathVoiceStart);
+        EXPECT_EQ(window().dwLength[0], sonavik::test::kSetPathVoiceLength);
+        EXPECT_EQ(buttonStates(window()), kFound);
+    } else {
+        EXPECT_EQ(status(), QString::fromUtf8("音声がありません"));
+        EXPECT_EQ(window().nVoices, 0u);
+        EXPECT_EQ(buttonStates(window()), kNothing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SetKinds, OpenSetPathTest, ::testing::ValuesIn(sonavik::test::kSetKinds),
+                         [](const auto& info) { return sonavik::test::setKindName(info.param); });
+
+TEST_F(OpenCommandTest, AReadFailingHalfWayEndsAsANormalEndWithTheVoicesBeforeIt)
+{
+    const std::string content = wave(100) + junk(20000) + wave(7) + junk(40000) + wave(9);
+    const struct {
+        const char* name;
+        std::int64_t failAt;
+        std::uint32_t voices;
+    } cases[] = {{"AfterTwoVoices", 30000, 2}, {"BeforeAnyVoice", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recreateWindow();
+        window().setSetOpener([&](const std::string&) {
+            return sonavik::FileHandle(
+                std::make_unique<sonavik::test::SplitTransferFile>(content, std::vector<std::size_t>{4096}, c.failAt));
+        });
+        chooseFile(pathOf("bad.arc"));
+        window().cmd6Click();
+        EXPECT_EQ(window().nVoices, c.voices);
+        EXPECT_EQ(status(), QString::fromUtf8(c.voices ? "ファイル読み込み完了" : "音声がありません"));
+        EXPECT_EQ(buttonStates(window()), c.voices ? kFound : kNothing);
+    }
+}
+
+TEST_F(OpenCommandTest, AFileNameWithMarkupShowsAsItIs)
+{
+    const QString name = QStringLiteral("<h2><u>BIG.arc");
+    chooseFile(writeFile(name.toStdString(), wave(40)));
+    window().cmd6Click();
+    const QLabel& label = *window().lblVoiceSet;
+    EXPECT_EQ(label.text(), name);
+    EXPECT_EQ(label.sizeHint().height(), QFontMetrics(label.font()).height()) << "drawn in the label's own font";
+}
+
+TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanCancelsIt)
+{
+    chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + wave(40)));
+    std::ofstream(sonavik::tempVoicePath()) << "voice";
     QTimer::singleShot(0, &window(), &QWidget::close);
     window().cmd6Click();
     EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(window().nVoices, 1u);
+    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath())) << "the close handling ran at once";
+    EXPECT_EQ(window().nVoices, 0u) << "the scan stopped at the close, before the voice at the end";
+    EXPECT_EQ(status(), QString::fromUtf8("読み込みを中止しました"));
 }
 
 TEST_F(OpenCommandTest, CancelledDialogChangesNothing)

@@ -1,8 +1,8 @@
 #include "platform/file/FileHandle.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "voiceset/RangeCopy.h"
 #include "voiceset/Scanner.h"
-#include "voiceset/VoiceReader.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,14 @@ TEST(LargeFileTest, FindsVoicesBeyondTheTwoAndFourGiBMarks)
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(placed[i].start);
         EXPECT_EQ(result.hits[i], (VoiceHit{placed[i].start, static_cast<std::uint32_t>(placed[i].voice.size())}));
-        const auto voice = readVoice(path, result.hits[i].start, result.hits[i].length);
-        ASSERT_TRUE(voice.has_value());
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(voice->data()), voice->size()), placed[i].voice);
+        FileHandle range = openVoiceRange(path, result.hits[i].start, result.hits[i].length);
+        ASSERT_TRUE(range.isOpen());
+        std::string voice;
+        EXPECT_TRUE(copyBytes(range, result.hits[i].length, [&voice](const std::byte* bytes, std::size_t count) {
+            voice.append(reinterpret_cast<const char*>(bytes), count);
+            return true;
+        }));
+        EXPECT_EQ(voice, placed[i].voice);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "tests/voiceset/ScanFixture.h"
+#include "tests/support/SlowReadFile.h"
 #include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 namespace sonavik {
@@ -65,6 +67,82 @@ TEST(ScanProgressTest, CancelEndsTheScanAtOnceAndDropsTheHits)
         EXPECT_TRUE(result.hits.empty());
         EXPECT_EQ(seen.back(), cancelAt) << "no percentage after the cancel";
     }
+}
+
+// A scan of 1000 windows of junk whose every read takes 30 ms: one percentage
+// lasts about 300 ms. Each call of onPercent is recorded with its time.
+class SlowDiskScan : public ::testing::Test {
+protected:
+    static constexpr auto kReadTime = std::chrono::milliseconds(30);
+
+    struct Call {
+        std::chrono::steady_clock::time_point time;
+        int percent;
+    };
+
+    ScanResult scan(const std::function<bool(const Call&)>& onCall)
+    {
+        auto slow = std::make_unique<SlowReadFile>(std::make_unique<SplitTransferFile>(junk(1000 * 8192)), m_clock,
+                                                   kReadTime);
+        m_file = slow.get();
+        m_handle = FileHandle(std::move(slow));
+        return scanVoices(
+            m_handle,
+            [&](int percent) {
+                calls.push_back({m_clock.now, percent});
+                return onCall(calls.back());
+            },
+            m_clock.clock());
+    }
+
+    int reads() const { return m_file->reads(); }
+
+    std::vector<Call> calls;
+
+private:
+    FakeClock m_clock;
+    FileHandle m_handle;
+    SlowReadFile* m_file = nullptr;
+};
+
+TEST_F(SlowDiskScan, ReportsAtLeastEvery100MsWhileThePercentageStays)
+{
+    scan([](const Call&) { return true; });
+    std::vector<int> percents;
+    for (std::size_t i = 1; i < calls.size(); ++i) {
+        EXPECT_LT(calls[i].time - calls[i - 1].time, kScanIdleInterval + kReadTime) << "call " << i;
+        if (calls[i].percent != calls[i - 1].percent)
+            percents.push_back(calls[i].percent);
+    }
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const Call& c) { return c.percent == 0; }), 3);
+    percents.insert(percents.begin(), calls.front().percent);
+    EXPECT_EQ(percents, zeroTo99()) << "each percentage still comes once, in order";
+}
+
+TEST_F(SlowDiskScan, ACancelAtARepeatedPercentageEndsTheScan)
+{
+    int readsAtCancel = 0;
+    const ScanResult result = scan([&](const Call& call) {
+        readsAtCancel = reads();
+        return call.percent != 0 || calls.size() < 2;
+    });
+    EXPECT_TRUE(result.cancelled);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].percent, 0);
+    EXPECT_EQ(reads(), readsAtCancel) << "no read after the cancel";
+}
+
+TEST(ScanProgressTest, WithoutAClockOnlyPercentageChangesReport)
+{
+    FakeClock clock;
+    FileHandle file(std::make_unique<SlowReadFile>(std::make_unique<SplitTransferFile>(junk(1000 * 8192)), clock,
+                                                   std::chrono::milliseconds(30)));
+    std::vector<int> percents;
+    scanVoices(file, [&](int percent) {
+        percents.push_back(percent);
+        return true;
+    });
+    EXPECT_EQ(percents, zeroTo99());
 }
 
 } // namespace

@@ -140,6 +140,26 @@ TEST(ScannerTest, AFailedReadEndsTheScanWithTheVoicesBeforeIt)
     }
 }
 
+TEST(ScannerTest, SaysWhereAReadFailedBeforeTheEnd)
+{
+    std::string file;
+    while (file.size() < 100000)
+        file += junk(900) + wave(100);
+    for (std::int64_t failAt : {0, 5000, 8206, 50000, 99999}) {
+        SCOPED_TRACE(failAt);
+        FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, failAt));
+        const ScanResult result = scanVoices(handle, [](int) { return true; });
+        EXPECT_TRUE(result.readFailed);
+        EXPECT_EQ(result.readFailedAt, static_cast<std::uint64_t>(failAt));
+    }
+    const std::string endsInAVoice = file + riffHeader(1000000);
+    for (const std::string& whole : {file, endsInAVoice, std::string()}) {
+        SCOPED_TRACE(whole.size());
+        FileHandle handle(std::make_unique<SplitTransferFile>(whole, std::vector<std::size_t>{4096, 0, 77}));
+        EXPECT_FALSE(scanVoices(handle, [](int) { return true; }).readFailed) << "short reads and the end are no failure";
+    }
+}
+
 TEST(ScannerTest, StopsAtTheCapacityOfTheVoiceTable)
 {
     std::string exactlyFull;

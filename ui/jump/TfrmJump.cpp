@@ -1,13 +1,102 @@
 #include "ui/jump/TfrmJump.h"
 
+#include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/StrToInt.h"
 #include "platform/widgets/UiFont.h"
+#include "ui/main/TfrmMain.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <cstdint>
 
 TfrmJump* frmJump = nullptr;
 
+namespace {
+
+// Where the dialog opens, relative to the main window's outer frame.
+constexpr QPoint kDialogOffset{16, 16};
+
+const QColor kBlue(0, 0, 255);
+
+} // namespace
+
 TfrmJump::TfrmJump(QWidget* parent) : QDialog(parent)
+{
+    createComponents();
+    connectHandlers();
+}
+
+void TfrmJump::createComponents()
 {
     setWindowTitle(QString::fromUtf8("指定Voiceを再生"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(256, 20);
     setFont(sonavik::uiFont());
+
+    Label1 = new sonavik::AutoSizeLabel(this, sonavik::AutoSizeLabel::Anchor::Left);
+    Label1->move(4, 4);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, kBlue);
+    Label1->setPalette(palette);
+    Label1->setCaption(QString::fromUtf8("再生するVoiceの番号"));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(116, 0, 40, 20);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setGeometry(156, 0, 32, 20);
+    Button1->setDefault(true);
+
+    Button2 = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    Button2->setGeometry(188, 0, 68, 20);
+
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+}
+
+void TfrmJump::connectHandlers()
+{
+    sonavik::connectHandler(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    sonavik::connectHandler(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TfrmJump::Button2Click()
+{
+    frmMain->bDialogOK = 0;
+    QDialog::reject();
+}
+
+void TfrmJump::Button1Click()
+{
+    const std::int32_t number = sonavik::strToInt(Edit1->text().toStdString());
+    frmMain->nFirst = std::max(number, 1);
+    frmMain->bDialogOK = 1;
+    accept();
+}
+
+void TfrmJump::FormShow()
+{
+    move(frmMain->pos() + kDialogOffset);
+    Edit1->setText(QString::number(frmMain->nFirst));
+    // Typing replaces the proposal, at every showing.
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+// Esc and a close by the window system land here; both count as Cancel.
+void TfrmJump::reject()
+{
+    sonavik::runGuarded([this] { Button2Click(); });
+}
+
+void TfrmJump::showEvent(QShowEvent* event)
+{
+    // Placed before QDialog's own handler, which would centre a dialog that was never moved.
+    if (!event->spontaneous())
+        sonavik::runGuarded([this] { FormShow(); });
+    QDialog::showEvent(event);
 }

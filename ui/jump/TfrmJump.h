@@ -2,12 +2,41 @@
 
 #include <QDialog>
 
-// The dialog that asks for the number of the voice to play.
+class QLineEdit;
+class QPushButton;
+
+namespace sonavik {
+class AutoSizeLabel;
+} // namespace sonavik
+
+// The dialog that asks for the number of the voice to play. It takes its proposal
+// from frmMain->nFirst and hands back the chosen number in frmMain->nFirst and the
+// outcome in frmMain->bDialogOK (1 for OK, 0 for Cancel). Esc and a close by the
+// window system count as Cancel. Interface thread only.
 class TfrmJump : public QDialog {
     Q_OBJECT
 
 public:
     explicit TfrmJump(QWidget* parent = nullptr);
+
+    sonavik::AutoSizeLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    void Button2Click();
+    // Throws EConvertError, keeping the dialog open, when Edit1 holds no number.
+    void Button1Click();
+    void FormShow();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createComponents();
+    void connectHandlers();
 };
 
 extern TfrmJump* frmJump;

@@ -4,6 +4,7 @@
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/SpeedButtonGroup.h"
+#include "ui/main/DroppedFile.h"
 #include "ui/main/OpenFileDialog.h"
 #include "playback/TempVoiceFile.h"
 #include "playback/VoiceLoader.h"
@@ -11,9 +12,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
+
+#include <optional>
 
 TfrmMain* frmMain = nullptr;
 
@@ -29,6 +35,7 @@ TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent
 {
     createComponents();
     connectHandlers();
+    setAcceptDrops(true);
     sonavik::runGuarded([this] { FormCreate(); });
 }
 
@@ -47,8 +54,37 @@ void TfrmMain::FormClose()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A scan would otherwise read on, invisible and holding the set file's lock,
+    // for a result the ending program throws away.
+    bCancel = 1;
     sonavik::runGuarded([this] { FormClose(); });
     event->accept();
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (cmd6->isEnabled() && sonavik::droppedFilePath(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event)
+{
+    const std::optional<std::string> path = sonavik::droppedFilePath(*event->mimeData());
+    if (!cmd6->isEnabled() || !path)
+        return;
+    event->acceptProposedAction();
+    // The scan runs after the drop has been answered, so the drag's source is not kept waiting.
+    queueOpen(*path);
+}
+
+void TfrmMain::queueOpen(const std::string& path)
+{
+    QTimer::singleShot(0, this, [this, path] {
+        sonavik::runGuarded([&] {
+            if (isVisible() && cmd6->isEnabled())
+                openVoiceSet(path);
+        });
+    });
 }
 
 void TfrmMain::cmd0Click()
@@ -80,6 +116,14 @@ void TfrmMain::connectHandlers()
     connectHandler(cmd0, &QAbstractButton::clicked, this, [this] { cmd0Click(); });
     connectHandler(cmd6, &QAbstractButton::clicked, this, [this] { cmd6Click(); });
     connectHandler(btnCancel, &QAbstractButton::clicked, this, [this] { btnCancelClick(); });
+    connectHandler(cmd1, &QAbstractButton::clicked, this, [this] { cmd1Click(); });
+    connectHandler(cmd2, &QAbstractButton::clicked, this, [this] { cmd2Click(); });
+    connectHandler(cmd3, &QAbstractButton::clicked, this, [this] { cmd3Click(); });
+    connectHandler(cmd4, &QAbstractButton::clicked, this, [this] { cmd4Click(); });
+    connectHandler(cmd5, &QAbstractButton::clicked, this, [this] { cmd5Click(); });
+    connectHandler(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     // A chosen item's command runs after the menu has closed, as the next event.
+    connectHandler(mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
+    connectHandler(mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
     connectHandler(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,9 +72,17 @@ public:
     void cmd6Click();
     void cmd0Click();
     void btnCancelClick();
+    void cmd2Click();
+    void cmd3Click();
+    void cmd4Click();
+    void TimerTimer();
     void FormCreate();
     void FormClose();
+    void cmd1Click();
+    void cmd5Click();
+    void mnuJumpClick();
     void mnuExitClick();
+    void mnuExtractClick();
 
     // The voice table.
     std::string strVoiceSet;
@@ -92,9 +102,32 @@ public:
 
     // Brings the current voice into the player through the temporary file.
     void LoadVoice();
+    // Shows the player's position in lblTime.
+    void ShowTime();
+    // Saves voice i (0-based) into strSaveDir; false, with the failure text shown, when it was not written whole.
+    bool SaveVoice(std::uint32_t i);
+
+    // Opens the set file that the open command scans; tests put a file of their own in its place.
+    using SetOpener = std::function<sonavik::FileHandle(const std::string& path)>;
+    void setSetOpener(SetOpener opener) { m_openSet = std::move(opener); }
+
+    // The open command's steps after its dialog: scans the file at `path` (any
+    // bytes, as the file system names it) and takes its voices as the voice set.
+    void openVoiceSet(const std::string& path);
+    // Runs openVoiceSet once the current event is done, unless by then the
+    // window has closed or the open button is disabled (a scan or a play began).
+    void queueOpen(const std::string& path);
+
+    // The scan's time, so that tests can stand in for a slow disk.
+    void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
 
 protected:
+    // Closing also cancels a running scan: its result would be thrown away.
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped onto the window opens as the open command opens it, while
+    // the open button is enabled; any other drop is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createComponents();
@@ -104,13 +137,25 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
-    bool showScanProgress(int percent);
+    bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result, const std::string& path);
     void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
 
+    void showPlayingButtons();
+    void showPausedButtons();
+    void showSteppingButtons();
+    void showIdleButtons();
+    void enableTimer();
+    void stepTo(std::uint32_t voice);
+    void showCurrentVoice();
+    void endVoice();
+    std::uint32_t lastVoiceAtMost(std::uint32_t index) const;
+
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
+    SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
+    sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
 };
 
 extern TfrmMain* frmMain;

@@ -49,6 +49,8 @@ QLabel* makeFixedLabel(QWidget* parent, QRect place)
     auto* label = new QLabel(parent);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // It shows file names and messages: "<h2>" in a name is text, not markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/file/FileHandle.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QCoreApplication>
@@ -12,30 +13,25 @@
 
 #include <algorithm>
 
-namespace {
-
-// The file-name part of a path: what follows its last "/", or the whole path.
-std::string fileNamePart(const std::string& path)
-{
-    const std::size_t separator = path.rfind('/');
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-} // namespace
-
 void TfrmMain::cmd6Click()
 {
     if (!OpenDialog->execute())
         return;
+    openVoiceSet(OpenDialog->fileName());
+}
+
+void TfrmMain::openVoiceSet(const std::string& path)
+{
     repaint();
     showScanningButtons();
     bCancel = 0;
 
-    const std::string path = OpenDialog->fileName();
-    sonavik::FileHandle file = sonavik::FileHandle::openExistingForReading(path);
+    sonavik::FileHandle file = m_openSet(path);
     sonavik::ScanResult result;
+    int shownPercent = -1;
     if (file.isOpen())
-        result = sonavik::scanVoices(file, [this](int percent) { return showScanProgress(percent); });
+        result = sonavik::scanVoices(
+            file, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
     file.close();
     endScan(result, path);
 }
@@ -45,13 +41,15 @@ void TfrmMain::btnCancelClick()
     bCancel = 1;
 }
 
-bool TfrmMain::showScanProgress(int percent)
+bool TfrmMain::showScanProgress(int percent, int& shownPercent)
 {
-    // The only moment of a scan at which the window answers clicks, moves and repaints.
+    // The only moments of a scan at which the window answers clicks, moves and repaints.
     QCoreApplication::processEvents();
     if (bCancel)
         return false;
-    showStatus("ファイル読み込み中..." + std::to_string(percent) + "%");
+    if (percent != shownPercent)
+        showStatus("ファイル読み込み中..." + std::to_string(percent) + "%");
+    shownPercent = percent;
     return true;
 }
 
@@ -87,7 +85,7 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     takeVoiceSet(result, path);
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
     lblTotal->setCaption(QString::number(nVoices));
-    lblVoiceSet->setText(QString::fromStdString(fileNamePart(strVoiceSet)));
+    lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
     nCurrent = 0;
     bLoaded = 0;
     lblVoice->setCaption(QStringLiteral("1"));

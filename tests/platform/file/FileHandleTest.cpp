@@ -1,4 +1,5 @@
 #include "platform/file/FileHandle.h"
+#include "tests/support/SetPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,30 @@ TEST(FileHandleTest, OpenExistingFailsForAMissingFile)
     TempDir dir;
     const FileHandle file = FileHandle::openExistingForReading(dir.path("missing"));
     EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.openError(), OpenError::System);
     EXPECT_EQ(errno, ENOENT);
 }
+
+class OpenSetPathTest : public ::testing::TestWithParam<test::SetKind> {};
+
+TEST_P(OpenSetPathTest, OpensOnlyWhatHasAnEndAndNeverBlocks)
+{
+    const test::SetPath set(GetParam());
+    if (set.path().empty())
+        GTEST_SKIP() << "this machine gives no " << test::setKindName(GetParam()) << " to read";
+    FileHandle file = FileHandle::openExistingForReading(set.path());
+    EXPECT_EQ(file.openError(), set.expectedError());
+    ASSERT_EQ(file.isOpen(), set.opens());
+    if (!set.opens())
+        return;
+    EXPECT_EQ(file.size(), static_cast<std::int64_t>(test::setPathContent().size()));
+    std::string bytes(8, '\0');
+    EXPECT_EQ(file.read(bytes.data(), bytes.size()), bytes.size());
+    EXPECT_EQ(bytes, test::setPathContent().substr(0, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(SetKinds, OpenSetPathTest, ::testing::ValuesIn(test::kSetKinds),
+                         [](const auto& info) { return test::setKindName(info.param); });
 
 TEST(FileHandleTest, OpenersShareTheFileWithNoOther)
 {
@@ -28,9 +51,9 @@ TEST(FileHandleTest, OpenersShareTheFileWithNoOther)
     {
         FileHandle holder = FileHandle::openExistingForReading(path);
         ASSERT_TRUE(holder.isOpen());
-        EXPECT_FALSE(FileHandle::openExistingForReading(path).isOpen());
+        EXPECT_EQ(FileHandle::openExistingForReading(path).openError(), OpenError::InUse);
         EXPECT_EQ(errno, EWOULDBLOCK);
-        EXPECT_FALSE(FileHandle::createAlwaysForReadWrite(path).isOpen());
+        EXPECT_EQ(FileHandle::createAlwaysForReadWrite(path).openError(), OpenError::InUse);
         EXPECT_EQ(readWholeFile(path), "voice bytes") << "a held file must not be emptied";
 
         // The lock moves with the handle; the moved-from one closes nothing.

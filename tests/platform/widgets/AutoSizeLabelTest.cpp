@@ -9,6 +9,15 @@ namespace {
 
 using sonavik::AutoSizeLabel;
 
+template <typename Label>
+concept TextCanBeSetAround = requires(Label& label) { label.setText(QString()); } || requires(Label& label) {
+    label.setNum(1);
+} || requires(Label& label) { label.clear(); };
+
+// Setting the text past setCaption would keep the old size and clip the new text.
+static_assert(TextCanBeSetAround<QLabel>);
+static_assert(!TextCanBeSetAround<AutoSizeLabel>);
+
 QSize textSize(const QLabel& label)
 {
     const QFontMetrics metrics(label.font());

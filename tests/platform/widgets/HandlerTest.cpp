@@ -43,7 +43,7 @@ TEST_F(HandlerTest, SomethingThatIsNoStdExceptionShowsAGenericMessage)
 {
     sonavik::runGuarded([] { throw 7; });
     ASSERT_EQ(m_shown.size(), 1u);
-    EXPECT_FALSE(m_shown[0].isEmpty());
+    EXPECT_EQ(m_shown[0], QString::fromUtf8("原因不明のｴﾗｰ.")) << "the half-width text of the player's unknown error";
 }
 
 TEST_F(HandlerTest, HandlerKeepsItsStateFromOneSignalToTheNext)

@@ -1,0 +1,118 @@
+#include "cli/ExtractCommand.h"
+
+#include "cli/ProgressBar.h"
+#include "cli/SetScan.h"
+#include "voiceset/VoiceSaver.h"
+#include "voiceset/VoiceTable.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace sonavik {
+
+namespace {
+
+// 0-based indices; first above last selects nothing.
+struct Selection {
+    std::uint64_t first;
+    std::uint64_t last;
+};
+
+// A decimal voice number from 1 on; nothing for any other text. A number too
+// large to hold is still past the count, so it becomes the largest one.
+std::optional<std::uint64_t> parseNumber(const std::string& text)
+{
+    std::uint64_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || stop != end)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return std::numeric_limits<std::uint64_t>::max();
+    if (error != std::errc() || number == 0)
+        return std::nullopt;
+    return number;
+}
+
+// The numbers as typed; nothing when one is not a voice number, with the reason on stderr.
+std::optional<std::vector<std::uint64_t>> parseNumbers(const std::vector<std::string>& texts)
+{
+    std::vector<std::uint64_t> numbers;
+    for (const std::string& text : texts) {
+        const std::optional<std::uint64_t> number = parseNumber(text);
+        if (!number) {
+            std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", text.c_str());
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+// As the save command takes a number: 0-based, and past the count the last voice.
+std::uint64_t indexOf(std::uint64_t number, std::size_t count)
+{
+    return number - 1 < count ? number - 1 : count - 1;
+}
+
+// The voices that the numbers choose among `count` voices (count > 0).
+Selection select(const std::vector<std::uint64_t>& numbers, std::size_t count)
+{
+    if (numbers.empty())
+        return {0, count - 1};
+    return {indexOf(numbers.front(), count), indexOf(numbers.back(), count)};
+}
+
+bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, const std::string& dir,
+                Selection chosen)
+{
+    ProgressBar bar("saving");
+    const std::uint64_t total = chosen.last + 1 - chosen.first;
+    for (std::uint64_t i = chosen.first; i <= chosen.last; ++i) {
+        bar.show(static_cast<int>((i - chosen.first) * 100 / total));
+        const auto index = static_cast<std::uint32_t>(i);
+        const std::string path = voiceFilePath(dir, index);
+        if (!saveVoice(setPath, hits[i].start, hits[i].length, path)) {
+            bar.clear();
+            std::fprintf(stderr, "sonavik-cli: cannot save voice %u as %s\n", index + 1, path.c_str());
+            return false;
+        }
+    }
+    bar.clear();
+    return true;
+}
+
+} // namespace
+
+int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers)
+{
+    const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
+    if (!wanted)
+        return 1;
+    // Past a file-size limit a write then fails and is reported like a full
+    // disk, instead of the signal ending the program half way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    ProgressBar bar("scanning");
+    const std::optional<ScanResult> scan = scanSetFile(setPath, [&bar](int percent) {
+        bar.show(percent);
+        return true;
+    });
+    bar.clear();
+    if (!scan)
+        return 1;
+    if (scan->limitReached)
+        std::fprintf(stderr, "sonavik-cli: stopped at the limit of %zu voices\n", kVoiceCapacity);
+    if (scan->hits.empty()) {
+        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", setPath.c_str());
+        return 0;
+    }
+    const Selection chosen = select(*wanted, scan->hits.size());
+    // An empty folder name would put the files in the root; it means the working folder.
+    const bool saved = saveVoices(setPath, scan->hits, dir.empty() ? "." : dir, chosen);
+    return saved ? 0 : 1;
+}
+
+} // namespace sonavik

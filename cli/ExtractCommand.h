@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sonavik {
+
+// Saves voices of the set into folder `dir` as the save command names them
+// (00001.wav, ...): with no number all voices, with one number that voice,
+// with two the range between them. Numbers are 1-based; one past the count
+// selects the last voice, and a first number above the last saves nothing.
+// Stops at the first voice that cannot be saved; the files before it stay.
+// Shows a progress bar on stderr when stderr is a terminal. Returns the exit
+// status: 0 when every chosen voice was written, or 1 with the reason on stderr.
+int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers);
+
+} // namespace sonavik

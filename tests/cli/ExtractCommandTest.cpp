@@ -1,0 +1,160 @@
+#include "tests/cli/CliRun.h"
+#include "tests/support/WaveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/resource.h>
+
+namespace sonavik {
+namespace {
+
+using namespace test;
+
+class ExtractCommandTest : public testing::Test {
+protected:
+    ExtractCommandTest()
+    {
+        std::string set = junk(7);
+        for (std::size_t i = 0; i < 5; ++i) {
+            voices.push_back(wave(junk(10 * i + 3) + std::to_string(i)));
+            set += voices.back() + junk(i);
+        }
+        setPath = dir.write("set.arc", set);
+        std::filesystem::create_directory(out);
+    }
+
+    // Every file in the output folder with its content.
+    std::map<std::string, std::string> saved() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            files[entry.path().filename().string()] =
+                entry.is_regular_file() ? readWholeFile(entry.path().string()) : "(folder)";
+        return files;
+    }
+
+    // The files of the 1-based voice numbers, as the set holds them.
+    std::map<std::string, std::string> filesOf(std::initializer_list<int> numbers) const
+    {
+        std::map<std::string, std::string> files;
+        for (const int number : numbers)
+            files["0000" + std::to_string(number) + ".wav"] = voices[static_cast<std::size_t>(number - 1)];
+        return files;
+    }
+
+    TempDir dir;
+    const std::string out = dir.path("voices");
+    std::string setPath;
+    std::vector<std::string> voices;
+};
+
+TEST_F(ExtractCommandTest, SavesTheChosenVoicesByteForByte)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> numbers;
+        std::map<std::string, std::string> files;
+    } cases[] = {
+        {"All", {}, filesOf({1, 2, 3, 4, 5})},
+        {"One", {"2"}, filesOf({2})},
+        {"Range", {"2", "4"}, filesOf({2, 3, 4})},
+        {"OnePastTheCount", {"100"}, filesOf({5})},
+        {"RangeEndingPastTheCount", {"4", "99999999999999999999"}, filesOf({4, 5})},
+        {"FirstAboveLast", {"4", "2"}, {}},
+        {"FirstJustAboveLast", {"3", "2"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        std::vector<std::string> args = {"extract", setPath, out};
+        args.insert(args.end(), c.numbers.begin(), c.numbers.end());
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "no progress bar when errors do not go to a terminal";
+        EXPECT_EQ(saved(), c.files);
+    }
+}
+
+TEST_F(ExtractCommandTest, SavingAgainReplacesTheFiles)
+{
+    std::ofstream(out + "/00001.wav") << "an older file from another set";
+    EXPECT_EQ(runCli({"extract", setPath, out, "1"}).exitCode, 0);
+    EXPECT_EQ(runCli({"extract", setPath, out, "1"}).exitCode, 0);
+    EXPECT_EQ(saved(), filesOf({1}));
+}
+
+TEST_F(ExtractCommandTest, StopsAtTheFirstVoiceThatCannotBeSavedAndKeepsTheFilesBefore)
+{
+    std::filesystem::create_directory(out + "/00003.wav");
+    const CliRun run = runCli({"extract", setPath, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot save voice 3 as " + out + "/00003.wav"), std::string::npos) << run.err;
+    std::map<std::string, std::string> expected = filesOf({1, 2});
+    expected["00003.wav"] = "(folder)";
+    EXPECT_EQ(saved(), expected);
+}
+
+TEST_F(ExtractCommandTest, FailsWithTheReason)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {"MissingFolder", {"extract", setPath, out + "/missing"}, "cannot save voice 1"},
+        {"MissingSet", {"extract", dir.path("gone.arc"), out}, "gone.arc"},
+        {"NotANumber", {"extract", setPath, out, "x"}, "'x' is not a voice number"},
+        {"Zero", {"extract", setPath, out, "1", "0"}, "'0' is not a voice number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(saved(), (std::map<std::string, std::string>{}));
+    }
+}
+
+TEST_F(ExtractCommandTest, FullDiskEndsTheSaveAndKeepsTheOlderFile)
+{
+    voices[1] = wave(junk(100000));
+    setPath = dir.write("set.arc", voices[0] + voices[1]);
+    std::ofstream(out + "/00002.wav") << "an older file from another set";
+    // A file-size limit fails writes as a full disk does; the program inherits it.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const CliRun run = runCli({"extract", setPath, out});
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot save voice 2"), std::string::npos) << run.err;
+    std::map<std::string, std::string> expected = filesOf({1});
+    expected["00002.wav"] = "an older file from another set";
+    EXPECT_EQ(saved(), expected);
+}
+
+TEST_F(ExtractCommandTest, ShowsProgressOnATerminal)
+{
+    const CliRun run = runCliOnTerminal({"extract", setPath, out});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("saving ["), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" 80%"), std::string::npos) << run.err;
+    EXPECT_EQ(saved(), filesOf({1, 2, 3, 4, 5}));
+}
+
+TEST(CliHelpTest, ListsTheCommands)
+{
+    const CliRun run = runCli({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* command : {"list FILE", "play FILE NUMBER", "extract FILE DIR [FIRST [LAST]]"})
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+}
+
+} // namespace
+} // namespace sonavik

@@ -1,0 +1,49 @@
+// The save command: write one voice, a range or all voices as numbered files.
+#include "ui/main/TfrmMain.h"
+
+#include "ui/extract/TfrmExtract.h"
+#include "voiceset/VoiceSaver.h"
+
+namespace {
+
+constexpr std::uint8_t kSaveAllVoices = 2;
+
+} // namespace
+
+void TfrmMain::mnuExtractClick()
+{
+    if (nVoices == 0)
+        return;
+    nFirst = static_cast<std::int32_t>(nCurrent + 1);
+    frmExtract->exec();
+    if (!bDialogOK)
+        return;
+    cmd4Click();
+    nFirst = static_cast<std::int32_t>(lastVoiceAtMost(static_cast<std::uint32_t>(nFirst) - 1));
+    nLast = static_cast<std::int32_t>(lastVoiceAtMost(static_cast<std::uint32_t>(nLast) - 1));
+    if (nSaveMode == kSaveAllVoices) {
+        nFirst = 0;
+        nLast = static_cast<std::int32_t>(nVoices - 1);
+    }
+    const auto last = static_cast<std::uint32_t>(nLast);
+    std::uint32_t i = static_cast<std::uint32_t>(nFirst);
+    while (i <= last && SaveVoice(i))
+        ++i;
+    if (i == last + 1)
+        showStatus("音声の保存が完了しました");
+}
+
+bool TfrmMain::SaveVoice(std::uint32_t i)
+{
+    showStatus("Voice " + std::to_string(i + 1) + "を保存中...");
+    if (sonavik::saveVoice(strVoiceSet, dwStart[i], dwLength[i], sonavik::voiceFilePath(strSaveDir, i)))
+        return true;
+    showStatus("音声の保存に失敗しました");
+    return false;
+}
+
+// A voice number past the set stands for its last voice.
+std::uint32_t TfrmMain::lastVoiceAtMost(std::uint32_t index) const
+{
+    return index < nVoices ? index : nVoices - 1;
+}

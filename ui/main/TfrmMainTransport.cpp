@@ -1,0 +1,151 @@
+// The transport: play, pause, stop, previous, next, and the timer that follows the player.
+#include "ui/main/TfrmMain.h"
+
+#include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/FlatSpeedButton.h"
+#include "playback/TimeText.h"
+#include "playback/Transport.h"
+
+#include <QTimer>
+
+using sonavik::PlayerMode;
+
+void TfrmMain::cmd2Click()
+{
+    showPlayingButtons();
+    if (!bLoaded)
+        LoadVoice();
+    mp->play();
+    bPlaying = 1;
+    enableTimer();
+    ShowTime();
+}
+
+void TfrmMain::cmd3Click()
+{
+    showPausedButtons();
+    mp->pause();
+    Timer->stop();
+    ShowTime();
+}
+
+void TfrmMain::cmd4Click()
+{
+    showIdleButtons();
+    if (mp->isHeld()) {
+        mp->stop();
+        mp->seekToStart();
+    }
+    bPlaying = 0;
+    Timer->stop();
+    ShowTime();
+}
+
+void TfrmMain::cmd1Click()
+{
+    stepTo(sonavik::previousVoice(nCurrent, nVoices));
+}
+
+void TfrmMain::cmd5Click()
+{
+    stepTo(sonavik::nextVoice(nCurrent, nVoices));
+}
+
+void TfrmMain::TimerTimer()
+{
+    if (mp->mode() == PlayerMode::Playing)
+        ShowTime();
+    if (bPlaying && mp->mode() == PlayerMode::Stopped)
+        endVoice();
+}
+
+void TfrmMain::ShowTime()
+{
+    lblTime->setCaption(QString::fromStdString(sonavik::timeText(mp->position())));
+}
+
+// Previous and next: select `voice`; a voice that was playing or paused gives way to it.
+void TfrmMain::stepTo(std::uint32_t voice)
+{
+    const std::uint32_t noted = nCurrent;
+    if (bPlaying) {
+        showSteppingButtons();
+        Timer->stop();
+    }
+    nCurrent = voice;
+    if (nCurrent != noted) {
+        showCurrentVoice();
+        bLoaded = 0;
+    }
+    if (bPlaying)
+        cmd2Click();
+    ShowTime();
+}
+
+void TfrmMain::endVoice()
+{
+    cmd4Click();
+    const sonavik::VoiceEnd end = sonavik::voiceEnd(cmd7->isChecked(), cmd8->isChecked(), nCurrent, nVoices);
+    using Step = sonavik::VoiceEnd::Step;
+    switch (end.step) {
+    case Step::PlayNext:
+        nCurrent = end.voice;
+        showCurrentVoice();
+        LoadVoice();
+        cmd2Click();
+        break;
+    case Step::SelectFirst:
+        nCurrent = end.voice;
+        showCurrentVoice();
+        bLoaded = 0;
+        break;
+    case Step::PlayAgain:
+        cmd2Click();
+        break;
+    case Step::StayIdle:
+        break;
+    }
+}
+
+void TfrmMain::showCurrentVoice()
+{
+    lblVoice->setCaption(QString::number(nCurrent + 1));
+}
+
+void TfrmMain::showPlayingButtons()
+{
+    cmd2->setEnabled(false);
+    cmd3->setEnabled(true);
+    cmd4->setEnabled(true);
+    cmd6->setEnabled(false);
+}
+
+void TfrmMain::showPausedButtons()
+{
+    cmd2->setEnabled(true);
+    cmd3->setEnabled(false);
+    cmd4->setEnabled(true);
+}
+
+// The player itself plays on until the play command loads the newly selected voice.
+void TfrmMain::showSteppingButtons()
+{
+    cmd2->setEnabled(true);
+    cmd3->setEnabled(false);
+    cmd4->setEnabled(false);
+}
+
+void TfrmMain::showIdleButtons()
+{
+    cmd2->setEnabled(true);
+    cmd3->setEnabled(false);
+    cmd4->setEnabled(false);
+    cmd6->setEnabled(true);
+}
+
+// A running timer keeps its period: starting it again would delay the next tick.
+void TfrmMain::enableTimer()
+{
+    if (!Timer->isActive())
+        Timer->start();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/file/FileHandle.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sonavik {
+
+// The file name of voice `index` (0-based): its 1-based number in five digits
+// and ".wav" ("0000" in front, the last five characters kept): "00001.wav".
+std::string voiceFileName(std::uint32_t index);
+
+// The path of that file in folder `dir`: "dir/00001.wav"; the root "/" gives "/00001.wav".
+std::string voiceFilePath(const std::string& dir, std::uint32_t index);
+
+// Saves the `length` bytes from `start` on of the set file as the file at
+// `path`, replacing a file of that name without a question. True only when the
+// file was written whole. The set is checked first (it opens, shared with no
+// other opener; the range lies inside it), so a voice that cannot be read
+// touches no file. The bytes go to a hidden file beside `path` that is renamed
+// over it once written whole; on any failure that file is removed and a file
+// already at `path` stays as it was. Holds at most kCopyChunk bytes in memory.
+bool saveVoice(const std::string& setPath, std::uint64_t start, std::uint32_t length, const std::string& path);
+
+// The same from an open set, reading `length` bytes from its position on.
+bool saveVoice(FileHandle& set, std::uint32_t length, const std::string& path);
+
+} // namespace sonavik
