@@ -14,9 +14,9 @@ enum class PlayerMode { Stopped, Playing, Paused };
 // Plays one wave file at a time through an audio output. open() reads the
 // header of the file named by fileName() and opens the device; the samples are
 // decoded as the device consumes them, in bounded memory whatever the voice's
-// length. From then until close() the player holds the file. play, stop, pause, seekToStart and length throw
-// EMCIDeviceError(kNoDeviceMessage) while it holds none; position and mode then
-// answer 0 and Stopped. Times are whole milliseconds. Not thread-safe: one
+// length. From then until close() the player holds the file. play, stop,
+// pause, seekToStart and length throw EMCIDeviceError(kNoDeviceMessage) while
+// it holds none; position and mode then answer 0 and Stopped. Times are whole milliseconds. Not thread-safe: one
 // thread drives it, while the device consumes samples on its own.
 class MediaPlayer {
 public:
