@@ -1,12 +1,20 @@
-// Times loading a 10 MiB PCM voice into the player (read from the set, write
-// the temporary file, decode, open on a manual clock) against a bare copy of
-// the same bytes from the set into the same file, in the same run.
+// Times bringing a voice to the sound device, each against a bare file
+// operation on the same bytes in the same run:
+// - the player alone, the voice file already in place: from open() to the
+//   first frame handed to the output, for a 10 MiB and a 1 GiB PCM voice,
+//   against a bare read of the file; then the peak resident memory while the
+//   whole 1 GiB voice plays;
+// - loadVoice of a 10 MiB voice from a set, to the first frame handed to the
+//   output, against a bare copy of the same bytes from the set into the file.
 //   load_benchmark [DIR]
-// DIR keeps the generated set; without it a temporary folder is used and removed.
+// DIR keeps the generated files; without it a temporary folder is used and removed.
 #include "platform/file/FileHandle.h"
-#include "platform/media/ManualClock.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/VoiceStream.h"
 #include "playback/VoiceLoader.h"
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +30,11 @@ namespace {
 
 using namespace sonavik;
 
-constexpr std::uint32_t kDataBytes = 10u << 20;
+constexpr std::uint32_t kSmallDataBytes = 10u << 20;
+constexpr std::uint32_t kLargeDataBytes = 1u << 30;
 constexpr std::uint64_t kVoiceStart = 1u << 20;
+constexpr std::size_t kWriteBytes = 1u << 20;
+constexpr std::size_t kDeviceFrames = 1024;
 constexpr int kRepetitions = 7;
 
 void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
@@ -32,28 +43,104 @@ void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// 16-bit stereo PCM at 44.1 kHz, a sawtooth, 10 MiB of samples.
-std::string pcmVoice()
+// The 44-byte header of 16-bit stereo PCM at 44.1 kHz.
+std::string pcmHeader(std::uint32_t dataBytes)
 {
     std::string wave = "RIFF";
-    appendLittleEndian(wave, 36 + kDataBytes, 4);
+    appendLittleEndian(wave, 36 + dataBytes, 4);
     wave += "WAVEfmt ";
     const std::pair<std::uint32_t, int> kFormat[] = {{16, 4}, {1, 2}, {2, 2}, {44100, 4}, {176400, 4}, {4, 2}, {16, 2}};
     for (const auto& [value, bytes] : kFormat)
         appendLittleEndian(wave, value, bytes);
     wave += "data";
-    appendLittleEndian(wave, kDataBytes, 4);
-    for (std::uint32_t i = 0; i < kDataBytes / 2; ++i)
-        appendLittleEndian(wave, (i * 97) & 0xFFFF, 2);
+    appendLittleEndian(wave, dataBytes, 4);
     return wave;
 }
 
-bool writeSet(const std::string& path, const std::string& voice)
+// A sawtooth, `bytes` long, starting at sample `first`.
+std::string sawtooth(std::uint32_t first, std::size_t bytes)
 {
+    std::string samples;
+    samples.reserve(bytes);
+    for (std::uint32_t i = first; samples.size() < bytes; ++i)
+        appendLittleEndian(samples, (i * 97) & 0xFFFF, 2);
+    return samples;
+}
+
+// Writes `lead` junk bytes, then the voice a megabyte at a time; keeps a file
+// of the right size from an earlier run.
+bool writeVoiceFile(const std::string& path, std::size_t lead, std::uint32_t dataBytes)
+{
+    const std::string header = pcmHeader(dataBytes);
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == lead + header.size() + dataBytes)
+        return true;
     FileHandle file = FileHandle::createAlwaysForReadWrite(path);
-    const std::string junk(kVoiceStart, '\x5a');
-    return file.write(junk.data(), junk.size()) == junk.size()
-           && file.write(voice.data(), voice.size()) == voice.size();
+    const std::string junk(lead, '\x5a');
+    if (file.write(junk.data(), junk.size()) != junk.size() || file.write(header.data(), header.size()) != header.size())
+        return false;
+    for (std::size_t done = 0; done < dataBytes; done += kWriteBytes) {
+        const std::string samples = sawtooth(static_cast<std::uint32_t>(done / 2), std::min<std::size_t>(kWriteBytes, dataBytes - done));
+        if (file.write(samples.data(), samples.size()) != samples.size())
+            return false;
+    }
+    return true;
+}
+
+// The device as fast as the decoder goes, holding one buffer of its own.
+class DrainingOutput : public AudioOutput {
+public:
+    void open(VoiceStream& stream) override { m_stream = &stream; }
+    void start() override {}
+    void pause() override {}
+    void close() override { m_stream = nullptr; }
+
+    void pull(std::size_t frames)
+    {
+        m_buffer.resize(frames * static_cast<std::size_t>(m_stream->channels()));
+        m_stream->renderWhenReady(m_buffer.data(), frames);
+    }
+
+private:
+    VoiceStream* m_stream = nullptr;
+    std::vector<float> m_buffer;
+};
+
+struct DrainedPlayer {
+    DrainedPlayer() : player(makeOutput()) {}
+
+    std::unique_ptr<AudioOutput> makeOutput()
+    {
+        auto own = std::make_unique<DrainingOutput>();
+        output = own.get();
+        return own;
+    }
+
+    DrainingOutput* output = nullptr;
+    MediaPlayer player;
+};
+
+// The file work alone: read every byte of the file.
+bool bareRead(const std::string& path)
+{
+    std::vector<char> buffer(kWriteBytes);
+    FileHandle file = FileHandle::openExistingForReading(path);
+    const std::int64_t size = file.size();
+    std::int64_t done = 0;
+    for (std::size_t got = 1; got > 0; done += static_cast<std::int64_t>(got))
+        got = file.read(buffer.data(), buffer.size());
+    return size > 0 && done == size;
+}
+
+bool openToFirstFrame(DrainedPlayer& device, const std::string& path)
+{
+    device.player.setFileName(path);
+    device.player.open();
+    device.player.play();
+    device.output->pull(1);
+    const bool sounding = device.player.position() == 0 && device.player.mode() == PlayerMode::Playing;
+    device.player.close();
+    return sounding;
 }
 
 // The file work alone: read the voice from the set, write it to the temporary file.
@@ -70,9 +157,13 @@ bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
     return temp.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool loadIntoPlayer(MediaPlayer& player, const VoiceRef& voice, const std::string& tempPath)
+bool loadToFirstFrame(DrainedPlayer& device, const VoiceRef& voice, const std::string& tempPath)
 {
-    return loadVoice(player, tempPath, voice, [](const std::string&) {}) && player.isHeld();
+    if (!loadVoice(device.player, tempPath, voice, [](const std::string&) {}) || !device.player.isHeld())
+        return false;
+    device.player.play();
+    device.output->pull(1);
+    return true;
 }
 
 // The median of kRepetitions runs, in milliseconds; negative when a run failed.
@@ -89,6 +180,73 @@ double medianMs(const std::function<bool()>& run)
     return times[times.size() / 2];
 }
 
+double peakResidentMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Plays the whole voice; the seconds it took, negative when it did not end.
+double playWhole(DrainedPlayer& device, const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    device.player.setFileName(path);
+    device.player.open();
+    device.player.play();
+    while (device.player.mode() == PlayerMode::Playing)
+        device.output->pull(kDeviceFrames);
+    const bool whole = device.player.position() == device.player.length();
+    device.player.close();
+    return whole ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
+}
+
+bool reportFirstFrame(DrainedPlayer& device, const char* name, const std::string& path)
+{
+    bareRead(path);
+    const double readMs = medianMs([&] { return bareRead(path); });
+    const double firstMs = medianMs([&] { return openToFirstFrame(device, path); });
+    if (readMs < 0 || firstMs < 0)
+        return false;
+    std::printf("%s voice file: bare read %9.2f ms, open to first frame %7.3f ms, ratio %.4f\n", name, readMs,
+                firstMs, firstMs / readMs);
+    return true;
+}
+
+bool reportPlayer(const std::filesystem::path& dir)
+{
+    const std::string large = (dir / "large.wav").string();
+    const std::string small = (dir / "small.wav").string();
+    if (!writeVoiceFile(large, 0, kLargeDataBytes) || !writeVoiceFile(small, 0, kSmallDataBytes))
+        return false;
+    DrainedPlayer device;
+    const double before = peakResidentMiB();
+    const double seconds = playWhole(device, large);
+    if (seconds < 0)
+        return false;
+    std::printf("1 GiB voice played whole in %.2f s; peak RSS %.1f MiB (%.1f MiB before it played)\n", seconds,
+                peakResidentMiB(), before);
+    return reportFirstFrame(device, "10 MiB", small) && reportFirstFrame(device, "1 GiB ", large);
+}
+
+bool reportLoad(const std::filesystem::path& dir)
+{
+    const std::string setPath = (dir / "load.arc").string();
+    const std::string tempPath = (dir / "svk_tmp.wav").string();
+    if (!writeVoiceFile(setPath, kVoiceStart, kSmallDataBytes))
+        return false;
+    const VoiceRef voice{setPath, kVoiceStart, static_cast<std::uint32_t>(pcmHeader(0).size() + kSmallDataBytes), 1};
+    DrainedPlayer device;
+    const double copyMs = medianMs([&] { return bareCopy(voice, tempPath); });
+    const double loadMs = medianMs([&] { return loadToFirstFrame(device, voice, tempPath); });
+    device.player.close();
+    if (copyMs < 0 || loadMs < 0)
+        return false;
+    std::printf("10 MiB voice from a set: bare copy %.2f ms, loadVoice to first frame %.2f ms, ratio %.2f\n",
+                copyMs, loadMs, loadMs / copyMs);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,28 +255,14 @@ int main(int argc, char** argv)
     const std::filesystem::path dir =
         keep ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "sonavik-load-benchmark";
     std::filesystem::create_directories(dir);
-    const std::string setPath = (dir / "load.arc").string();
-    const std::string tempPath = (dir / "svk_tmp.wav").string();
-    const std::string voiceBytes = pcmVoice();
-    if (!writeSet(setPath, voiceBytes)) {
-        std::fprintf(stderr, "load_benchmark: cannot write %s\n", setPath.c_str());
-        return 1;
-    }
-    const VoiceRef voice{setPath, kVoiceStart, static_cast<std::uint32_t>(voiceBytes.size()), 1};
-    MediaPlayer player(std::make_unique<ManualClock>());
-
-    const double copyMs = medianMs([&] { return bareCopy(voice, tempPath); });
-    const double loadMs = medianMs([&] { return loadIntoPlayer(player, voice, tempPath); });
-    player.close();
+    std::printf("16-bit stereo PCM at 44.1 kHz; times are medians of %d runs\n", kRepetitions);
+    // The player first, so that the peak memory it reports is its own.
+    const bool ok = reportPlayer(dir) && reportLoad(dir);
     if (!keep)
         std::filesystem::remove_all(dir);
-    if (copyMs < 0 || loadMs < 0) {
+    if (!ok) {
         std::fputs("load_benchmark: a run failed\n", stderr);
         return 1;
     }
-    std::printf("voice: %zu bytes of 16-bit stereo PCM, median of %d runs\n", voiceBytes.size(), kRepetitions);
-    std::printf("bare copy (read from set, write temp file): %8.2f ms\n", copyMs);
-    std::printf("loadVoice to an opened player:              %8.2f ms\n", loadMs);
-    std::printf("ratio load / copy: %.2f\n", loadMs / copyMs);
     return 0;
 }

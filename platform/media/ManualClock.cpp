@@ -42,7 +42,7 @@ void ManualClock::advance(std::size_t frames)
         return;
     const std::size_t filled = m_played.size();
     m_played.resize(filled + frames * static_cast<std::size_t>(m_stream->channels()));
-    m_stream->render(m_played.data() + filled, frames);
+    m_stream->renderWhenReady(m_played.data() + filled, frames);
 }
 
 } // namespace sonavik

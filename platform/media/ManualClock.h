@@ -12,7 +12,9 @@ namespace sonavik {
 // An output whose device plays only when told: advance(n) means "the device
 // has now pulled n more frames". It records every request it gets ("open
 // <rate> <channels>", "start", "pause", "close") and every sample it pulled,
-// so that tests can see what reached the device. Single-threaded.
+// so that tests can see what reached the device. It drives the same decoding
+// as the sound card, but waits for the decoder instead of running short, so
+// what it plays does not depend on timing. Single-threaded.
 class ManualClock : public AudioOutput {
 public:
     void open(VoiceStream& stream) override;

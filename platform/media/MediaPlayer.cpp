@@ -30,7 +30,7 @@ MediaPlayer::~MediaPlayer()
 void MediaPlayer::open()
 {
     close();
-    auto stream = std::make_unique<VoiceStream>(decodeWave(m_fileName));
+    auto stream = std::make_unique<VoiceStream>(openWaveDecoder(m_fileName));
     const std::int64_t length = millisecondsOf(stream->frames(), stream->rate());
     if (length > std::numeric_limits<std::int32_t>::max())
         throw EMCIDeviceError("The voice is too long to be timed in milliseconds");
@@ -44,6 +44,7 @@ void MediaPlayer::close()
 {
     if (!isHeld())
         return;
+    // The device lets go of the stream first; the stream's reader then lets go of the file.
     m_output->close();
     m_stream.reset();
     m_state = PlayerMode::Stopped;
@@ -52,8 +53,11 @@ void MediaPlayer::close()
 void MediaPlayer::play()
 {
     requireHeld();
-    if (m_stream->atEnd())
+    if (m_stream->atEnd()) {
+        // The device pulls silence after the end; it must hold still while the stream rewinds.
+        m_output->pause();
         m_stream->rewind();
+    }
     m_output->start();
     m_state = PlayerMode::Playing;
 }

@@ -11,11 +11,12 @@ class VoiceStream;
 
 enum class PlayerMode { Stopped, Playing, Paused };
 
-// Plays one wave file at a time through an audio output. open() decodes the
-// file named by fileName() whole and opens the device; from then until close()
-// the player holds the file. play, stop, pause, seekToStart and length throw
-// EMCIDeviceError(kNoDeviceMessage) while it holds none; position and mode then
-// answer 0 and Stopped. Times are whole milliseconds. Not thread-safe: one
+// Plays one wave file at a time through an audio output. open() reads the
+// header of the file named by fileName() and opens the device; the samples are
+// decoded as the device consumes them, in bounded memory whatever the voice's
+// length. From then until close() the player holds the file. play, stop,
+// pause, seekToStart and length throw EMCIDeviceError(kNoDeviceMessage) while
+// it holds none; position and mode then answer 0 and Stopped. Times are whole milliseconds. Not thread-safe: one
 // thread drives it, while the device consumes samples on its own.
 class MediaPlayer {
 public:
@@ -47,7 +48,8 @@ public:
 
     std::int32_t length() const;
     std::int32_t position() const;
-    // Stopped once the voice has played to its end, with position() == length().
+    // Stopped once the voice has played to its end: position() == length(), or
+    // less when the file holds fewer frames than its header declares.
     PlayerMode mode() const;
     bool isHeld() const { return m_stream != nullptr; }
 

@@ -46,6 +46,8 @@ void SdlAudioOutput::startAudio()
 {
     if (m_audioStarted)
         return;
+    // SDL would otherwise catch SIGINT and SIGTERM for quit events that nothing reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throwSdlError();
     m_audioStarted = true;

@@ -7,7 +7,8 @@
 namespace sonavik {
 
 // The sound card through SDL2's audio subsystem, which it starts at the first
-// open and stops when destroyed. SDL's audio thread pulls from the stream.
+// open and stops when destroyed, and which leaves SIGINT and SIGTERM alone.
+// SDL's audio thread pulls from the stream.
 class SdlAudioOutput : public AudioOutput {
 public:
     SdlAudioOutput() = default;

@@ -1,24 +1,51 @@
 #pragma once
 
-#include "platform/media/DecodedVoice.h"
-
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sonavik {
 
-// No voice decodes to more samples than this (1 GiB of floats).
-inline constexpr std::size_t kMaxDecodedSamples = std::size_t{1} << 28;
-// Nor to more samples per byte of its file than this: the densest codec a wave
-// device plays (MPEG Layer III at its lowest rate) stays far below it, while a
-// damaged header that claims a huge length is stopped long before memory runs out.
-inline constexpr std::size_t kMaxSamplesPerFileByte = 64;
+// The samples of one open wave file, a chunk at a time, as interleaved 32-bit
+// floats. frames() is the length the file declares: its fact chunk where a
+// compressed encoding has one, otherwise what its data chunk holds. A decoder
+// may deliver fewer frames (damaged data), never more. Used by one thread at a time.
+class WaveDecoder {
+public:
+    WaveDecoder(const WaveDecoder&) = delete;
+    WaveDecoder& operator=(const WaveDecoder&) = delete;
+    virtual ~WaveDecoder() = default;
 
-// Decodes the RIFF WAVE file at `path` whole. Accepts the encodings a stock
-// wave device plays: PCM of 8, 16, 24 and 32 bits, IEEE float, A-law, mu-law,
-// IMA ADPCM, MS ADPCM, GSM 6.10 and MPEG Layer III, also inside
-// WAVE_FORMAT_EXTENSIBLE. Throws EMCIDeviceError with the decoder's message, or
-// one saying why the file is refused, for anything else.
-DecodedVoice decodeWave(const std::string& path);
+    int rate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    std::uint64_t frames() const { return m_frames; }
+
+    // Decodes up to `count` frames into `out`; 0 at the end of the data, at
+    // frames() since the start, or on an error of the data.
+    std::size_t read(float* out, std::size_t count);
+    // Back to the first frame; false when the decoder cannot go there.
+    bool rewind();
+
+protected:
+    WaveDecoder(int rate, int channels, std::uint64_t frames) : m_rate(rate), m_channels(channels), m_frames(frames) {}
+
+private:
+    // What the encoding's decoder does for read() and rewind().
+    virtual std::size_t decode(float* out, std::size_t count) = 0;
+    virtual bool seekToStart() = 0;
+
+    int m_rate;
+    int m_channels;
+    std::uint64_t m_frames;
+    std::uint64_t m_delivered = 0;
+};
+
+// Opens the RIFF WAVE file at `path` and reads its header. Accepts the
+// encodings a stock wave device plays: PCM of 8, 16, 24 and 32 bits, IEEE
+// float, A-law, mu-law, IMA ADPCM, MS ADPCM, GSM 6.10 and MPEG Layer III, also
+// inside WAVE_FORMAT_EXTENSIBLE. Throws EMCIDeviceError saying why for
+// anything it cannot play. Prints nothing.
+std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
 
 } // namespace sonavik

@@ -1,5 +1,7 @@
 // Opens any bytes as the player's wave file on a manual clock: the open either
-// succeeds or raises EMCIDeviceError, and an opened voice plays a few buffers.
+// succeeds or raises EMCIDeviceError, and an opened voice plays a few buffers
+// through the reader thread and its ring, seeks back while playing, and plays
+// again past a chunk of the reader.
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
 #include "platform/media/MediaPlayer.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr std::size_t kBufferFrames = 256;
 constexpr int kBuffers = 4;
+// More than one chunk of the reader.
+constexpr std::size_t kPastAChunk = 5000;
 
 // The file each input is written to; removed when the fuzzer exits.
 class WaveFile {
@@ -49,8 +53,13 @@ void playSomeBuffers(sonavik::MediaPlayer& player, sonavik::ManualClock& clock)
     player.pause();
     clock.advance(kBufferFrames);
     player.pause();
-    player.stop();
     player.seekToStart();
+    player.play();
+    clock.advance(kPastAChunk);
+    player.play();
+    clock.advance(kBufferFrames);
+    player.stop();
+    (void)player.position();
     (void)player.length();
     player.close();
 }

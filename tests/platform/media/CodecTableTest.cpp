@@ -2,7 +2,9 @@
 #include "platform/media/ManualClock.h"
 #include "platform/media/MediaPlayer.h"
 #include "tests/support/TempDir.h"
+#include "tests/platform/media/StderrCapture.h"
 #include "tests/support/WaveFixture.h"
+#include "tools/samplegen/Mp3Wave.h"
 #include "tools/samplegen/VoiceSound.h"
 #include "tools/samplegen/WaveEncoder.h"
 
@@ -19,34 +21,43 @@ using sonavik::PlayerMode;
 using sonavik::samplegen::Codec;
 
 struct CodecCase {
+    const char* name;
     Codec codec;
     int rate;
     int channels;
-    double seconds;
+    std::size_t frames;
     std::int32_t length;
 };
 
-// Block codecs get whole blocks, so that no padding lengthens the voice.
 const CodecCase kPlayable[] = {
-    {Codec::PcmU8, 8000, 1, 0.3, 300},
-    {Codec::Pcm16, 22050, 2, 1.0, 1000},
-    {Codec::Pcm24, 44100, 1, 0.5, 500},
-    {Codec::Pcm32, 48000, 1, 0.2, 200},
-    {Codec::Float, 32000, 2, 0.5, 500},
-    {Codec::ALaw, 8000, 1, 0.5, 500},
-    {Codec::MuLaw, 8000, 1, 1.5, 1500},
-    {Codec::ImaAdpcm, 22050, 1, 10170.0 / 22050, 461},
-    {Codec::MsAdpcm, 11025, 2, 11000.0 / 11025, 997},
-    {Codec::Gsm610, 8000, 1, 0.8, 800},
-    {Codec::Mp3, 22050, 1, 1.0, 1000},
-    {Codec::Extensible, 44100, 2, 0.1, 100},
+    {"PcmU8", Codec::PcmU8, 8000, 1, 2400, 300},
+    {"Pcm16", Codec::Pcm16, 22050, 2, 22050, 1000},
+    {"Pcm24", Codec::Pcm24, 44100, 1, 22050, 500},
+    {"Pcm32", Codec::Pcm32, 48000, 1, 9600, 200},
+    {"Float", Codec::Float, 32000, 2, 16000, 500},
+    {"ALaw", Codec::ALaw, 8000, 1, 4000, 500},
+    {"MuLaw", Codec::MuLaw, 8000, 1, 12000, 1500},
+    {"ImaAdpcm", Codec::ImaAdpcm, 22050, 1, 10170, 461},
+    {"MsAdpcm", Codec::MsAdpcm, 11025, 2, 11000, 997},
+    {"Gsm610", Codec::Gsm610, 8000, 1, 6400, 800},
+    {"Mp3", Codec::Mp3, 22050, 1, 22050, 1000},
+    {"Extensible", Codec::Extensible, 44100, 2, 4410, 100},
+    {"LongerThanTheRing", Codec::Pcm16, 44100, 2, 132300, 3000},
+    {"ShorterThanADeviceBuffer", Codec::Pcm16, 8000, 1, 100, 12},
+    // The last block is padded; the fact chunk says where the voice ends.
+    {"Gsm610PaddedBlock", Codec::Gsm610, 8000, 1, 24000, 3000},
+    {"MsAdpcmPaddedBlock", Codec::MsAdpcm, 11025, 2, 11025, 1000},
 };
+
+std::string encoded(Codec codec, int rate, int channels, std::size_t frames)
+{
+    const sonavik::samplegen::VoiceShape shape{static_cast<double>(frames) / rate, 150, 190, 600, 1500};
+    return sonavik::samplegen::encodeWave(codec, rate, channels, sonavik::samplegen::voiceSound(shape, rate, channels));
+}
 
 std::string encoded(const CodecCase& c)
 {
-    const sonavik::samplegen::VoiceShape shape{c.seconds, 150, 190, 600, 1500};
-    return sonavik::samplegen::encodeWave(c.codec, c.rate, c.channels,
-                                          sonavik::samplegen::voiceSound(shape, c.rate, c.channels));
+    return encoded(c.codec, c.rate, c.channels, c.frames);
 }
 
 class CodecTableTest : public ::testing::Test {
@@ -69,17 +80,24 @@ protected:
     MediaPlayer player{std::move(ownClock)};
 };
 
-TEST_F(CodecTableTest, EveryPlayableEncodingOpensWithItsLength)
+TEST_F(CodecTableTest, EveryPlayableEncodingPlaysExactlyTheFramesItDeclares)
 {
     for (const CodecCase& c : kPlayable) {
-        SCOPED_TRACE(sonavik::samplegen::codecName(c.codec));
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(openFailure(encoded(c)), "");
         ASSERT_TRUE(player.isHeld());
         EXPECT_EQ(player.length(), c.length);
         EXPECT_EQ(clock.requests().back(), "open " + std::to_string(c.rate) + " " + std::to_string(c.channels));
         player.play();
-        clock.advance(static_cast<std::size_t>(c.rate) * 2);
+        clock.advance(c.frames - 1);
+        EXPECT_EQ(player.mode(), PlayerMode::Playing);
+        clock.advance(1);
         EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+        EXPECT_EQ(player.position(), c.length);
+        const std::size_t before = clock.played().size();
+        clock.advance(static_cast<std::size_t>(c.rate));
+        EXPECT_EQ(clock.played().size(), before + static_cast<std::size_t>(c.rate * c.channels));
+        EXPECT_EQ(clock.played().back(), 0.0F) << "silence after the end";
         EXPECT_EQ(player.position(), c.length);
     }
 }
@@ -130,10 +148,11 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
         std::string bytes;
         const char* phrase;
     } kRefused[] = {
-        {"NoChannels", withByte(pcm, kChannelsAt, 0), ""},
-        {"FmtChunkTooShort", withByte(pcm, kFmtSizeAt, 8), ""},
-        {"HeaderOnly", pcm.substr(0, 20), ""},
-        {"Empty", "", ""},
+        {"NoChannels", withByte(pcm, kChannelsAt, 0), "no channels"},
+        {"FmtChunkTooShort", withByte(pcm, kFmtSizeAt, 8), "fmt chunk is too short"},
+        {"HeaderOnly", pcm.substr(0, 20), "cut short"},
+        {"NoDataChunk", pcm.substr(0, 36), "no data chunk"},
+        {"Empty", "", "Not a RIFF WAVE file"},
         {"G721", g721Wave(), "cannot play this encoding"},
         {"RifxBigEndian", rifxWave(), "RIFX"},
         {"SunAudio", sunAudio(), "Not a RIFF WAVE file"},
@@ -148,6 +167,122 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
         EXPECT_EQ(openFailure(pcm), "");
         EXPECT_EQ(player.length(), 100);
     }
+}
+
+// Bytes that follow no format: no MPEG frame header, no ADPCM coefficients.
+std::string noise(std::size_t count)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += static_cast<char>((i * 7919) % 251);
+    return bytes;
+}
+
+std::string overwritten(std::string bytes, std::size_t at, std::size_t count)
+{
+    bytes.replace(at, count, noise(count));
+    return bytes;
+}
+
+// Offsets into the header of an MS ADPCM wave of libsndfile: the samples per
+// block, the coefficients and the rest of its fmt chunk.
+constexpr std::size_t kMsAdpcmExtensionAt = 38;
+constexpr std::size_t kMsAdpcmExtensionBytes = 32;
+constexpr std::size_t kRateAt = 24;
+
+std::string withRateZero(std::string bytes)
+{
+    return bytes.replace(kRateAt, 4, 4, '\0');
+}
+
+TEST_F(CodecTableTest, UndecodableVoicesSayWhyAndPrintNothing)
+{
+    const std::string msAdpcm = encoded(Codec::MsAdpcm, 11025, 2, 11025);
+    const std::string mp3 = encoded(Codec::Mp3, 22050, 1, 22050);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } kUndecodable[] = {
+        {"RateZero", withRateZero(sonavik::test::pcmWave(800)), "The voice's sample rate is 0"},
+        {"Mp3RateZero", withRateZero(encoded(Codec::Mp3, 22050, 1, 22050)), "The voice's sample rate is 0"},
+        {"GarbageMpeg", sonavik::samplegen::mp3InWave(noise(5000), 22050, 1, 22050),
+         "The voice's MPEG data cannot be decoded"},
+        {"GarbageMsAdpcm", overwritten(msAdpcm, kMsAdpcmExtensionAt, kMsAdpcmExtensionBytes),
+         "The voice's MS ADPCM data cannot be decoded"},
+        // libsndfile would take it for a bare MPEG stream and have it decoded.
+        {"DamagedBareMpegStream", overwritten(mp3.substr(mp3.find("data") + 8), 400, 800), "Not a RIFF WAVE file"},
+    };
+    for (const auto& c : kUndecodable) {
+        SCOPED_TRACE(c.name);
+        sonavik::test::StderrCapture stderrOutput;
+        EXPECT_EQ(openFailure(c.bytes), c.message);
+        EXPECT_EQ(stderrOutput.text(), "");
+        EXPECT_FALSE(player.isHeld());
+    }
+}
+
+TEST_F(CodecTableTest, DamagedMpegFramesPlayWithoutAWordOnStderr)
+{
+    const std::string mp3 = encoded(Codec::Mp3, 22050, 1, 22050);
+    sonavik::test::StderrCapture stderrOutput;
+    ASSERT_EQ(openFailure(overwritten(mp3, mp3.size() / 2, 600)), "");
+    player.play();
+    clock.advance(22050 * 2);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    player.close();
+    EXPECT_EQ(stderrOutput.text(), "");
+}
+
+std::string withFactFrames(std::string bytes, std::uint32_t frames)
+{
+    const std::size_t fact = bytes.find("fact");
+    return bytes.replace(fact + 8, 4, sonavik::test::littleEndian32(frames));
+}
+
+TEST_F(CodecTableTest, AVoiceWhoseHeaderClaimsMoreFramesEndsWhereItsDataEnds)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::int32_t length;
+        std::int32_t end;
+    } kShortOfTheirHeader[] = {
+        {"Mp3FactTwiceItsFrames", withFactFrames(encoded(Codec::Mp3, 22050, 1, 22050), 44100), 2000, 1000},
+        {"Pcm16DataCutShort", encoded(Codec::Pcm16, 8000, 1, 8000).substr(0, 44 + 2 * 3000), 375, 375},
+    };
+    for (const auto& c : kShortOfTheirHeader) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(openFailure(c.bytes), "");
+        EXPECT_EQ(player.length(), c.length);
+        player.play();
+        clock.advance(8000 * 4);
+        EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+        EXPECT_EQ(player.position(), c.end);
+        player.play();
+        EXPECT_EQ(player.mode(), PlayerMode::Playing) << "plays again from the start";
+        EXPECT_EQ(player.position(), 0);
+    }
+}
+
+std::string chunk(const std::string& id, const std::string& body)
+{
+    return id + sonavik::test::littleEndian32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string riffWave(const std::string& chunks)
+{
+    return "RIFF" + sonavik::test::littleEndian32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+TEST_F(CodecTableTest, APadByteAfterAnOddSizedChunkIsSkipped)
+{
+    using sonavik::test::littleEndian16;
+    using sonavik::test::littleEndian32;
+    const std::string fmt = chunk("fmt ", littleEndian16(1) + littleEndian16(1) + littleEndian32(8000)
+                                              + littleEndian32(16000) + littleEndian16(2) + littleEndian16(16));
+    EXPECT_EQ(openFailure(riffWave(fmt + chunk("LIST", "abc") + '\0' + chunk("data", std::string(1600, '\0')))), "");
+    EXPECT_EQ(player.length(), 100);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -196,6 +197,80 @@ TEST_F(MediaPlayerTest, FailedOpensLeaveNoFileHeld)
     EXPECT_FALSE(player.isHeld());
     player.open();
     EXPECT_TRUE(player.isHeld());
+}
+
+TEST_F(MediaPlayerTest, SeekToStartAfterTheEndPlaysFromTheStart)
+{
+    player.open();
+    player.play();
+    playMs(1100);
+    ASSERT_EQ(player.mode(), PlayerMode::Stopped);
+    player.seekToStart();
+    EXPECT_EQ(player.position(), 0);
+    player.play();
+    playMs(10);
+    EXPECT_EQ(player.position(), 10);
+    const std::vector<float> again(clock.played().end() - 10 * kFramesPerMs, clock.played().end());
+    EXPECT_EQ(again, ramp(0, 10 * kFramesPerMs));
+}
+
+// Longer than the ring, so that its samples pass through it several times.
+constexpr std::uint32_t kLongFrames = 6 * kRate;
+
+TEST_F(MediaPlayerTest, PauseAndResumeAcrossChunksKeepEverySample)
+{
+    player.setFileName(folder.write("long.wav", sonavik::test::pcmWave(kLongFrames, kRate)));
+    player.open();
+    player.play();
+    clock.advance(4090);
+    player.pause();
+    clock.advance(1000);
+    player.pause();
+    clock.advance(13);
+    player.stop();
+    player.play();
+    clock.advance(kLongFrames - 4103);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 6000);
+    EXPECT_EQ(clock.played(), ramp(0, kLongFrames));
+}
+
+TEST_F(MediaPlayerTest, AFileCutShortWhilePlayingEndsWhereItsDataEnds)
+{
+    const std::string path = folder.write("long.wav", sonavik::test::pcmWave(kLongFrames, kRate));
+    player.setFileName(path);
+    player.open();
+    constexpr std::uint32_t kKeptFrames = 2 * kRate;
+    std::filesystem::resize_file(path, 44 + 2 * kKeptFrames);
+    player.play();
+    clock.advance(kLongFrames);
+    EXPECT_EQ(player.length(), 6000);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 2000);
+    const std::vector<float> sounded(clock.played().begin(), clock.played().begin() + kKeptFrames);
+    EXPECT_EQ(sounded, ramp(0, kKeptFrames));
+    player.play();
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+}
+
+TEST_F(MediaPlayerTest, ClosingWhileTheReaderIsBusyReleasesEverything)
+{
+    // A minute of CD audio: the reader is still filling its ring when close comes.
+    player.setFileName(folder.write("minute.wav", sonavik::test::pcmWave(60 * 44100, 44100)));
+    for (int round = 0; round < 20; ++round) {
+        player.open();
+        if (round % 2 == 1) {
+            player.play();
+            clock.advance(5000);
+            player.seekToStart();
+        }
+        player.close();
+        EXPECT_FALSE(player.isHeld());
+    }
+    player.open();
+    player.open();
+    EXPECT_EQ(player.length(), 60000);
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/media/WaveDecoder.h"
+#include "platform/media/WaveHeader.h"
+
+#include <memory>
+#include <string>
+
+namespace sonavik {
+
+// Opens the MPEG Layer III stream in the data chunk of the file at `path`
+// through libmpg123, told to print nothing; the stream's first frame gives the
+// rate and channel count. The length is the fact chunk's, or the decoder's
+// estimate without one. Throws EMCIDeviceError when no frame can be decoded.
+std::unique_ptr<WaveDecoder> openMpegDecoder(const std::string& path, const WaveHeader& header);
+
+} // namespace sonavik

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sonavik {
+
+inline constexpr std::uint16_t kWaveFormatPcm = 0x0001;
+inline constexpr std::uint16_t kWaveFormatIeeeFloat = 0x0003;
+inline constexpr std::uint16_t kWaveFormatMpegLayer3 = 0x0055;
+inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
+
+// What a RIFF WAVE file says of itself in its fmt, fact and data chunks.
+struct WaveHeader {
+    // The format tag; for WAVE_FORMAT_EXTENSIBLE the one its sub-format names.
+    std::uint16_t format = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    // The fact chunk's frame count, when there is one.
+    std::optional<std::uint32_t> factFrames;
+    std::uint64_t dataStart = 0;
+    // The data chunk's size, cut at the end of the file.
+    std::uint64_t dataBytes = 0;
+};
+
+// Walks the chunks of the file open as `fd` and takes the first fmt, fact and
+// data chunk, in any order. Throws EMCIDeviceError saying why when the file is
+// no little-endian RIFF WAVE file with a whole fmt chunk (16 bytes or more) and
+// a data chunk. Reads with pread, so the file position stays.
+WaveHeader readWaveHeader(int fd);
+
+// The encoding's common name ("MS ADPCM"), or "format 0x0031" for one without.
+std::string formatName(std::uint16_t format);
+
+} // namespace sonavik
