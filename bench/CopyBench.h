@@ -1,14 +1,13 @@
-// What the save and load-copy benchmarks share: a generated set, the plain
-// read/write loop they compare against, a clock and the peak memory.
+// What the save and load-copy benchmarks share: a generated set and the plain
+// read/write loop they compare against.
 #pragma once
 
+#include "bench/BenchSupport.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
-#include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,23 +61,6 @@ inline bool plainCopy(int setFd, const Range& voice, const std::string& to, std:
         left -= ok ? static_cast<std::uint64_t>(n) : 0;
     }
     return ::close(out) == 0 && ok;
-}
-
-// Seconds one run takes; negative when it failed.
-inline double secondsOf(const std::function<bool()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    if (!run())
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Peak resident memory of this process so far, in MiB.
-inline double peakResidentMiB()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace sonavik::bench

@@ -8,13 +8,12 @@
 //   output, against a bare copy of the same bytes from the set into the file.
 //   load_benchmark [DIR]
 // DIR keeps the generated files; without it a temporary folder is used and removed.
+#include "bench/BenchSupport.h"
 #include "platform/file/FileHandle.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/VoiceStream.h"
 #include "playback/VoiceLoader.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +28,7 @@
 namespace {
 
 using namespace sonavik;
+using namespace sonavik::bench;
 
 constexpr std::uint32_t kSmallDataBytes = 10u << 20;
 constexpr std::uint32_t kLargeDataBytes = 1u << 30;
@@ -171,20 +171,12 @@ double medianMs(const std::function<bool()>& run)
 {
     std::vector<double> times;
     for (int i = 0; i < kRepetitions; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
+        const double seconds = secondsOf(run);
+        if (seconds < 0)
             return -1;
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(1000 * seconds);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double peakResidentMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return median(times);
 }
 
 // Plays the whole voice; the seconds it took, negative when it did not end.
@@ -251,15 +243,10 @@ bool reportLoad(const std::filesystem::path& dir)
 
 int main(int argc, char** argv)
 {
-    const bool keep = argc > 1;
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "sonavik-load-benchmark";
-    std::filesystem::create_directories(dir);
+    const BenchFolder folder(argc, argv, "sonavik-load-benchmark");
     std::printf("16-bit stereo PCM at 44.1 kHz; times are medians of %d runs\n", kRepetitions);
     // The player first, so that the peak memory it reports is its own.
-    const bool ok = reportPlayer(dir) && reportLoad(dir);
-    if (!keep)
-        std::filesystem::remove_all(dir);
+    const bool ok = reportPlayer(folder.path()) && reportLoad(folder.path());
     if (!ok) {
         std::fputs("load_benchmark: a run failed\n", stderr);
         return 1;

@@ -42,12 +42,6 @@ bool plainTurn(const std::string& setPath, const Range& voice, const std::string
     return ::close(set) == 0 && ok;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Prints the medians and the median ratio of the turns; false when a run failed.
 bool timeCase(const Case& c, const std::filesystem::path& dir)
 {
@@ -83,22 +77,16 @@ bool timeCase(const Case& c, const std::filesystem::path& dir)
 
 int main(int argc, char** argv)
 {
-    const bool keep = argc > 1;
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "sonavik-load-copy-benchmark";
-    std::filesystem::create_directories(dir);
+    const BenchFolder folder(argc, argv, "sonavik-load-copy-benchmark");
     const Case cases[] = {{"10 MiB", 10u << 20}, {"1 GiB", 1u << 30}};
     std::printf("copy into the temporary file, median of %d turns\n", kTurns);
     bool ok = true;
     for (const Case& c : cases)
-        ok = ok && timeCase(c, dir);
-    const double peak = peakResidentMiB();
-    if (!keep)
-        std::filesystem::remove_all(dir);
+        ok = ok && timeCase(c, folder.path());
     if (!ok) {
         std::fputs("load_copy_benchmark: a run failed\n", stderr);
         return 1;
     }
-    std::printf("peak resident memory: %.1f MiB\n", peak);
+    std::printf("peak resident memory: %.1f MiB\n", peakResidentMiB());
     return 0;
 }

@@ -82,20 +82,12 @@ bool sameFiles(const std::string& a, const std::string& b)
     return true;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool keep = argc > 1;
-    const std::filesystem::path dir =
-        keep ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path() / "sonavik-save-benchmark";
-    std::filesystem::create_directories(dir);
+    const BenchFolder folder(argc, argv, "sonavik-save-benchmark");
+    const std::filesystem::path& dir = folder.path();
     const std::string setPath = (dir / "save.arc").string();
     const std::string plainOut = (dir / "plain").string(), savedOut = (dir / "saved").string();
     const std::vector<Range> voices = voiceRanges();
@@ -131,8 +123,6 @@ int main(int argc, char** argv)
     const double peak = peakResidentMiB();
     std::filesystem::remove_all(plainOut);
     std::filesystem::remove_all(savedOut);
-    if (!keep)
-        std::filesystem::remove_all(dir);
     if (!ok || replace < 0) {
         std::fputs("save_benchmark: a run failed or the files differ\n", stderr);
         return 1;
