@@ -18,34 +18,11 @@
 namespace {
 
 using sonavik::PlayerMode;
-using sonavik::test::pcmWave;
-
-constexpr std::size_t kFramesPerMs = 8;
 
 class JumpCommandTest : public MainWindowFixture {
 protected:
     JumpCommandTest() { frmJump = &m_dialog; }
     ~JumpCommandTest() override { frmJump = nullptr; }
-
-    // A set of `voices` voices, voice i lasting (i + 1) * 100 ms, with `current` selected.
-    void openSet(std::uint32_t voices, std::uint32_t current)
-    {
-        std::string set = "ARC0";
-        for (std::uint32_t i = 0; i < voices; ++i)
-            set += pcmWave((i + 1) * 100 * kFramesPerMs);
-        chooseFile(writeFile("set.arc", set));
-        window().cmd6Click();
-        ASSERT_EQ(window().nVoices, voices);
-        while (window().nCurrent != current)
-            window().cmd5Click();
-    }
-
-    // Plays `ms` milliseconds, then lets the timer tick once.
-    void playFor(std::size_t ms)
-    {
-        clock().advance(ms * kFramesPerMs);
-        window().TimerTimer();
-    }
 
     // Runs the jump command. Once its dialog is open, `whileOpen` acts on it; a
     // dialog still open afterwards is a failure and is closed, so that no test
@@ -76,14 +53,6 @@ protected:
             QTest::keyClicks(d.Edit1, typed);
             QTest::keyClick(d.Edit1, Qt::Key_Return);
         };
-    }
-
-    std::size_t opens()
-    {
-        std::size_t count = 0;
-        for (const std::string& request : clock().requests())
-            count += request.rfind("open", 0) == 0;
-        return count;
     }
 
     bool transportPlays()

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ExceptionDisplay.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "tests/support/WaveFixture.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QApplication>
@@ -47,4 +48,35 @@ void MainWindowFixture::recreateWindow(std::unique_ptr<sonavik::MediaPlayer> pla
 void MainWindowFixture::chooseFile(std::optional<std::string> path)
 {
     m_chosen = std::move(path);
+}
+
+void MainWindowFixture::openSet(std::uint32_t voices, std::uint32_t current)
+{
+    std::string set = "ARC0";
+    for (std::uint32_t i = 0; i < voices; ++i)
+        set += sonavik::test::pcmWave(static_cast<std::uint32_t>((i + 1) * 100 * kFramesPerMs), 1000 * kFramesPerMs);
+    chooseFile(writeFile("set.arc", set));
+    window().cmd6Click();
+    ASSERT_EQ(window().nVoices, voices);
+    select(current);
+}
+
+void MainWindowFixture::select(std::uint32_t voice)
+{
+    while (window().nCurrent != voice)
+        window().cmd5Click();
+}
+
+void MainWindowFixture::playFor(std::size_t ms)
+{
+    clock().advance(ms * kFramesPerMs);
+    window().TimerTimer();
+}
+
+std::size_t MainWindowFixture::opens()
+{
+    std::size_t count = 0;
+    for (const std::string& request : clock().requests())
+        count += request.rfind("open", 0) == 0;
+    return count;
 }

@@ -21,6 +21,9 @@ inline const ButtonStates kFound = "EEE--EEEE";
 inline const ButtonStates kNothing = "E-----EEE";
 inline const ButtonStates kScanning = "--------- cancel";
 
+// The rate of the voices of openSet(), in frames a millisecond.
+inline constexpr std::size_t kFramesPerMs = 8;
+
 // A shown main window whose player plays on a manual clock, whose open-file dialog
 // answers with chooseFile()'s path and whose exception display records its texts.
 class MainWindowFixture : public ::testing::Test {
@@ -39,6 +42,16 @@ protected:
     // Writes a file into the test's own folder and returns its path.
     std::string writeFile(const std::string& name, const std::string& bytes) { return m_folder.write(name, bytes); }
     std::string pathOf(const std::string& name) const { return m_folder.path(name); }
+
+    // Opens set.arc, `voices` voices of kFramesPerMs frames a millisecond, voice i lasting
+    // (i + 1) * 100 ms; then selects `current` with next, as a user does.
+    void openSet(std::uint32_t voices, std::uint32_t current = 0);
+    // Selects a voice with next while idle.
+    void select(std::uint32_t voice);
+    // Plays `ms` milliseconds on the manual clock, then lets the timer tick once.
+    void playFor(std::size_t ms);
+    // How often the player opened a voice on the device.
+    std::size_t opens();
 
     std::vector<QString> m_shownErrors;
 

@@ -21,28 +21,8 @@ const std::string kPlaying = "-EE- timer 1";
 const std::string kPaused = "E-E- idle 1";
 const std::string kIdle = "E--E idle 0";
 
-constexpr std::size_t kFramesPerMs = 8;
-
 class TransportTest : public MainWindowFixture {
 protected:
-    // A set whose voice i lasts (i + 1) * 100 ms, opened at once.
-    void openSet(std::uint32_t voices)
-    {
-        std::string set = "ARC0";
-        for (std::uint32_t i = 0; i < voices; ++i)
-            set += pcmWave((i + 1) * 100 * kFramesPerMs);
-        chooseFile(writeFile("set.arc", set));
-        window().cmd6Click();
-        ASSERT_EQ(window().nVoices, voices);
-    }
-
-    // Selects a voice as a user does, with next while idle.
-    void select(std::uint32_t voice)
-    {
-        while (window().nCurrent != voice)
-            window().cmd5Click();
-    }
-
     std::string state()
     {
         const TfrmMain& w = window();
@@ -52,23 +32,8 @@ protected:
         return states + (w.Timer->isActive() ? " timer " : " idle ") + std::to_string(w.bPlaying);
     }
 
-    // Plays `ms` milliseconds, then lets the timer tick once.
-    void playFor(std::size_t ms)
-    {
-        clock().advance(ms * kFramesPerMs);
-        window().TimerTimer();
-    }
-
     // Runs a handler as a click does: an exception goes to the exception display.
     void click(void (TfrmMain::*handler)()) { sonavik::runGuarded([&] { (window().*handler)(); }); }
-
-    std::size_t opens()
-    {
-        std::size_t count = 0;
-        for (const std::string& request : clock().requests())
-            count += request.rfind("open", 0) == 0;
-        return count;
-    }
 
     QString voiceLabel() { return window().lblVoice->text(); }
     QString timeLabel() { return window().lblTime->text(); }
