@@ -81,10 +81,10 @@ bool rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::stri
     if (!file.isOpen())
         return false;
     const bool copied = copyBytes(set, length, writerTo(file));
-    file.close();
-    if (!copied)
+    const bool closed = file.close();
+    if (!copied || !closed)
         deleteFile(path);
-    return copied;
+    return copied && closed;
 }
 
 } // namespace sonavik

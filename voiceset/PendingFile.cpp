@@ -1,9 +1,7 @@
 #include "voiceset/PendingFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <random>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,58 +35,39 @@ std::string hiddenPrefix(const std::string& finalPath)
 PendingFile::PendingFile(std::string finalPath) : m_finalPath(std::move(finalPath))
 {
     const std::string prefix = hiddenPrefix(m_finalPath);
-    // O_EXCL rather than mkostemp: the kernel then applies the umask to 0666,
-    // so the saved file gets the mode any newly created file would get.
-    for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < kNameAttempts && !m_file.isOpen(); ++attempt) {
         m_path = prefix + randomSuffix();
-        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
+        m_file = FileHandle::createNew(m_path);
+        if (!m_file.isOpen() && errno != EEXIST)
             break;
     }
-    if (m_fd < 0) {
+    if (!m_file.isOpen())
         m_path.clear();
-        return;
-    }
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
 }
 
 PendingFile::~PendingFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    m_file.close();
     if (!m_path.empty())
         ::unlink(m_path.c_str());
 }
 
 bool PendingFile::write(const std::byte* bytes, std::size_t count)
 {
-    while (count > 0) {
-        const ssize_t n = ::write(m_fd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return m_file.write(bytes, count) == count;
 }
 
 bool PendingFile::commit()
 {
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return false;
     // Only a replaced file can be lost in a crash between rename and write-back,
     // so only then is the new data forced to disk first; fresh files stay as fast
     // as a plain copy. A late write error (a network file system) shows here too.
     struct stat existing {};
     const bool replaces = ::lstat(m_finalPath.c_str(), &existing) == 0;
-    const bool flushed = !replaces || ::fdatasync(m_fd) == 0;
-    const bool closed = ::close(m_fd) == 0;
-    m_fd = -1;
+    const bool flushed = !replaces || m_file.flush();
+    const bool closed = m_file.close();
     if (!flushed || !closed || ::rename(m_path.c_str(), m_finalPath.c_str()) != 0)
         return false;
     m_path.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file/FileHandle.h"
+
 #include <cstddef>
 #include <string>
 
@@ -18,7 +20,7 @@ public:
     PendingFile& operator=(const PendingFile&) = delete;
 
     // False when no such file could be made, e.g. the folder is missing or read-only.
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
 
     // Appends the bytes whole; false when the file could not take them all.
     bool write(const std::byte* bytes, std::size_t count);
@@ -31,7 +33,7 @@ public:
 private:
     std::string m_finalPath;
     std::string m_path;
-    int m_fd = -1;
+    FileHandle m_file;
 };
 
 } // namespace sonavik

@@ -50,6 +50,20 @@ FileHandle FileHandle::createAlwaysForReadWrite(const std::string& path)
     return FileHandle(std::move(file));
 }
 
+FileHandle FileHandle::createNew(const std::string& path)
+{
+    OpenError error = OpenError::None;
+    std::unique_ptr<PosixFile> file = PosixFile::createNewLocked(path, error);
+    return file ? FileHandle(std::move(file)) : failed(error);
+}
+
+bool FileHandle::close()
+{
+    const bool closed = !m_raw || m_raw->close();
+    m_raw.reset();
+    return closed;
+}
+
 FileHandle FileHandle::failed(OpenError error)
 {
     FileHandle handle;

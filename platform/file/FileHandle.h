@@ -35,6 +35,11 @@ public:
     // (OpenError::InUse). On failure errno tells why.
     static FileHandle createAlwaysForReadWrite(const std::string& path);
 
+    // Creates a file that does not exist yet (mode 0666 less the umask), for
+    // reading and writing, shared with no other opener. Fails, with errno
+    // EEXIST, when a file of that name is there; leaves no file behind on failure.
+    static FileHandle createNew(const std::string& path);
+
     FileHandle() = default;
     // Takes over an open raw file; tests pass one of their own.
     explicit FileHandle(std::unique_ptr<RawFile> raw) : m_raw(std::move(raw)) {}
@@ -54,7 +59,11 @@ public:
     std::size_t read(void* buffer, std::size_t count);
     std::size_t write(const void* data, std::size_t count);
 
-    void close() { m_raw.reset(); }
+    // Forces what was written to the disk; false on failure or when not open.
+    bool flush() { return m_raw && m_raw->flush(); }
+    // Releases the file. False when the system reported a failure at the close,
+    // which can be the first sign of a write that did not reach the file.
+    bool close();
 
 private:
     static FileHandle failed(OpenError error);

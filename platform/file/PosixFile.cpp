@@ -60,11 +60,28 @@ std::unique_ptr<PosixFile> PosixFile::openSetLocked(const std::string& path, Ope
     return error == OpenError::None ? std::move(file) : nullptr;
 }
 
+std::unique_ptr<PosixFile> PosixFile::createNewLocked(const std::string& path, OpenError& error)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = OpenError::System;
+        return nullptr;
+    }
+    std::unique_ptr<PosixFile> file(new PosixFile(fd));
+    error = file->lock();
+    if (error == OpenError::None)
+        return file;
+    const int reason = errno;
+    ::unlink(path.c_str());
+    errno = reason;
+    return nullptr;
+}
+
 PosixFile::~PosixFile()
 {
     // Keeps the reason of a failed open for the caller.
     const int reason = errno;
-    ::close(m_fd);
+    close();
     errno = reason;
 }
 
@@ -104,6 +121,20 @@ std::int64_t PosixFile::seek(std::int64_t offset, SeekFrom from)
 {
     const int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
     return ::lseek(m_fd, offset, whence);
+}
+
+bool PosixFile::flush()
+{
+    return ::fdatasync(m_fd) == 0;
+}
+
+bool PosixFile::close()
+{
+    if (m_fd < 0)
+        return true;
+    const int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0;
 }
 
 bool PosixFile::truncate()

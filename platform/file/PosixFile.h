@@ -18,6 +18,9 @@ public:
     // Opens an existing regular file or block device for reading, locked, and
     // never blocks; as FileHandle::openExistingForReading.
     static std::unique_ptr<PosixFile> openSetLocked(const std::string& path, OpenError& error);
+    // Creates a file that does not exist yet (errno EEXIST when the name is
+    // taken) and locks it; a file it created but could not lock is removed.
+    static std::unique_ptr<PosixFile> createNewLocked(const std::string& path, OpenError& error);
 
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;
@@ -26,6 +29,8 @@ public:
     ssize_t readSome(void* buffer, std::size_t count) override;
     ssize_t writeSome(const void* data, std::size_t count) override;
     std::int64_t seek(std::int64_t offset, SeekFrom from) override;
+    bool flush() override;
+    bool close() override;
 
     // Cuts the file to length 0.
     bool truncate();

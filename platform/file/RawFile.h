@@ -21,6 +21,13 @@ public:
 
     // As lseek(2): the new position, or -1.
     virtual std::int64_t seek(std::int64_t offset, SeekFrom from) = 0;
+
+    // As fdatasync(2): what was written reaches the disk; false on failure.
+    // A file held in memory has nothing to flush.
+    virtual bool flush() { return true; }
+    // As close(2), once: false when the system reports a failure then (a late
+    // write error of a network file system, say).
+    virtual bool close() { return true; }
 };
 
 } // namespace sonavik
