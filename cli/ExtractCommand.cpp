@@ -85,34 +85,52 @@ bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, c
     return true;
 }
 
-} // namespace
-
-int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers)
+int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
+            const std::vector<std::uint64_t>& wanted)
 {
-    const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
-    if (!wanted)
-        return 1;
     // Past a file-size limit a write then fails and is reported like a full
     // disk, instead of the signal ending the program half way through a file.
     std::signal(SIGXFSZ, SIG_IGN);
     ProgressBar bar("scanning");
-    const std::optional<ScanResult> scan = scanSetFile(setPath, [&bar](int percent) {
+    const ScanResult scan = scanVoices(set, [&bar](int percent) {
         bar.show(percent);
         return true;
     });
     bar.clear();
-    if (!scan)
-        return 1;
-    if (scan->limitReached)
+    set.close();
+    if (scan.limitReached)
         std::fprintf(stderr, "sonavik-cli: stopped at the limit of %zu voices\n", kVoiceCapacity);
-    if (scan->hits.empty()) {
+    if (scan.hits.empty()) {
+        if (reportFailedRead(setPath, scan))
+            return 1;
         std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", setPath.c_str());
         return 0;
     }
-    const Selection chosen = select(*wanted, scan->hits.size());
+    const Selection chosen = select(wanted, scan.hits.size());
     // An empty folder name would put the files in the root; it means the working folder.
-    const bool saved = saveVoices(setPath, scan->hits, dir.empty() ? "." : dir, chosen);
-    return saved ? 0 : 1;
+    if (!saveVoices(setPath, scan.hits, dir.empty() ? "." : dir, chosen))
+        return 1;
+    const bool reachesLastFound = chosen.last + 1 == scan.hits.size();
+    return reachesLastFound && reportFailedRead(setPath, scan) ? 1 : 0;
+}
+
+} // namespace
+
+int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers)
+{
+    // The numbers first: a mistyped one needs no scan.
+    const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
+    if (!wanted)
+        return 1;
+    FileHandle set = openSetFile(setPath);
+    return set.isOpen() ? extract(set, setPath, dir, *wanted) : 1;
+}
+
+int runExtract(FileHandle& set, const std::string& setPath, const std::string& dir,
+               const std::vector<std::string>& numbers)
+{
+    const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
+    return wanted ? extract(set, setPath, dir, *wanted) : 1;
 }
 
 } // namespace sonavik

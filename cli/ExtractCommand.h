@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file/FileHandle.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,14 @@ namespace sonavik {
 // selects the last voice, and a first number above the last saves nothing.
 // Stops at the first voice that cannot be saved; the files before it stay.
 // Shows a progress bar on stderr when stderr is a terminal. Returns the exit
-// status: 0 when every chosen voice was written, or 1 with the reason on stderr.
+// status: 0 when every chosen voice was written, or 1 with the reason on stderr,
+// also when the scan ended on a failed read and the voices chosen reach the
+// last one found: voices past it may lie beyond that read.
 int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers);
+
+// As runExtract, scanning a set that is already open, which `setPath` names;
+// the handle is closed after the scan, so that each voice can be read anew.
+int runExtract(FileHandle& set, const std::string& setPath, const std::string& dir,
+               const std::vector<std::string>& numbers);
 
 } // namespace sonavik

@@ -1,4 +1,7 @@
+#include "cli/ExtractCommand.h"
+#include "tests/cli/CapturedOutput.h"
 #include "tests/cli/CliRun.h"
+#include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,36 @@ protected:
     std::string setPath;
     std::vector<std::string> voices;
 };
+
+// The set holds five voices, but its scan fails after the second; each voice is then read anew.
+TEST_F(ExtractCommandTest, AScanEndedByAFailedReadFailsWhenTheChoiceReachesTheLastVoiceFound)
+{
+    const std::string content = readWholeFile(setPath);
+    const std::int64_t failAt = static_cast<std::int64_t>(content.find(voices[2]));
+    const struct {
+        const char* name;
+        std::vector<std::string> numbers;
+        int exitCode;
+        std::map<std::string, std::string> files;
+    } cases[] = {
+        {"All", {}, 1, filesOf({1, 2})},
+        {"PastTheVoicesFound", {"4"}, 1, filesOf({2})},
+        {"OneBeforeTheFailure", {"1"}, 0, filesOf({1})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        FileHandle set(std::make_unique<SplitTransferFile>(content, std::vector<std::size_t>{4096}, failAt));
+        CapturedOutput output;
+        const int exitCode = runExtract(set, setPath, out, c.numbers);
+        output.finish();
+        EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_EQ(saved(), c.files);
+        const std::string reason = "sonavik-cli: cannot read " + setPath + " beyond byte " + std::to_string(failAt) + "\n";
+        EXPECT_EQ(output.err(), c.exitCode ? reason : "");
+    }
+}
 
 TEST_F(ExtractCommandTest, SavesTheChosenVoicesByteForByte)
 {
