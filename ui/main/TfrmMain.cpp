@@ -6,7 +6,6 @@
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/OpenFileDialog.h"
-#include "playback/TempVoiceFile.h"
 #include "playback/VoiceLoader.h"
 
 #include <QAbstractButton>
@@ -43,13 +42,13 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    sonavik::deleteFile(sonavik::tempVoicePath());
+    sonavik::deleteFile(m_tempVoicePath);
 }
 
 void TfrmMain::FormClose()
 {
     sonavik::releasePlayer(*mp);
-    sonavik::deleteFile(sonavik::tempVoicePath());
+    sonavik::deleteFile(m_tempVoicePath);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -100,7 +99,7 @@ void TfrmMain::mnuExitClick()
 void TfrmMain::LoadVoice()
 {
     const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
-    if (sonavik::loadVoice(*mp, sonavik::tempVoicePath(), voice, [this](const std::string& text) { showStatus(text); }))
+    if (sonavik::loadVoice(*mp, m_tempVoicePath, voice, [this](const std::string& text) { showStatus(text); }))
         bLoaded = 1;
 }
 

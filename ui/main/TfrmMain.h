@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/MediaPlayer.h"
+#include "playback/TempVoiceFile.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceTable.h"
 
@@ -156,6 +157,8 @@ private:
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
     SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
     sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
+    // Chosen once, so that the start, every load and the end use the same file.
+    const std::string m_tempVoicePath = sonavik::tempVoicePath();
 };
 
 extern TfrmMain* frmMain;
