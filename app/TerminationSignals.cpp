@@ -59,8 +59,7 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::takeSignal()
 {
     char bytes[16];
-    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {}
     m_onSignal();
 }
 

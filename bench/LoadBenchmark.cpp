@@ -77,10 +77,12 @@ bool writeVoiceFile(const std::string& path, std::size_t lead, std::uint32_t dat
         return true;
     FileHandle file = FileHandle::createAlwaysForReadWrite(path);
     const std::string junk(lead, '\x5a');
-    if (file.write(junk.data(), junk.size()) != junk.size() || file.write(header.data(), header.size()) != header.size())
+    if (file.write(junk.data(), junk.size()) != junk.size() ||
+        file.write(header.data(), header.size()) != header.size())
         return false;
     for (std::size_t done = 0; done < dataBytes; done += kWriteBytes) {
-        const std::string samples = sawtooth(static_cast<std::uint32_t>(done / 2), std::min<std::size_t>(kWriteBytes, dataBytes - done));
+        const std::string samples =
+            sawtooth(static_cast<std::uint32_t>(done / 2), std::min<std::size_t>(kWriteBytes, dataBytes - done));
         if (file.write(samples.data(), samples.size()) != samples.size())
             return false;
     }
@@ -148,8 +150,8 @@ bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
 {
     std::vector<std::byte> bytes(voice.length);
     FileHandle set = FileHandle::openExistingForReading(voice.setPath);
-    if (set.seek(static_cast<std::int64_t>(voice.start), SeekFrom::Begin) < 0
-        || set.read(bytes.data(), bytes.size()) != bytes.size())
+    if (set.seek(static_cast<std::int64_t>(voice.start), SeekFrom::Begin) < 0 ||
+        set.read(bytes.data(), bytes.size()) != bytes.size())
         return false;
     set.close();
     deleteFile(tempPath);
@@ -200,8 +202,8 @@ bool reportFirstFrame(DrainedPlayer& device, const char* name, const std::string
     const double firstMs = medianMs([&] { return openToFirstFrame(device, path); });
     if (readMs < 0 || firstMs < 0)
         return false;
-    std::printf("%s voice file: bare read %9.2f ms, open to first frame %7.3f ms, ratio %.4f\n", name, readMs,
-                firstMs, firstMs / readMs);
+    std::printf("%s voice file: bare read %9.2f ms, open to first frame %7.3f ms, ratio %.4f\n", name, readMs, firstMs,
+                firstMs / readMs);
     return true;
 }
 
@@ -234,8 +236,8 @@ bool reportLoad(const std::filesystem::path& dir)
     device.player.close();
     if (copyMs < 0 || loadMs < 0)
         return false;
-    std::printf("10 MiB voice from a set: bare copy %.2f ms, loadVoice to first frame %.2f ms, ratio %.2f\n",
-                copyMs, loadMs, loadMs / copyMs);
+    std::printf("10 MiB voice from a set: bare copy %.2f ms, loadVoice to first frame %.2f ms, ratio %.2f\n", copyMs,
+                loadMs, loadMs / copyMs);
     return true;
 }
 

@@ -49,8 +49,8 @@ bool timeCase(const Case& c, const std::filesystem::path& dir)
     const std::string tempPath = (dir / "svk_tmp.wav").string();
     const Range voice{kVoiceStart, c.length};
     std::error_code error;
-    if (std::filesystem::file_size(setPath, error) != kVoiceStart + c.length
-        && !writeSet(setPath, kVoiceStart + c.length, {voice}))
+    if (std::filesystem::file_size(setPath, error) != kVoiceStart + c.length &&
+        !writeSet(setPath, kVoiceStart + c.length, {voice}))
         return false;
     if (!plainTurn(setPath, voice, tempPath)) // brings the set into the page cache
         return false;

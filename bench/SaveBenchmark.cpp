@@ -119,7 +119,8 @@ int main(int argc, char** argv)
             if (!saveVoice(setPath, voices[i].start, voices[i].length, voiceFilePath(savedOut, i)))
                 return false;
         return true;
-    }) : -1;
+    })
+                              : -1;
     const double peak = peakResidentMiB();
     std::filesystem::remove_all(plainOut);
     std::filesystem::remove_all(savedOut);
@@ -133,9 +134,8 @@ int main(int argc, char** argv)
                 mib / median(plain), *std::min_element(plain.begin(), plain.end()));
     std::printf("saveVoice, fresh files: median %6.3f s (%6.0f MiB/s), best %6.3f s\n", median(saved),
                 mib / median(saved), *std::min_element(saved.begin(), saved.end()));
-    std::printf("ratio save / plain: %.2f (median of the turns' ratios; lowest %.2f, highest %.2f)\n",
-                median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("ratio save / plain: %.2f (median of the turns' ratios; lowest %.2f, highest %.2f)\n", median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("saveVoice over the same files (flushed before each rename): %.3f s\n", replace);
     std::printf("peak resident memory: %.1f MiB\n", peak);
     return 0;

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -40,8 +40,8 @@ struct Voice {
 };
 
 // Writes `size` bytes from `fill` (called per 1 MiB block with its offset), then the voices' headers.
-bool writeFile(const std::string& path, std::int64_t size, const std::function<void(std::vector<char>&, std::int64_t)>& fill,
-               const std::vector<Voice>& voices)
+bool writeFile(const std::string& path, std::int64_t size,
+               const std::function<void(std::vector<char>&, std::int64_t)>& fill, const std::vector<Voice>& voices)
 {
     FileHandle file = FileHandle::createAlwaysForReadWrite(path);
     std::vector<char> block(1 << 20);
@@ -52,7 +52,8 @@ bool writeFile(const std::string& path, std::int64_t size, const std::function<v
     }
     for (const Voice& voice : voices) {
         const std::string header = riffHeader(voice.length);
-        if (file.seek(voice.start, SeekFrom::Begin) != voice.start || file.write(header.data(), header.size()) != header.size())
+        if (file.seek(voice.start, SeekFrom::Begin) != voice.start ||
+            file.write(header.data(), header.size()) != header.size())
             return false;
     }
     return file.isOpen();
@@ -89,7 +90,8 @@ bool writeBackToBackFile(const std::string& path)
     std::vector<Voice> voices;
     for (std::int64_t at = 0; at < kGiB; at += 1 << 20)
         voices.push_back({at, 1u << 20});
-    return writeFile(path, kGiB, [](std::vector<char>& block, std::int64_t) { std::fill(block.begin(), block.end(), 'x'); }, voices);
+    return writeFile(
+        path, kGiB, [](std::vector<char>& block, std::int64_t) { std::fill(block.begin(), block.end(), 'x'); }, voices);
 }
 
 bool ensureFile(const std::string& path, std::int64_t size, bool (*write)(const std::string&))
@@ -115,8 +117,7 @@ double secondsOf(const std::string& path, const std::function<void(FileHandle&)>
 void readWindows(FileHandle& file)
 {
     std::vector<char> window(kScanWindow);
-    while (file.read(window.data(), window.size()) == window.size()) {
-    }
+    while (file.read(window.data(), window.size()) == window.size()) {}
 }
 
 // The file operations the scan cannot do without: each window read, then 14 bytes back.
@@ -129,12 +130,13 @@ void readOverlappingWindows(FileHandle& file)
 
 void compareWithBareRead(const char* title, const std::string& path)
 {
-    secondsOf(path, readWindows);  // brings the file into the page cache
+    secondsOf(path, readWindows); // brings the file into the page cache
     std::size_t hits = 0;
     const auto scan = [&hits](FileHandle& file) { hits = scanVoices(file, [](int) { return true; }).hits.size(); };
     // As the window scans: the clock asked before every window.
     const auto scanWithClock = [](FileHandle& file) {
-        scanVoices(file, [](int) { return true; }, [] { return std::chrono::steady_clock::now(); });
+        scanVoices(
+            file, [](int) { return true; }, [] { return std::chrono::steady_clock::now(); });
     };
     // Best of each, taken in turns so that a slow moment of the machine hits all alike.
     double bare = 1e30, overlapping = 1e30, scanning = 1e30, clocked = 1e30;
@@ -177,8 +179,10 @@ void measureListMemory(const std::string& cli, const std::string& dir)
     std::vector<Voice> voices;
     for (std::int64_t at = 1000; at < 4 * kGiB; at += kGiB / 3)
         voices.push_back({at, 4096});
-    if (!writeFile(small, 1 << 20, [](std::vector<char>& block, std::int64_t) { std::fill(block.begin(), block.end(), 0); }, {{0, 4096}})
-        || !writeFile(huge, 0, {}, voices) || truncate(huge.c_str(), 4 * kGiB) != 0) {
+    if (!writeFile(small, 1 << 20,
+                   [](std::vector<char>& block, std::int64_t) { std::fill(block.begin(), block.end(), 0); },
+                   {{0, 4096}}) ||
+        !writeFile(huge, 0, {}, voices) || truncate(huge.c_str(), 4 * kGiB) != 0) {
         std::printf("cannot write the files for the memory measurement\n");
         return;
     }

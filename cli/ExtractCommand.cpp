@@ -66,8 +66,7 @@ Selection select(const std::vector<std::uint64_t>& numbers, std::size_t count)
     return {indexOf(numbers.front(), count), indexOf(numbers.back(), count)};
 }
 
-bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, const std::string& dir,
-                Selection chosen)
+bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, const std::string& dir, Selection chosen)
 {
     ProgressBar bar("saving");
     const std::uint64_t total = chosen.last + 1 - chosen.first;

@@ -11,9 +11,9 @@ namespace sonavik {
 // The folders that may hold the temporary voice file, and the test of whether
 // a folder can be written, which tests replace (they run as root).
 struct TempVoicePlaces {
-    std::string programFolder;     // the running program's folder; empty if unknown
-    std::string runtimeFolder;     // the user's runtime folder; empty if unset
-    std::string systemTempFolder;  // the system's temporary folder
+    std::string programFolder; // the running program's folder; empty if unknown
+    std::string runtimeFolder; // the user's runtime folder; empty if unset
+    std::string systemTempFolder; // the system's temporary folder
     std::function<bool(const std::string& folder)> canWrite;
 };
 

@@ -12,10 +12,10 @@ std::uint32_t nextVoice(std::uint32_t current, std::uint32_t count);
 // What the transport does once voice `current` of `count` has played to its end.
 struct VoiceEnd {
     enum class Step {
-        StayIdle,     // neither toggle down: the voice stays selected and loaded
-        PlayNext,     // continuous play: load `voice` and play it
-        SelectFirst,  // continuous play past the last voice: select `voice` (0), unloaded, and play nothing
-        PlayAgain,    // repeated play: play the same voice from its start
+        StayIdle, // neither toggle down: the voice stays selected and loaded
+        PlayNext, // continuous play: load `voice` and play it
+        SelectFirst, // continuous play past the last voice: select `voice` (0), unloaded, and play nothing
+        PlayAgain, // repeated play: play the same voice from its start
     };
     Step step;
     std::uint32_t voice;

@@ -53,8 +53,9 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const std::byte* bytes, std
     std::size_t p = from;
     // Candidates are rare: one test for 128 positions, and only a block that holds one is looked into.
     for (; p + 128 <= end; p += 128) {
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(candidatesAvx2(bytes + p), candidatesAvx2(bytes + p + 32)),
-                                            _mm256_or_si256(candidatesAvx2(bytes + p + 64), candidatesAvx2(bytes + p + 96)));
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(candidatesAvx2(bytes + p), candidatesAvx2(bytes + p + 32)),
+                            _mm256_or_si256(candidatesAvx2(bytes + p + 64), candidatesAvx2(bytes + p + 96)));
         if (!_mm256_testz_si256(any, any))
             break;
     }

@@ -93,7 +93,7 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
 
     const CandidateSearchFunction findCandidate = bestCandidateSearch();
     std::vector<std::byte> window(kScanWindow);
-    std::size_t carried = 0;  // bytes at the window's front that the window before already read
+    std::size_t carried = 0; // bytes at the window's front that the window before already read
     std::int64_t position = 0;
     ProgressReport progress(onPercent, clock);
     for (;;) {
@@ -104,8 +104,8 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
             return result;
         }
         const std::size_t count = carried + file.read(window.data() + carried, kScanWindow - carried);
-        const std::uint64_t next = scanWindow(window.data(), count, static_cast<std::uint64_t>(position),
-                                              findCandidate, result);
+        const std::uint64_t next =
+            scanWindow(window.data(), count, static_cast<std::uint64_t>(position), findCandidate, result);
         if (result.limitReached)
             break;
         // A short window is the file's end, or a failed read that must not be repeated.

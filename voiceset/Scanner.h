@@ -19,11 +19,11 @@ struct VoiceHit {
 
 struct ScanResult {
     std::vector<VoiceHit> hits;
-    bool cancelled = false;     // hits is then empty
-    bool limitReached = false;  // kVoiceCapacity hits were found; the scan stopped there
+    bool cancelled = false; // hits is then empty
+    bool limitReached = false; // kVoiceCapacity hits were found; the scan stopped there
     // A read or seek failed before the file's end; hits holds the voices before it.
     bool readFailed = false;
-    std::uint64_t readFailedAt = 0;  // the first byte that could not be read
+    std::uint64_t readFailedAt = 0; // the first byte that could not be read
 };
 
 // The file is searched in windows of kScanWindow bytes; the last kScanOverlap
@@ -53,7 +53,6 @@ inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 // whatever the file's size.
 // Only reads and seeks the file, which stays open; runs and calls onPercent on
 // the calling thread.
-ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent,
-                      const ScanClock& clock = {});
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock = {});
 
 } // namespace sonavik

@@ -13,8 +13,8 @@ inline constexpr std::size_t kSignatureLength = 15;
 // `bytes` holds at least kSignatureLength bytes.
 inline bool matchesSignature(const std::byte* bytes)
 {
-    return bytes[0] == std::byte{'R'} && std::memcmp(bytes + 1, "IFF", 3) == 0
-        && std::memcmp(bytes + 8, "WAVEfmt", 7) == 0;
+    return bytes[0] == std::byte{'R'} && std::memcmp(bytes + 1, "IFF", 3) == 0 &&
+        std::memcmp(bytes + 8, "WAVEfmt", 7) == 0;
 }
 
 // The RIFF size plus 8, modulo 2^32: the whole voice with its chunk header.

@@ -13,8 +13,7 @@ namespace sonavik {
 namespace {
 
 // Repeats a raw transfer over short counts and interruptions.
-template<typename Byte, typename Transfer>
-std::size_t transferAll(Byte* bytes, std::size_t count, Transfer transfer)
+template<typename Byte, typename Transfer> std::size_t transferAll(Byte* bytes, std::size_t count, Transfer transfer)
 {
     std::size_t done = 0;
     while (done < count) {

@@ -12,10 +12,10 @@ namespace sonavik {
 // Why an open failed.
 enum class OpenError {
     None,
-    System,           // the system refused it; errno tells why
-    InUse,            // another opener holds the file
-    NotARegularFile,  // a directory, FIFO, socket or character device
-    SizeUnknown,      // the file's size cannot be had, as for the files of /proc and /sys
+    System, // the system refused it; errno tells why
+    InUse, // another opener holds the file
+    NotARegularFile, // a directory, FIFO, socket or character device
+    SizeUnknown, // the file's size cannot be had, as for the files of /proc and /sys
 };
 
 // An open file, or none. Move-only; closes the file when destroyed.

@@ -23,8 +23,8 @@ bool isSetFileType(mode_t mode)
 bool isOnPseudoFileSystem(int fd)
 {
     struct statfs fileSystem {};
-    return ::fstatfs(fd, &fileSystem) == 0
-        && (fileSystem.f_type == PROC_SUPER_MAGIC || fileSystem.f_type == SYSFS_MAGIC);
+    return ::fstatfs(fd, &fileSystem) == 0 &&
+        (fileSystem.f_type == PROC_SUPER_MAGIC || fileSystem.f_type == SYSFS_MAGIC);
 }
 
 } // namespace

@@ -18,9 +18,13 @@ std::int64_t millisecondsOf(std::uint64_t frames, int rate)
 
 } // namespace
 
-MediaPlayer::MediaPlayer() : MediaPlayer(std::make_unique<SdlAudioOutput>()) {}
+MediaPlayer::MediaPlayer() : MediaPlayer(std::make_unique<SdlAudioOutput>())
+{
+}
 
-MediaPlayer::MediaPlayer(std::unique_ptr<AudioOutput> output) : m_output(std::move(output)) {}
+MediaPlayer::MediaPlayer(std::unique_ptr<AudioOutput> output) : m_output(std::move(output))
+{
+}
 
 MediaPlayer::~MediaPlayer()
 {

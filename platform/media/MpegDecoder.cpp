@@ -75,8 +75,8 @@ Mpg123Ptr openHandle(DataChunk& chunk)
     // Quiet: the library's notes on damaged frames would otherwise go to stderr.
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0.0);
     allowEveryFloatFormat(handle.get());
-    if (mpg123_replace_reader_handle(handle.get(), readChunk, seekChunk, nullptr) != MPG123_OK
-        || mpg123_open_handle(handle.get(), &chunk) != MPG123_OK)
+    if (mpg123_replace_reader_handle(handle.get(), readChunk, seekChunk, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle.get(), &chunk) != MPG123_OK)
         throw EMCIDeviceError(kUndecodableMessage);
     return handle;
 }
@@ -130,7 +130,7 @@ std::unique_ptr<WaveDecoder> openMpegDecoder(const std::string& path, const Wave
     mpg123_format(handle.get(), rate, channels, MPG123_ENC_FLOAT_32);
     const off_t estimate = mpg123_length(handle.get());
     const std::uint64_t frames = header.factFrames && *header.factFrames > 0 ? *header.factFrames
-                                 : estimate > 0                              ? static_cast<std::uint64_t>(estimate)
+        : estimate > 0                                                       ? static_cast<std::uint64_t>(estimate)
                                                                              : 0;
     if (frames == 0)
         throw EMCIDeviceError(kUndecodableMessage);

@@ -77,9 +77,8 @@ std::uint64_t declaredFrames(const SF_INFO& info, const WaveHeader& header)
 {
     const auto frames = static_cast<std::uint64_t>(std::max<sf_count_t>(info.frames, 0));
     const int encoding = info.format & SF_FORMAT_SUBMASK;
-    const bool compressed = encoding != SF_FORMAT_PCM_U8 && encoding != SF_FORMAT_PCM_16
-                            && encoding != SF_FORMAT_PCM_24 && encoding != SF_FORMAT_PCM_32
-                            && encoding != SF_FORMAT_FLOAT;
+    const bool compressed = encoding != SF_FORMAT_PCM_U8 && encoding != SF_FORMAT_PCM_16 &&
+        encoding != SF_FORMAT_PCM_24 && encoding != SF_FORMAT_PCM_32 && encoding != SF_FORMAT_FLOAT;
     // A fact chunk of 0 is what writers leave when they never came back to fill it in.
     if (!compressed || !header.factFrames || *header.factFrames == 0)
         return frames;

@@ -67,8 +67,8 @@ void VoiceStream::renderWhenReady(float* out, std::size_t count)
 bool VoiceStream::atEnd() const
 {
     // The reader publishes its last frames before it says it is done.
-    return m_decoderDone.load(std::memory_order_acquire)
-           && framesConsumed() >= m_written.load(std::memory_order_acquire);
+    return m_decoderDone.load(std::memory_order_acquire) &&
+        framesConsumed() >= m_written.load(std::memory_order_acquire);
 }
 
 void VoiceStream::rewind()

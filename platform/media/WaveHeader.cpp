@@ -99,15 +99,24 @@ WaveHeader readWaveHeader(int fd)
 std::string formatName(std::uint16_t format)
 {
     switch (format) {
-    case kWaveFormatPcm: return "PCM";
-    case kWaveFormatIeeeFloat: return "IEEE float";
-    case 0x0002: return "MS ADPCM";
-    case 0x0006: return "A-law";
-    case 0x0007: return "mu-law";
-    case 0x0011: return "IMA ADPCM";
-    case 0x0031: return "GSM 6.10";
-    case kWaveFormatMpegLayer3: return "MPEG";
-    default: break;
+    case kWaveFormatPcm:
+        return "PCM";
+    case kWaveFormatIeeeFloat:
+        return "IEEE float";
+    case 0x0002:
+        return "MS ADPCM";
+    case 0x0006:
+        return "A-law";
+    case 0x0007:
+        return "mu-law";
+    case 0x0011:
+        return "IMA ADPCM";
+    case 0x0031:
+        return "GSM 6.10";
+    case kWaveFormatMpegLayer3:
+        return "MPEG";
+    default:
+        break;
     }
     char name[sizeof "format 0xFFFF"];
     std::snprintf(name, sizeof name, "format 0x%04X", format);

@@ -5,9 +5,7 @@
 
 namespace sonavik {
 
-AutoSizeLabel::AutoSizeLabel(QWidget* parent, Anchor anchor)
-    : QLabel(parent)
-    , m_anchor(anchor)
+AutoSizeLabel::AutoSizeLabel(QWidget* parent, Anchor anchor) : QLabel(parent), m_anchor(anchor)
 {
     setTextFormat(Qt::PlainText);
     setAlignment((anchor == Anchor::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);

@@ -51,7 +51,9 @@ QImage previousPicture()
     QImage image = transportGround();
     paintRows(image,
               {
-                  "", "", "",
+                  "",
+                  "",
+                  "",
                   "...kk......k....",
                   "...kk.....kk....",
                   "...kk....kkk....",
@@ -73,7 +75,8 @@ QImage playPicture()
     QImage image = transportGround();
     paintRows(image,
               {
-                  "", "",
+                  "",
+                  "",
                   ".....k..........",
                   ".....kk.........",
                   ".....kwk........",
@@ -96,7 +99,9 @@ QImage pausePicture()
     QImage image = transportGround();
     paintRows(image,
               {
-                  "", "", "",
+                  "",
+                  "",
+                  "",
                   "...kkkk..kkkk...",
                   "...kwwk..kwwk...",
                   "...kwwk..kwwk...",
@@ -117,7 +122,10 @@ QImage stopPicture()
     QImage image = transportGround();
     paintRows(image,
               {
-                  "", "", "", "",
+                  "",
+                  "",
+                  "",
+                  "",
                   "....kkkkkkkk....",
                   "....kwwwwwwk....",
                   "....kwwwwwwk....",
@@ -136,7 +144,9 @@ QImage nextPicture()
     QImage image = transportGround();
     paintRows(image,
               {
-                  "", "", "",
+                  "",
+                  "",
+                  "",
                   "....k......kk...",
                   "....kk.....kk...",
                   "....kkk....kk...",
@@ -158,7 +168,9 @@ QImage openPicture()
     QImage image = openGround();
     paintRows(image,
               {
-                  "", "", "",
+                  "",
+                  "",
+                  "",
                   ".......kk.......",
                   "......kkkk......",
                   ".....kkkkkk.....",
@@ -177,7 +189,8 @@ QImage continuousPicture()
     QImage image = toggleGround();
     paintRows(image,
               {
-                  "", "",
+                  "",
+                  "",
                   ".......r........",
                   ".......rr.......",
                   "..rrrrrrrr......",

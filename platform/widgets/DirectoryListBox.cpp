@@ -29,8 +29,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width() + indentOf(index),
-                DirectoryListBox::kEntryHeight};
+        return {QStyledItemDelegate::sizeHint(option, index).width() + indentOf(index), DirectoryListBox::kEntryHeight};
     }
 
 private:

@@ -15,10 +15,10 @@ namespace {
 
 // Filesystems of the kernel, of memory, of containers and of read-only images.
 constexpr std::array<std::string_view, 28> kPseudoFileSystems = {
-    "autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "debugfs", "devpts",
-    "devtmpfs", "efivarfs", "fuse.gvfsd-fuse", "fuse.portal", "fusectl", "hugetlbfs", "mqueue",
-    "none", "nsfs", "overlay", "proc", "pstore", "ramfs", "rpc_pipefs", "securityfs", "selinuxfs",
-    "squashfs", "sysfs", "tmpfs", "tracefs",
+    "autofs",     "binfmt_misc", "bpf",       "cgroup",          "cgroup2",     "configfs", "debugfs",
+    "devpts",     "devtmpfs",    "efivarfs",  "fuse.gvfsd-fuse", "fuse.portal", "fusectl",  "hugetlbfs",
+    "mqueue",     "none",        "nsfs",      "overlay",         "proc",        "pstore",   "ramfs",
+    "rpc_pipefs", "securityfs",  "selinuxfs", "squashfs",        "sysfs",       "tmpfs",    "tracefs",
 };
 
 // Trees the system keeps for itself; removable media under /run/media are the exception.

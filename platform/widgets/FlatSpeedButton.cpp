@@ -7,8 +7,7 @@
 
 namespace sonavik {
 
-FlatSpeedButton::FlatSpeedButton(QWidget* parent)
-    : QAbstractButton(parent)
+FlatSpeedButton::FlatSpeedButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }

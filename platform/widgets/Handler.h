@@ -14,13 +14,12 @@ void runGuarded(const std::function<void()>& handler);
 
 // Connects `signal` of `sender` to `handler`, which takes no arguments and runs
 // through runGuarded in the thread of `context`.
-template <typename Sender, typename Signal, typename Handler>
+template<typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection connectHandler(Sender* sender, Signal signal, QObject* context, Handler handler,
                                        Qt::ConnectionType type = Qt::AutoConnection)
 {
     return QObject::connect(
-        sender, signal, context, [guarded = std::function<void()>(std::move(handler))] { runGuarded(guarded); },
-        type);
+        sender, signal, context, [guarded = std::function<void()>(std::move(handler))] { runGuarded(guarded); }, type);
 }
 
 } // namespace sonavik

@@ -4,8 +4,7 @@
 
 namespace sonavik {
 
-SpeedButtonGroup::SpeedButtonGroup(QObject* parent)
-    : QObject(parent)
+SpeedButtonGroup::SpeedButtonGroup(QObject* parent) : QObject(parent)
 {
 }
 

@@ -79,7 +79,8 @@ TEST_F(ExtractCommandTest, AScanEndedByAFailedReadFailsWhenTheChoiceReachesTheLa
         output.finish();
         EXPECT_EQ(exitCode, c.exitCode);
         EXPECT_EQ(saved(), c.files);
-        const std::string reason = "sonavik-cli: cannot read " + setPath + " beyond byte " + std::to_string(failAt) + "\n";
+        const std::string reason =
+            "sonavik-cli: cannot read " + setPath + " beyond byte " + std::to_string(failAt) + "\n";
         EXPECT_EQ(output.err(), c.exitCode ? reason : "");
     }
 }

@@ -69,8 +69,9 @@ TEST_P(ListSetPathTest, ListsWhatOpensAndSaysWhyTheRestDoesNot)
     }
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    const std::string reason = set.expectedError() == OpenError::SizeUnknown ? "the size of " + set.path() + " cannot be read"
-                                                                             : set.path() + " is not a regular file";
+    const std::string reason = set.expectedError() == OpenError::SizeUnknown
+        ? "the size of " + set.path() + " cannot be read"
+        : set.path() + " is not a regular file";
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
 }
 
@@ -105,7 +106,8 @@ TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
         content += riffHeader(8);
     const CliRun run = runCli({"list", dir.write("many.arc", content)});
     EXPECT_EQ(run.exitCode, 0);
-    const std::string lastLine = std::to_string(kVoiceCapacity) + " " + std::to_string((kVoiceCapacity - 1) * 16) + " 16\n";
+    const std::string lastLine =
+        std::to_string(kVoiceCapacity) + " " + std::to_string((kVoiceCapacity - 1) * 16) + " 16\n";
     ASSERT_GE(run.out.size(), lastLine.size());
     EXPECT_EQ(run.out.substr(run.out.size() - lastLine.size()), lastLine);
     EXPECT_NE(run.err.find("65536"), std::string::npos) << run.err;

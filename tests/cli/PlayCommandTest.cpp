@@ -33,8 +33,7 @@ protected:
 };
 
 // Waits until `holds` answers true; false if it does not within ten seconds.
-template <typename Condition>
-bool waitFor(Condition holds)
+template<typename Condition> bool waitFor(Condition holds)
 {
     for (int i = 0; i < 1000; ++i) {
         if (holds())
@@ -76,10 +75,8 @@ TEST_F(PlayCommandTest, FailsWithTheReason)
         const char* number;
         const char* reason;
     } cases[] = {
-        {"0", "is not a voice number"},
-        {"x1", "is not a voice number"},
-        {"4", "holds 3 voices, not 4"},
-        {"2", "fmt"},
+        {"0", "is not a voice number"},        {"x1", "is not a voice number"},
+        {"4", "holds 3 voices, not 4"},        {"2", "fmt"},
         {"3", "音声の読み込みに失敗しました"},
     };
     for (const auto& c : cases) {

@@ -25,13 +25,12 @@ protected:
 
     std::size_t foldersLeft() const
     {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_root.path("")),
-                                                      std::filesystem::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(m_root.path("")), std::filesystem::directory_iterator()));
     }
 
     // Runs `steps` in a child process; returns its end as a shell shows it.
-    template <typename Steps>
-    int inChild(Steps steps)
+    template<typename Steps> int inChild(Steps steps)
     {
         const pid_t pid = ::fork();
         if (pid == 0) {

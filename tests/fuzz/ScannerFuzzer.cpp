@@ -2,8 +2,8 @@
 // against the plain reference scan of the same bytes.
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
-#include "tests/voiceset/ReferenceScan.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/voiceset/ReferenceScan.h"
 #include "voiceset/Scanner.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "playback/TempVoiceFile.h"
 #include "playback/VoiceLoader.h"
+#include "playback/TempVoiceFile.h"
 
 #include "platform/file/FileHandle.h"
 #include "platform/media/EMCIDeviceError.h"
@@ -47,10 +47,13 @@ protected:
     VoiceRef voice(std::uint32_t number) const
     {
         switch (number) {
-        case 1: return {setPath, kHead.size(), static_cast<std::uint32_t>(kFirst.size()), 1};
+        case 1:
+            return {setPath, kHead.size(), static_cast<std::uint32_t>(kFirst.size()), 1};
         case 2:
-            return {setPath, kHead.size() + kFirst.size() + kJunk.size(), static_cast<std::uint32_t>(kSecond.size()), 2};
-        default: return {setPath, kHead.size() + kFirst.size() + kJunk.size() + kSecond.size(), 20, 3};
+            return {setPath, kHead.size() + kFirst.size() + kJunk.size(), static_cast<std::uint32_t>(kSecond.size()),
+                    2};
+        default:
+            return {setPath, kHead.size() + kFirst.size() + kJunk.size() + kSecond.size(), 20, 3};
         }
     }
 
@@ -90,8 +93,7 @@ TEST_F(VoiceLoaderTest, LoadWhilePlayingStopsThePreviousVoiceAndOpensTheNewOne)
     EXPECT_EQ(contentOf(tempPath), kSecond);
     EXPECT_EQ(player.length(), 5480);
     EXPECT_EQ(player.position(), 0);
-    EXPECT_EQ(clock.requests(),
-              (std::vector<std::string>{"open 8000 1", "start", "pause", "close", "open 8000 1"}));
+    EXPECT_EQ(clock.requests(), (std::vector<std::string>{"open 8000 1", "start", "pause", "close", "open 8000 1"}));
 }
 
 TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
@@ -204,7 +206,8 @@ TEST(TempVoiceFileTest, ReadErrorDuringTheCopyLeavesNoFile)
     const std::string path = folder.write("svk_tmp.wav", "the voice loaded before");
     const std::string voice = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk));
     const auto failAt = static_cast<std::int64_t>(sonavik::kCopyChunk + 1);
-    sonavik::FileHandle set(std::make_unique<sonavik::test::SplitTransferFile>(voice, std::vector<std::size_t>{}, failAt));
+    sonavik::FileHandle set(
+        std::make_unique<sonavik::test::SplitTransferFile>(voice, std::vector<std::size_t>{}, failAt));
     EXPECT_FALSE(sonavik::rewriteTempVoiceFile(set, static_cast<std::uint32_t>(voice.size()), path));
     EXPECT_FALSE(std::filesystem::exists(path));
 }

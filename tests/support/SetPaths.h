@@ -36,14 +36,22 @@ inline const SetKind kSetKinds[] = {
 inline std::string setKindName(SetKind kind)
 {
     switch (kind) {
-    case SetKind::FifoWithoutWriter: return "FifoWithoutWriter";
-    case SetKind::FifoWithWriter: return "FifoWithWriter";
-    case SetKind::CharacterDevice: return "CharacterDevice";
-    case SetKind::Directory: return "Directory";
-    case SetKind::ProcFile: return "ProcFile";
-    case SetKind::BlockDevice: return "BlockDevice";
-    case SetKind::RegularFile: return "RegularFile";
-    case SetKind::SymlinkToRegularFile: return "SymlinkToRegularFile";
+    case SetKind::FifoWithoutWriter:
+        return "FifoWithoutWriter";
+    case SetKind::FifoWithWriter:
+        return "FifoWithWriter";
+    case SetKind::CharacterDevice:
+        return "CharacterDevice";
+    case SetKind::Directory:
+        return "Directory";
+    case SetKind::ProcFile:
+        return "ProcFile";
+    case SetKind::BlockDevice:
+        return "BlockDevice";
+    case SetKind::RegularFile:
+        return "RegularFile";
+    case SetKind::SymlinkToRegularFile:
+        return "SymlinkToRegularFile";
     }
     return "Unknown";
 }
@@ -72,16 +80,29 @@ public:
     explicit SetPath(SetKind kind) : m_kind(kind)
     {
         switch (kind) {
-        case SetKind::FifoWithoutWriter: makeFifo(); break;
-        case SetKind::FifoWithWriter: makeFifo(); attachWriter(); break;
-        case SetKind::CharacterDevice: m_path = "/dev/zero"; break;
+        case SetKind::FifoWithoutWriter:
+            makeFifo();
+            break;
+        case SetKind::FifoWithWriter:
+            makeFifo();
+            attachWriter();
+            break;
+        case SetKind::CharacterDevice:
+            m_path = "/dev/zero";
+            break;
         case SetKind::Directory:
             m_path = m_dir.path("voices.arc");
             std::filesystem::create_directory(m_path);
             break;
-        case SetKind::ProcFile: m_path = "/proc/self/status"; break;
-        case SetKind::BlockDevice: attachLoopDevice(); break;
-        case SetKind::RegularFile: m_path = m_dir.write("set.arc", setPathContent()); break;
+        case SetKind::ProcFile:
+            m_path = "/proc/self/status";
+            break;
+        case SetKind::BlockDevice:
+            attachLoopDevice();
+            break;
+        case SetKind::RegularFile:
+            m_path = m_dir.write("set.arc", setPathContent());
+            break;
         case SetKind::SymlinkToRegularFile:
             std::filesystem::create_symlink(m_dir.write("set.arc", setPathContent()), m_dir.path("link.arc"));
             m_path = m_dir.path("link.arc");
@@ -104,11 +125,14 @@ public:
     OpenError expectedError() const
     {
         switch (m_kind) {
-        case SetKind::ProcFile: return OpenError::SizeUnknown;
+        case SetKind::ProcFile:
+            return OpenError::SizeUnknown;
         case SetKind::BlockDevice:
         case SetKind::RegularFile:
-        case SetKind::SymlinkToRegularFile: return OpenError::None;
-        default: return OpenError::NotARegularFile;
+        case SetKind::SymlinkToRegularFile:
+            return OpenError::None;
+        default:
+            return OpenError::NotARegularFile;
         }
     }
     bool opens() const { return expectedError() == OpenError::None; }

@@ -38,10 +38,10 @@ inline std::string littleEndian16(std::uint16_t value)
 inline std::string monoPcmWave(const std::string& data, std::uint32_t rate, std::uint16_t bitsPerSample)
 {
     const std::uint16_t blockAlign = bitsPerSample / 8;
-    const std::string fmt = littleEndian32(16) + littleEndian16(1) + littleEndian16(1) + littleEndian32(rate)
-        + littleEndian32(rate * blockAlign) + littleEndian16(blockAlign) + littleEndian16(bitsPerSample);
-    return riffHeader(static_cast<std::uint32_t>(4 + 8 + 16 + 8 + data.size())) + fmt + "data"
-        + littleEndian32(static_cast<std::uint32_t>(data.size())) + data;
+    const std::string fmt = littleEndian32(16) + littleEndian16(1) + littleEndian16(1) + littleEndian32(rate) +
+        littleEndian32(rate * blockAlign) + littleEndian16(blockAlign) + littleEndian16(bitsPerSample);
+    return riffHeader(static_cast<std::uint32_t>(4 + 8 + 16 + 8 + data.size())) + fmt + "data" +
+        littleEndian32(static_cast<std::uint32_t>(data.size())) + data;
 }
 
 // A complete 8-bit mono 8000 Hz PCM WAVE file holding `data` as its samples.

@@ -118,7 +118,8 @@ TEST_F(ExtractDialogTest, ComponentsStartAsDesigned)
         QPoint topLeft;
         const char* text;
         bool shown;
-    } labels[] = {{"Label1", d.Label1, {4, 8}, "吸い出すVoiceの番号", true}, {"Label2", d.Label2, {84, 24}, "～", false}};
+    } labels[] = {{"Label1", d.Label1, {4, 8}, "吸い出すVoiceの番号", true},
+                  {"Label2", d.Label2, {84, 24}, "～", false}};
     for (const auto& label : labels) {
         SCOPED_TRACE(label.name);
         EXPECT_EQ(label.label->pos(), label.topLeft);
@@ -138,8 +139,8 @@ TEST_F(ExtractDialogTest, ComponentsStartAsDesigned)
 TEST_F(ExtractDialogTest, KeyboardOrderRunsFromRadio1AndFocusStartsThere)
 {
     TfrmExtract& d = m_dialog;
-    const std::vector<QWidget*> order = {d.Radio1,  d.Radio2,  d.Radio3,           d.Edit1,         d.Edit2,
-                                         d.Button2, d.Button1, d.DirectoryListBox1, d.DriveComboBox1};
+    const std::vector<QWidget*> order = {
+        d.Radio1, d.Radio2, d.Radio3, d.Edit1, d.Edit2, d.Button2, d.Button1, d.DirectoryListBox1, d.DriveComboBox1};
     std::vector<QWidget*> chain;
     QWidget* widget = d.Radio1;
     do {
@@ -163,12 +164,9 @@ TEST_F(ExtractDialogTest, EachChoiceShowsItsNumberFields)
         bool label2;
         bool edit2;
     } cases[] = {
-        {"Range", m_dialog.Radio2, true, true, true},
-        {"All", m_dialog.Radio3, false, false, false},
-        {"OneAfterAll", m_dialog.Radio1, false, false, true},
-        {"AllAfterOne", m_dialog.Radio3, false, false, false},
-        {"RangeAfterAll", m_dialog.Radio2, true, true, true},
-        {"OneAfterRange", m_dialog.Radio1, false, false, true},
+        {"Range", m_dialog.Radio2, true, true, true},         {"All", m_dialog.Radio3, false, false, false},
+        {"OneAfterAll", m_dialog.Radio1, false, false, true}, {"AllAfterOne", m_dialog.Radio3, false, false, false},
+        {"RangeAfterAll", m_dialog.Radio2, true, true, true}, {"OneAfterRange", m_dialog.Radio1, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -58,8 +58,8 @@ protected:
     bool transportPlays()
     {
         const TfrmMain& w = window();
-        return w.bPlaying && w.Timer->isActive() && !w.cmd2->isEnabled() && w.cmd3->isEnabled()
-               && w.mp->mode() == PlayerMode::Playing;
+        return w.bPlaying && w.Timer->isActive() && !w.cmd2->isEnabled() && w.cmd3->isEnabled() &&
+            w.mp->mode() == PlayerMode::Playing;
     }
 
     QString voiceLabel() { return window().lblVoice->text(); }

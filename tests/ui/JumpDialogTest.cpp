@@ -201,7 +201,9 @@ TEST_F(JumpDialogTest, TextThatIsNoNumberIsShownAndKeepsTheDialogOpen)
             EXPECT_EQ(window().bDialogOK, 1);
             dialog().Button2->click();
         });
-        EXPECT_EQ(m_shownErrors, (std::vector<QString>{QString::fromUtf8("'%1' は数値ではありません.").arg(QString::fromUtf8(typed))}));
+        EXPECT_EQ(
+            m_shownErrors,
+            (std::vector<QString>{QString::fromUtf8("'%1' は数値ではありません.").arg(QString::fromUtf8(typed))}));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/TempDir.h"
 #include "platform/media/ManualClock.h"
+#include "tests/support/TempDir.h"
 #include "ui/main/TfrmMain.h"
 
 #include <QString>

@@ -33,10 +33,7 @@ protected:
         ASSERT_EQ(window().nVoices, 3u);
     }
 
-    void clickCancelAtFirstProgress()
-    {
-        QTimer::singleShot(0, window().btnCancel, &QPushButton::click);
-    }
+    void clickCancelAtFirstProgress() { QTimer::singleShot(0, window().btnCancel, &QPushButton::click); }
 
     QString status() { return window().lblStatus->text(); }
 };
@@ -73,8 +70,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_label->text().isEmpty()
-            && (texts.empty() || texts.back() != m_label->text()))
+        if (event->type() == QEvent::Paint && !m_label->text().isEmpty() &&
+            (texts.empty() || texts.back() != m_label->text()))
             texts.push_back(m_label->text());
         return false;
     }

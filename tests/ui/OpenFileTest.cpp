@@ -160,7 +160,8 @@ TEST(DroppedFileTest, TakesOnlyOneLocalFile)
         EXPECT_EQ(sonavik::droppedFilePath(data), c.path);
     }
     QMimeData fromThisHost;
-    fromThisHost.setData(QStringLiteral("text/uri-list"), "file://" + QSysInfo::machineHostName().toUtf8() + "/tmp/x.arc");
+    fromThisHost.setData(QStringLiteral("text/uri-list"),
+                         "file://" + QSysInfo::machineHostName().toUtf8() + "/tmp/x.arc");
     EXPECT_EQ(sonavik::droppedFilePath(fromThisHost), std::optional<std::string>("/tmp/x.arc"));
     QMimeData fromUrls;
     fromUrls.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/ä.arc"))});

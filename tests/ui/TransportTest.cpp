@@ -33,7 +33,10 @@ protected:
     }
 
     // Runs a handler as a click does: an exception goes to the exception display.
-    void click(void (TfrmMain::*handler)()) { sonavik::runGuarded([&] { (window().*handler)(); }); }
+    void click(void (TfrmMain::*handler)())
+    {
+        sonavik::runGuarded([&] { (window().*handler)(); });
+    }
 
     QString voiceLabel() { return window().lblVoice->text(); }
     QString timeLabel() { return window().lblTime->text(); }

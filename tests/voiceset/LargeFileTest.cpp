@@ -27,9 +27,9 @@ TEST(LargeFileTest, FindsVoicesBeyondTheTwoAndFourGiBMarks)
 {
     const std::vector<Placed> placed = {
         {1000, wave(100)},
-        {2 * kGiB - 7, wave(20)},        // across the 2 GiB mark
+        {2 * kGiB - 7, wave(20)}, // across the 2 GiB mark
         {2 * kGiB + 8193, wave(300)},
-        {4 * kGiB - 30, wave(50)},       // across the 4 GiB mark
+        {4 * kGiB - 30, wave(50)}, // across the 4 GiB mark
         {4 * kGiB + 12345, wave(77)},
     };
     const std::uint64_t size = 4 * kGiB + 65536;

@@ -1,8 +1,8 @@
+#include "voiceset/RangeCopy.h"
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
-#include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,9 @@
 namespace sonavik::test {
 
 // Scans `bytes` as a file whose reads are split to `pattern` (whole reads when empty).
-inline ScanResult scanBytes(const std::string& bytes, const std::vector<std::size_t>& pattern = {},
-                            const std::function<bool(int)>& onPercent = [](int) { return true; })
+inline ScanResult scanBytes(
+    const std::string& bytes, const std::vector<std::size_t>& pattern = {},
+    const std::function<bool(int)>& onPercent = [](int) { return true; })
 {
     FileHandle file(std::make_unique<SplitTransferFile>(bytes, pattern));
     return scanVoices(file, onPercent);

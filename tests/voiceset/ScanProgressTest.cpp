@@ -1,6 +1,6 @@
-#include "tests/voiceset/ScanFixture.h"
 #include "tests/support/SlowReadFile.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/voiceset/ScanFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,8 @@ protected:
 
     ScanResult scan(const std::function<bool(const Call&)>& onCall)
     {
-        auto slow = std::make_unique<SlowReadFile>(std::make_unique<SplitTransferFile>(junk(1000 * 8192)), m_clock,
-                                                   kReadTime);
+        auto slow =
+            std::make_unique<SlowReadFile>(std::make_unique<SplitTransferFile>(junk(1000 * 8192)), m_clock, kReadTime);
         m_file = slow.get();
         m_handle = FileHandle(std::move(slow));
         return scanVoices(

@@ -1,6 +1,6 @@
+#include "tests/support/WaveFixture.h"
 #include "tests/voiceset/ReferenceScan.h"
 #include "tests/voiceset/ScanFixture.h"
-#include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,12 @@ std::vector<Case> windowEdgeCases()
     std::vector<Case> cases;
     for (std::size_t at : starts) {
         cases.push_back({"SignatureAt" + std::to_string(at), junk(at) + wave(100) + junk(50), {{at, 144}}});
-        cases.push_back({"SignatureEndingTheFileAt" + std::to_string(at), junk(at) + riffHeader(8).substr(0, 15),
-                         {{at, 16}}});
+        cases.push_back(
+            {"SignatureEndingTheFileAt" + std::to_string(at), junk(at) + riffHeader(8).substr(0, 15), {{at, 16}}});
     }
     for (std::size_t end : {8191, 8192, 8193, 8200, 8205, 8206, 8207, 16384, 16400, 30000}) {
-        cases.push_back({"VoiceEndingAt" + std::to_string(end), junk(8000) + wave(end - 8044) + wave(10) + junk(30),
+        cases.push_back({"VoiceEndingAt" + std::to_string(end),
+                         junk(8000) + wave(end - 8044) + wave(10) + junk(30),
                          {{8000, static_cast<std::uint32_t>(end - 8000)}, {end, 54}}});
     }
     return cases;
@@ -156,7 +157,8 @@ TEST(ScannerTest, SaysWhereAReadFailedBeforeTheEnd)
     for (const std::string& whole : {file, endsInAVoice, std::string()}) {
         SCOPED_TRACE(whole.size());
         FileHandle handle(std::make_unique<SplitTransferFile>(whole, std::vector<std::size_t>{4096, 0, 77}));
-        EXPECT_FALSE(scanVoices(handle, [](int) { return true; }).readFailed) << "short reads and the end are no failure";
+        EXPECT_FALSE(scanVoices(handle, [](int) { return true; }).readFailed)
+            << "short reads and the end are no failure";
     }
 }
 

@@ -1,9 +1,9 @@
+#include "voiceset/VoiceSaver.h"
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "voiceset/RangeCopy.h"
-#include "voiceset/VoiceSaver.h"
 
 #include <gtest/gtest.h>
 

@@ -31,8 +31,8 @@ std::string formatBody(const std::string& stream, int rate, int channels, std::u
     appendLittleEndian(body, static_cast<std::uint32_t>(channels), 2);
     appendLittleEndian(body, rateValue, 4);
     appendLittleEndian(body, bytesPerSecond, 4);
-    appendLittleEndian(body, 1, 2);  // block align
-    appendLittleEndian(body, 0, 2);  // bits per sample
+    appendLittleEndian(body, 1, 2); // block align
+    appendLittleEndian(body, 0, 2); // bits per sample
     appendLittleEndian(body, 12, 2); // extra bytes
     appendLittleEndian(body, kMpegLayer3IdMpeg, 2);
     appendLittleEndian(body, 0, 4); // flags: padding as ISO says
@@ -48,8 +48,8 @@ std::string mp3InWave(const std::string& stream, int rate, int channels, std::ui
 {
     std::string factBody;
     appendLittleEndian(factBody, static_cast<std::uint32_t>(frames), 4);
-    const std::string riffBody = "WAVE" + chunk("fmt ", formatBody(stream, rate, channels, frames))
-                                 + chunk("fact", factBody) + chunk("data", stream);
+    const std::string riffBody = "WAVE" + chunk("fmt ", formatBody(stream, rate, channels, frames)) +
+        chunk("fact", factBody) + chunk("data", stream);
     return chunk("RIFF", riffBody);
 }
 

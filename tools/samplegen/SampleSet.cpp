@@ -39,11 +39,13 @@ std::string gapBefore(std::minstd_rand& random, std::size_t index, std::size_t m
 {
     std::string gap = junk(random, 16 + random() % 1500);
     if (index % 4 == 2) {
-        gap += "RIFF\x24\x00\x00\x00" "AVI LIST"sv;
+        gap += "RIFF\x24\x00\x00\x00"
+               "AVI LIST"sv;
         gap += junk(random, 40);
     }
     if (index % 4 == 3) {
-        gap += "RIFF\x10\x00\x00\x00" "WAVEdata"sv;
+        gap += "RIFF\x10\x00\x00\x00"
+               "WAVEdata"sv;
         gap += junk(random, 24);
     }
     gap += "MEMB";
@@ -97,8 +99,8 @@ std::string sampleSet()
     std::vector<std::size_t> sizes;
     for (std::size_t i = 0; i < voices.size(); ++i) {
         const SampleVoice& voice = voices[i];
-        std::string wave = encodeWave(voice.codec, voice.rate, voice.channels,
-                                      voiceSound(voice.shape, voice.rate, voice.channels));
+        std::string wave =
+            encodeWave(voice.codec, voice.rate, voice.channels, voiceSound(voice.shape, voice.rate, voice.channels));
         if (i + 1 == voices.size())
             wave.resize(static_cast<std::size_t>(static_cast<double>(wave.size()) * kCutVoiceShare));
         body += gapBefore(random, i, wave.size());

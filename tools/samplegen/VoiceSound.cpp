@@ -43,8 +43,8 @@ std::vector<float> voiceSound(const VoiceShape& shape, int rate, int channels)
             phase += kTwoPi * pitch / rate;
             double value = 0;
             for (int h = 1; h <= kMaxHarmonics && h * pitch < rate / 2.0; ++h)
-                value += (formantGain(h * pitch, shape.formant1) + 0.5 * formantGain(h * pitch, shape.formant2))
-                         * std::sin(h * phase) / std::sqrt(h);
+                value += (formantGain(h * pitch, shape.formant1) + 0.5 * formantGain(h * pitch, shape.formant2)) *
+                    std::sin(h * phase) / std::sqrt(h);
             samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)] =
                 static_cast<float>(value * envelope(time, shape.seconds));
         }

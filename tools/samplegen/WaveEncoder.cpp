@@ -12,19 +12,32 @@ namespace {
 int sndfileFormat(Codec codec)
 {
     switch (codec) {
-    case Codec::PcmU8: return SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    case Codec::Pcm16: return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case Codec::Pcm24: return SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-    case Codec::Pcm32: return SF_FORMAT_WAV | SF_FORMAT_PCM_32;
-    case Codec::Float: return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    case Codec::ALaw: return SF_FORMAT_WAV | SF_FORMAT_ALAW;
-    case Codec::MuLaw: return SF_FORMAT_WAV | SF_FORMAT_ULAW;
-    case Codec::ImaAdpcm: return SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
-    case Codec::MsAdpcm: return SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM;
-    case Codec::Gsm610: return SF_FORMAT_WAV | SF_FORMAT_GSM610;
-    case Codec::Mp3: return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    case Codec::Extensible: return SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
-    case Codec::G721Adpcm: return SF_FORMAT_WAV | SF_FORMAT_G721_32;
+    case Codec::PcmU8:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    case Codec::Pcm16:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case Codec::Pcm24:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    case Codec::Pcm32:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_32;
+    case Codec::Float:
+        return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    case Codec::ALaw:
+        return SF_FORMAT_WAV | SF_FORMAT_ALAW;
+    case Codec::MuLaw:
+        return SF_FORMAT_WAV | SF_FORMAT_ULAW;
+    case Codec::ImaAdpcm:
+        return SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+    case Codec::MsAdpcm:
+        return SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM;
+    case Codec::Gsm610:
+        return SF_FORMAT_WAV | SF_FORMAT_GSM610;
+    case Codec::Mp3:
+        return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    case Codec::Extensible:
+        return SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
+    case Codec::G721Adpcm:
+        return SF_FORMAT_WAV | SF_FORMAT_G721_32;
     }
     throw std::logic_error("unknown codec");
 }
@@ -57,19 +70,32 @@ std::string encodeWith(int format, int rate, int channels, const std::vector<flo
 const char* codecName(Codec codec)
 {
     switch (codec) {
-    case Codec::PcmU8: return "PCM 8-bit";
-    case Codec::Pcm16: return "PCM 16-bit";
-    case Codec::Pcm24: return "PCM 24-bit";
-    case Codec::Pcm32: return "PCM 32-bit";
-    case Codec::Float: return "IEEE float";
-    case Codec::ALaw: return "A-law";
-    case Codec::MuLaw: return "mu-law";
-    case Codec::ImaAdpcm: return "IMA ADPCM";
-    case Codec::MsAdpcm: return "MS ADPCM";
-    case Codec::Gsm610: return "GSM 6.10";
-    case Codec::Mp3: return "MPEG Layer III";
-    case Codec::Extensible: return "WAVE_FORMAT_EXTENSIBLE PCM 16-bit";
-    case Codec::G721Adpcm: return "G.721 ADPCM";
+    case Codec::PcmU8:
+        return "PCM 8-bit";
+    case Codec::Pcm16:
+        return "PCM 16-bit";
+    case Codec::Pcm24:
+        return "PCM 24-bit";
+    case Codec::Pcm32:
+        return "PCM 32-bit";
+    case Codec::Float:
+        return "IEEE float";
+    case Codec::ALaw:
+        return "A-law";
+    case Codec::MuLaw:
+        return "mu-law";
+    case Codec::ImaAdpcm:
+        return "IMA ADPCM";
+    case Codec::MsAdpcm:
+        return "MS ADPCM";
+    case Codec::Gsm610:
+        return "GSM 6.10";
+    case Codec::Mp3:
+        return "MPEG Layer III";
+    case Codec::Extensible:
+        return "WAVE_FORMAT_EXTENSIBLE PCM 16-bit";
+    case Codec::G721Adpcm:
+        return "G.721 ADPCM";
     }
     return "unknown";
 }

@@ -8,7 +8,19 @@ namespace sonavik::samplegen {
 // The encodings a voice can be written in. G721Adpcm is one that libsndfile
 // writes but a stock wave device does not play.
 enum class Codec {
-    PcmU8, Pcm16, Pcm24, Pcm32, Float, ALaw, MuLaw, ImaAdpcm, MsAdpcm, Gsm610, Mp3, Extensible, G721Adpcm,
+    PcmU8,
+    Pcm16,
+    Pcm24,
+    Pcm32,
+    Float,
+    ALaw,
+    MuLaw,
+    ImaAdpcm,
+    MsAdpcm,
+    Gsm610,
+    Mp3,
+    Extensible,
+    G721Adpcm,
 };
 
 const char* codecName(Codec codec);

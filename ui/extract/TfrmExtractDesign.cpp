@@ -88,7 +88,7 @@ void TfrmExtract::createChoices()
 
 void TfrmExtract::setKeyboardOrder()
 {
-    QWidget* const order[] = {Radio1, Radio2, Radio3, Edit1, Edit2, Button2, Button1, DirectoryListBox1,
+    QWidget* const order[] = {Radio1,        Radio2, Radio3, Edit1, Edit2, Button2, Button1, DirectoryListBox1,
                               DriveComboBox1};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

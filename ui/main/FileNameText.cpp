@@ -7,7 +7,8 @@ namespace sonavik {
 QString fileNameText(const std::string& path)
 {
     const std::size_t separator = path.rfind('/');
-    const QByteArray name = QByteArray::fromStdString(separator == std::string::npos ? path : path.substr(separator + 1));
+    const QByteArray name =
+        QByteArray::fromStdString(separator == std::string::npos ? path : path.substr(separator + 1));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8(name);
     if (!utf8.hasError())

@@ -16,7 +16,9 @@ const char* const kFilters[] = {
 
 } // namespace
 
-OpenFileDialog::OpenFileDialog(QWidget* owner) : m_owner(owner) {}
+OpenFileDialog::OpenFileDialog(QWidget* owner) : m_owner(owner)
+{
+}
 
 bool OpenFileDialog::execute()
 {

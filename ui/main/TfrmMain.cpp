@@ -4,18 +4,18 @@
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/SpeedButtonGroup.h"
+#include "playback/VoiceLoader.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/OpenFileDialog.h"
-#include "playback/VoiceLoader.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 
 #include <optional>
@@ -122,7 +122,10 @@ void TfrmMain::connectHandlers()
     connectHandler(cmd5, &QAbstractButton::clicked, this, [this] { cmd5Click(); });
     connectHandler(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     // A chosen item's command runs after the menu has closed, as the next event.
-    connectHandler(mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
-    connectHandler(mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
-    connectHandler(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
+    connectHandler(
+        mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
+    connectHandler(
+        mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
+    connectHandler(
+        mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -62,8 +62,8 @@ FlatSpeedButton* makeButton(QWidget* parent, QRect place, const QImage& picture,
 void TfrmMain::createComponents()
 {
     setWindowTitle(QStringLiteral("Sonavik"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(165, 72);
     move(191, 106);
     setFont(sonavik::uiFont());

@@ -83,7 +83,8 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
         return;
     }
     takeVoiceSet(result, path);
-    lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
+    lblStatus->setText(
+        QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
     lblTotal->setCaption(QString::number(nVoices));
     lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
     nCurrent = 0;

@@ -91,8 +91,8 @@ TEST(FileHandleTest, CreateAlwaysEmptiesTheFileAndAppliesTheUmask)
     EXPECT_TRUE(FileHandle::createAlwaysForReadWrite(created).isOpen());
     ::umask(oldMask);
     EXPECT_EQ(std::filesystem::status(created).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
-                  | std::filesystem::perms::group_read);
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
 }
 
 TEST(FileHandleTest, SeekSizeAndPositionAreInBytesFromTheStart)

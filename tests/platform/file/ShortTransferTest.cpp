@@ -20,7 +20,7 @@ std::string countingBytes(std::size_t count)
 
 struct Split {
     const char* name;
-    std::vector<std::size_t> pattern;  // 0: interrupted by a signal
+    std::vector<std::size_t> pattern; // 0: interrupted by a signal
 };
 
 const Split kSplits[] = {

@@ -57,8 +57,8 @@ public:
     std::int64_t seek(std::int64_t offset, SeekFrom from) override
     {
         const std::int64_t base = from == SeekFrom::Begin ? 0
-            : from == SeekFrom::Current                  ? m_position
-                                                         : static_cast<std::int64_t>(m_content.size());
+            : from == SeekFrom::Current                   ? m_position
+                                                          : static_cast<std::int64_t>(m_content.size());
         if (offset < -base)
             return fail(EINVAL);
         m_position = base + offset;
@@ -72,7 +72,8 @@ private:
     // False when this transfer is to be interrupted.
     bool nextLimit(std::size_t count, std::size_t& limit)
     {
-        const std::size_t step = m_pattern.empty() ? count : m_pattern[static_cast<std::size_t>(m_transfers) % m_pattern.size()];
+        const std::size_t step =
+            m_pattern.empty() ? count : m_pattern[static_cast<std::size_t>(m_transfers) % m_pattern.size()];
         ++m_transfers;
         limit = std::min(count, step);
         return step != 0;

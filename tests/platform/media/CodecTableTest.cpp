@@ -1,8 +1,8 @@
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
 #include "platform/media/MediaPlayer.h"
-#include "tests/support/TempDir.h"
 #include "tests/platform/media/StderrCapture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tools/samplegen/Mp3Wave.h"
 #include "tools/samplegen/VoiceSound.h"
@@ -124,16 +124,16 @@ std::string bigEndian(std::uint32_t value, int bytes)
 // A 16-bit mono wave of 100 silent frames with every field big-endian.
 std::string rifxWave()
 {
-    return "RIFX" + bigEndian(236, 4) + "WAVEfmt " + bigEndian(16, 4) + bigEndian(1, 2) + bigEndian(1, 2)
-           + bigEndian(8000, 4) + bigEndian(16000, 4) + bigEndian(2, 2) + bigEndian(16, 2) + "data"
-           + bigEndian(200, 4) + std::string(200, '\0');
+    return "RIFX" + bigEndian(236, 4) + "WAVEfmt " + bigEndian(16, 4) + bigEndian(1, 2) + bigEndian(1, 2) +
+        bigEndian(8000, 4) + bigEndian(16000, 4) + bigEndian(2, 2) + bigEndian(16, 2) + "data" + bigEndian(200, 4) +
+        std::string(200, '\0');
 }
 
 // A Sun audio file: 16-bit mono PCM, 100 silent frames.
 std::string sunAudio()
 {
-    return ".snd" + bigEndian(24, 4) + bigEndian(200, 4) + bigEndian(3, 4) + bigEndian(8000, 4) + bigEndian(1, 4)
-           + std::string(200, '\0');
+    return ".snd" + bigEndian(24, 4) + bigEndian(200, 4) + bigEndian(3, 4) + bigEndian(8000, 4) + bigEndian(1, 4) +
+        std::string(200, '\0');
 }
 
 // Offsets into the 44-byte header of a 16-bit PCM wave.
@@ -279,8 +279,9 @@ TEST_F(CodecTableTest, APadByteAfterAnOddSizedChunkIsSkipped)
 {
     using sonavik::test::littleEndian16;
     using sonavik::test::littleEndian32;
-    const std::string fmt = chunk("fmt ", littleEndian16(1) + littleEndian16(1) + littleEndian32(8000)
-                                              + littleEndian32(16000) + littleEndian16(2) + littleEndian16(16));
+    const std::string fmt = chunk("fmt ",
+                                  littleEndian16(1) + littleEndian16(1) + littleEndian32(8000) + littleEndian32(16000) +
+                                      littleEndian16(2) + littleEndian16(16));
     EXPECT_EQ(openFailure(riffWave(fmt + chunk("LIST", "abc") + '\0' + chunk("data", std::string(1600, '\0')))), "");
     EXPECT_EQ(player.length(), 100);
 }

@@ -1,6 +1,6 @@
+#include "platform/media/MediaPlayer.h"
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
-#include "platform/media/MediaPlayer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 
@@ -130,10 +130,8 @@ TEST_F(MediaPlayerTest, TheEndStopsAtTheLengthAndPlayStartsAgain)
 TEST_F(MediaPlayerTest, WithoutAHeldFileOperationsRaiseAndQueriesAnswerZero)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> kNeedAFile = {
-        {"play", [this] { player.play(); }},
-        {"stop", [this] { player.stop(); }},
-        {"pause", [this] { player.pause(); }},
-        {"seekToStart", [this] { player.seekToStart(); }},
+        {"play", [this] { player.play(); }},           {"stop", [this] { player.stop(); }},
+        {"pause", [this] { player.pause(); }},         {"seekToStart", [this] { player.seekToStart(); }},
         {"length", [this] { (void)player.length(); }},
     };
     auto expectNoFile = [&] {

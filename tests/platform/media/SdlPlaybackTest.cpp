@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -26,7 +26,8 @@ protected:
     {
         const auto start = std::chrono::steady_clock::now();
         player.play();
-        while (player.mode() == PlayerMode::Playing && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        while (player.mode() == PlayerMode::Playing &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 

@@ -9,10 +9,19 @@ namespace {
 
 using sonavik::AutoSizeLabel;
 
-template <typename Label>
-concept TextCanBeSetAround = requires(Label& label) { label.setText(QString()); } || requires(Label& label) {
+template<typename Label>
+concept TextCanBeSetAround = requires(Label& label)
+{
+    label.setText(QString());
+}
+|| requires(Label& label)
+{
     label.setNum(1);
-} || requires(Label& label) { label.clear(); };
+}
+|| requires(Label& label)
+{
+    label.clear();
+};
 
 // Setting the text past setCaption would keep the old size and clip the new text.
 static_assert(TextCanBeSetAround<QLabel>);

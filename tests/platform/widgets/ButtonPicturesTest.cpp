@@ -49,8 +49,8 @@ TEST(ButtonPicturesTest, ButtonRowPicturesKeepTheirGroundVisible)
         for (const QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(15, 15)})
             EXPECT_EQ(picture.pixel(corner), keyOf(picture));
         EXPECT_GT(countOf(picture, c.symbol), 12);
-        EXPECT_TRUE(seen.insert(std::string(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()))
-                        .second)
+        EXPECT_TRUE(
+            seen.insert(std::string(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())).second)
             << "same pixels as another picture";
     }
 }

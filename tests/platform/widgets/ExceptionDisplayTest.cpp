@@ -80,8 +80,8 @@ TEST_F(ExceptionDisplayShowTest, WithoutRecorderShowsAModalErrorBox)
         }
         if (shown == nullptr)
             return;
-        box = {true, shown->windowTitle(), shown->text(), shown->icon(), shown->standardButtons(),
-               shown->windowModality()};
+        box = {true,          shown->windowTitle(),     shown->text(),
+               shown->icon(), shown->standardButtons(), shown->windowModality()};
         shown->button(QMessageBox::Ok)->click();
     });
 

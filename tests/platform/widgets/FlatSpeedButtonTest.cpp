@@ -30,8 +30,7 @@ QImage testPicture()
 
 class FlatSpeedButtonTest : public ::testing::Test {
 protected:
-    FlatSpeedButtonTest()
-        : m_button(&m_window)
+    FlatSpeedButtonTest() : m_button(&m_window)
     {
         QPalette palette = m_window.palette();
         palette.setColor(QPalette::Window, kBackground);
@@ -85,14 +84,18 @@ TEST_F(FlatSpeedButtonTest, BorderFollowsMouseAndDownState)
         {"MouseOver", [](FlatSpeedButton&) {}, true, 1},
         {"MouseOverDisabled", [](FlatSpeedButton& b) { b.setEnabled(false); }, true, 0},
         {"Pressed", [](FlatSpeedButton& b) { b.setDown(true); }, true, -1},
-        {"Checked", [](FlatSpeedButton& b) {
+        {"Checked",
+         [](FlatSpeedButton& b) {
              b.setCheckable(true);
              b.setChecked(true);
-         }, false, -1},
-        {"CheckedMouseOver", [](FlatSpeedButton& b) {
+         },
+         false, -1},
+        {"CheckedMouseOver",
+         [](FlatSpeedButton& b) {
              b.setCheckable(true);
              b.setChecked(true);
-         }, true, -1},
+         },
+         true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,16 +18,11 @@ TEST(FolderPathTest, NormalPathHasOneSlashBetweenNamesAndNoneAtTheEnd)
         const char* path;
         std::string normal;
     } cases[] = {
-        {"/", "/"},
-        {"//", "/"},
-        {"/..", "/"},
-        {"/a/b/", "/a/b"},
-        {"/a//b", "/a/b"},
-        {"/a/./b/.", "/a/b"},
-        {"/a/../b", "/b"},
-        {"/a/b/../..", "/"},
-        {".", cwd},
-        {"x/y", normalFolderPath(cwd + "/x/y")},
+        {"/", "/"},        {"//", "/"},
+        {"/..", "/"},      {"/a/b/", "/a/b"},
+        {"/a//b", "/a/b"}, {"/a/./b/.", "/a/b"},
+        {"/a/../b", "/b"}, {"/a/b/../..", "/"},
+        {".", cwd},        {"x/y", normalFolderPath(cwd + "/x/y")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,5 +1,5 @@
-#include "platform/widgets/ExceptionDisplay.h"
 #include "platform/widgets/Handler.h"
+#include "platform/widgets/ExceptionDisplay.h"
 
 #include <QPushButton>
 

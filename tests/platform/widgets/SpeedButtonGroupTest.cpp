@@ -1,5 +1,5 @@
-#include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/SpeedButtonGroup.h"
+#include "platform/widgets/FlatSpeedButton.h"
 
 #include <QTest>
 #include <QWidget>
@@ -39,7 +39,7 @@ TEST_F(SpeedButtonGroupTest, AtMostOneIsDownAndAllMayBeUp)
         bool cmd7Down;
         bool cmd8Down;
     } steps[] = {
-        {"cmd7", true, false}, {"cmd8", false, true}, {"cmd8", false, false},
+        {"cmd7", true, false}, {"cmd8", false, true},  {"cmd8", false, false},
         {"cmd7", true, false}, {"cmd7", false, false}, {"cmd8", false, true},
     };
     for (const auto& step : steps) {

@@ -45,8 +45,10 @@ TEST(StrToIntTest, ConvertsWholeNumbers)
 TEST(StrToIntTest, RejectsEverythingElse)
 {
     const char* const cases[] = {
-        "", "   ", "7 ", "abc", "12a", "+", "-", "+-7", "- 5", "2147483648", "-2147483649",
-        "99999999999999999999", "$", "0x", "x", "$G", "0x1g", "1 2", "$80000000", "$ A", "1.5",
+        "",          "   ", "7 ",  "abc",        "12a",         "+",
+        "-",         "+-7", "- 5", "2147483648", "-2147483649", "99999999999999999999",
+        "$",         "0x",  "x",   "$G",         "0x1g",        "1 2",
+        "$80000000", "$ A", "1.5",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
