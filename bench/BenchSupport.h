@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every benchmark needs: a folder for its files, a clock, a median and the peak memory.
 #pragma once
 

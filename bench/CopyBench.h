@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the save and load-copy benchmarks share: a generated set and the plain
 // read/write loop they compare against.
 #pragma once

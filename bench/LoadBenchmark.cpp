@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times bringing a voice to the sound device, each against a bare file
 // operation on the same bytes in the same run:
 // - the player alone, the voice file already in place: from open() to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the copy of a voice into the temporary file as loadVoice makes it (the
 // set opened and checked, the file deleted, created and filled a chunk at a
 // time) against a plain read/write loop copying the same bytes into the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times saving every voice of a 1 GiB set of 1,000 voices with saveVoice
 // against a plain read/write loop copying the same ranges into fresh files,
 // in the same run (voice by voice, one right after the other), and prints the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the voice scan against a bare read of the same file in the same
 // windows, on data in the page cache, and the memory of `sonavik-cli list`.
 //   scan_benchmark [--cli PATH-OF-SONAVIK-CLI] [DIR]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in a Release build folder makes the Debian package of what
 # `cmake --install` installs. Library dependencies come from dpkg-shlibdeps;
 # the Japanese font and Qt's Japanese texts are named here, as no library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as a process: its answers without a window, and its end on a signal.
 #include "playback/TempVoiceFile.h"
 #include "tests/support/TempDir.h"

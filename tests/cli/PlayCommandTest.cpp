@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/cli/CliRun.h"
 #include "tests/cli/ProcessEnd.h"
 #include "tests/support/WaveFixture.h"

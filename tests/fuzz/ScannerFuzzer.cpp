@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scans fuzzed files through reads split in fuzzed ways and checks the hits
 // against the plain reference scan of the same bytes.
 #include "platform/file/FileHandle.h"

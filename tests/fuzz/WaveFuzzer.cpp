@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens any bytes as the player's wave file on a manual clock: the open either
 // succeeds or raises EMCIDeviceError, and an opened voice plays a few buffers
 // through the reader thread and its ring, seeks back while playing, and plays

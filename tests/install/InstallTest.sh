@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch DESTDIR and checks that everything lands where
 # a desktop looks for it, and that the installed programs run.
 # usage: InstallTest.sh BUILD-FOLDER SAMPLE-SET-GENERATOR

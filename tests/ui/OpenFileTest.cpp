@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a set without the dialog: from the command line and by a drop.
 #include "platform/widgets/FlatSpeedButton.h"
 #include "tests/support/SlowReadFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/SlowReadFile.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/voiceset/ScanFixture.h"

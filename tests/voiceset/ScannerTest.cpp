@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/WaveFixture.h"
 #include "tests/voiceset/ReferenceScan.h"
 #include "tests/voiceset/ScanFixture.h"

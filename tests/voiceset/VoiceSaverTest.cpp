@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/VoiceSaver.h"
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"

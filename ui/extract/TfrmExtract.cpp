@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/extract/TfrmExtract.h"
 
 #include "platform/widgets/AutoSizeLabel.h"

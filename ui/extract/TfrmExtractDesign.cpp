@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog's components with their places, texts and initial states.
 #include "ui/extract/TfrmExtract.h"
 

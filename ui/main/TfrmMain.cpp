@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/TfrmMain.h"
 
 #include "platform/file/FileHandle.h"

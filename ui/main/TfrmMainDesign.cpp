@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's components with their places, pictures, texts and initial states.
 #include "ui/main/TfrmMain.h"
 

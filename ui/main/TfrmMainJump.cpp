@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jump command: play a voice chosen by its number.
 #include "ui/main/TfrmMain.h"
 

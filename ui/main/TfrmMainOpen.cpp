@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open command: choose a file, scan it for voices, take them as the voice set.
 #include "ui/main/TfrmMain.h"
 

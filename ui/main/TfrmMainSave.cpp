@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save command: write one voice, a range or all voices as numbered files.
 #include "ui/main/TfrmMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transport: play, pause, stop, previous, next, and the timer that follows the player.
 #include "ui/main/TfrmMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file/FileHandle.h"
 #include "tests/support/SetPaths.h"
 #include "tests/support/TempDir.h"

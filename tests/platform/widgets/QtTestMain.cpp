@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of GoogleTest programs whose tests need widgets: one QApplication for
 // the whole run, named as the program is.
 #include <QApplication>
