@@ -3,6 +3,7 @@
 #include "app/TerminationSignals.h"
 #include "platform/widgets/ButtonPictures.h"
 #include "platform/widgets/ExceptionDisplay.h"
+#include "ui/exchange/DialogExchange.h"
 #include "ui/extract/TfrmExtract.h"
 #include "ui/jump/TfrmJump.h"
 #include "ui/main/TfrmMain.h"
@@ -31,6 +32,7 @@ void runApplication(QApplication& application, const std::optional<std::string>&
     // Declared in creation order, so they are destroyed last created first.
     auto mainWindow = std::make_unique<TfrmMain>();
     frmMain = mainWindow.get();
+    sonavik::dialogExchange = frmMain;
     auto jumpDialog = std::make_unique<TfrmJump>();
     frmJump = jumpDialog.get();
     auto extractDialog = std::make_unique<TfrmExtract>();

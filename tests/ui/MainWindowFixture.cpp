@@ -27,6 +27,7 @@ MainWindowFixture::~MainWindowFixture()
 {
     m_window.reset();
     frmMain = nullptr;
+    sonavik::dialogExchange = nullptr;
     sonavik::setExceptionRecorder({});
 }
 
@@ -41,6 +42,7 @@ void MainWindowFixture::recreateWindow(std::unique_ptr<sonavik::MediaPlayer> pla
     }
     m_window = std::make_unique<TfrmMain>(std::move(player));
     frmMain = m_window.get();
+    sonavik::dialogExchange = frmMain;
     m_window->OpenDialog->setChooser([this] { return m_chosen; });
     m_window->show();
     QApplication::processEvents();

@@ -5,7 +5,7 @@
 #include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/StrToInt.h"
-#include "ui/main/TfrmMain.h"
+#include "ui/exchange/DialogExchange.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +14,8 @@
 #include <algorithm>
 
 TfrmExtract* frmExtract = nullptr;
+
+using sonavik::dialogExchange;
 
 namespace {
 
@@ -34,9 +36,9 @@ TfrmExtract::TfrmExtract(QWidget* parent) : QDialog(parent)
 
 void TfrmExtract::FormShow()
 {
-    move(frmMain->pos() + QPoint(16, 16));
-    Edit1->setText(QString::number(frmMain->nFirst));
-    Edit2->setText(QString::number(frmMain->nFirst));
+    move(dialogExchange->dialogPlace());
+    Edit1->setText(QString::number(dialogExchange->nFirst));
+    Edit2->setText(QString::number(dialogExchange->nFirst));
 }
 
 void TfrmExtract::Radio1Click()
@@ -60,24 +62,24 @@ void TfrmExtract::Button1Click()
 {
     if (Radio1->isChecked()) {
         const std::int32_t number = voiceNumberIn(Edit2);
-        frmMain->nFirst = number;
-        frmMain->nLast = number;
-        frmMain->nSaveMode = 0;
+        dialogExchange->nFirst = number;
+        dialogExchange->nLast = number;
+        dialogExchange->nSaveMode = 0;
     } else if (Radio2->isChecked()) {
-        frmMain->nFirst = voiceNumberIn(Edit1);
-        frmMain->nLast = voiceNumberIn(Edit2);
-        frmMain->nSaveMode = 1;
+        dialogExchange->nFirst = voiceNumberIn(Edit1);
+        dialogExchange->nLast = voiceNumberIn(Edit2);
+        dialogExchange->nSaveMode = 1;
     } else if (Radio3->isChecked()) {
-        frmMain->nSaveMode = 2;
+        dialogExchange->nSaveMode = 2;
     }
-    frmMain->bDialogOK = 1;
-    frmMain->strSaveDir = DirectoryListBox1->directory();
+    dialogExchange->bDialogOK = 1;
+    dialogExchange->strSaveDir = DirectoryListBox1->directory();
     accept();
 }
 
 void TfrmExtract::Button2Click()
 {
-    frmMain->bDialogOK = 0;
+    dialogExchange->bDialogOK = 0;
     QDialog::reject();
 }
 
@@ -85,13 +87,13 @@ void TfrmExtract::setVisible(bool visible)
 {
     // The place is set before the window appears, so it never shows elsewhere first.
     if (visible && !isVisible())
-        FormShow();
+        sonavik::runGuarded([this] { FormShow(); });
     QDialog::setVisible(visible);
 }
 
 void TfrmExtract::reject()
 {
-    Button2Click();
+    sonavik::runGuarded([this] { Button2Click(); });
 }
 
 void TfrmExtract::connectHandlers()

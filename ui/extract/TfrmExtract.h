@@ -14,8 +14,8 @@ class DriveComboBox;
 } // namespace sonavik
 
 // The dialog that asks which voices to save and into which folder. It reads the
-// proposed number from frmMain->nFirst and writes its results into frmMain's
-// nFirst, nLast, nSaveMode, strSaveDir and bDialogOK. Shown modally with exec();
+// proposed number from dialogExchange->nFirst and writes its results into the
+// exchange's nFirst, nLast, nSaveMode, strSaveDir and bDialogOK. Shown modally with exec();
 // hiding keeps its choices for the next showing. Interface thread only.
 class TfrmExtract : public QDialog {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include "platform/widgets/StrToInt.h"
 #include "platform/widgets/TextColor.h"
 #include "platform/widgets/UiFont.h"
-#include "ui/main/TfrmMain.h"
+#include "ui/exchange/DialogExchange.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,12 +17,7 @@
 
 TfrmJump* frmJump = nullptr;
 
-namespace {
-
-// Where the dialog opens, relative to the main window's outer frame.
-constexpr QPoint kDialogOffset{16, 16};
-
-} // namespace
+using sonavik::dialogExchange;
 
 TfrmJump::TfrmJump(QWidget* parent) : QDialog(parent)
 {
@@ -64,22 +59,22 @@ void TfrmJump::connectHandlers()
 
 void TfrmJump::Button2Click()
 {
-    frmMain->bDialogOK = 0;
+    dialogExchange->bDialogOK = 0;
     QDialog::reject();
 }
 
 void TfrmJump::Button1Click()
 {
     const std::int32_t number = sonavik::strToInt(Edit1->text().toStdString());
-    frmMain->nFirst = std::max(number, 1);
-    frmMain->bDialogOK = 1;
+    dialogExchange->nFirst = std::max(number, 1);
+    dialogExchange->bDialogOK = 1;
     accept();
 }
 
 void TfrmJump::FormShow()
 {
-    move(frmMain->pos() + kDialogOffset);
-    Edit1->setText(QString::number(frmMain->nFirst));
+    move(dialogExchange->dialogPlace());
+    Edit1->setText(QString::number(dialogExchange->nFirst));
     // Typing replaces the proposal, at every showing.
     Edit1->setFocus();
     Edit1->selectAll();

@@ -11,8 +11,8 @@ class AutoSizeLabel;
 } // namespace sonavik
 
 // The dialog that asks for the number of the voice to play. It takes its proposal
-// from frmMain->nFirst and hands back the chosen number in frmMain->nFirst and the
-// outcome in frmMain->bDialogOK (1 for OK, 0 for Cancel). Esc and a close by the
+// from dialogExchange->nFirst and hands back the chosen number in nFirst and the
+// outcome in bDialogOK (1 for OK, 0 for Cancel). Esc and a close by the
 // window system count as Cancel. Interface thread only.
 class TfrmJump : public QDialog {
     Q_OBJECT

@@ -31,7 +31,7 @@ constexpr QPoint kMenuOffset{8, 40};
 } // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent)
-    : QWidget(parent), mp(std::move(player))
+    : QWidget(parent), sonavik::DialogExchange(this), mp(std::move(player))
 {
     createComponents();
     connectHandlers();

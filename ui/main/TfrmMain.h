@@ -3,6 +3,7 @@
 
 #include "platform/media/MediaPlayer.h"
 #include "playback/TempVoiceFile.h"
+#include "ui/exchange/DialogExchange.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceTable.h"
 
@@ -30,9 +31,9 @@ class SpeedButtonGroup;
 } // namespace sonavik
 
 // The main window. Holds all of the program's state: the voice table, the playback
-// flags and the fields through which the dialogs hand back their results. Every
-// handler runs on the interface thread.
-class TfrmMain : public QWidget {
+// flags and, as its DialogExchange, the fields through which the dialogs hand back
+// their results. Every handler runs on the interface thread.
+class TfrmMain : public QWidget, public sonavik::DialogExchange {
     Q_OBJECT
 
 public:
@@ -96,11 +97,6 @@ public:
     std::uint8_t bPlaying = 0;
     std::uint8_t bLoaded = 0;
     std::uint8_t bCancel = 0;
-    std::uint8_t bDialogOK = 0;
-    std::int32_t nFirst = 0;
-    std::uint8_t nSaveMode = 0;
-    std::int32_t nLast = 0;
-    std::string strSaveDir;
 
     // Brings the current voice into the player through the temporary file.
     void LoadVoice();
