@@ -3,13 +3,12 @@
 
 #include "cli/ProgressBar.h"
 #include "cli/SetScan.h"
+#include "cli/VoiceNumber.h"
 #include "voiceset/VoiceSaver.h"
 #include "voiceset/VoiceTable.h"
 
-#include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <limits>
 #include <optional>
 
 namespace sonavik {
@@ -22,28 +21,12 @@ struct Selection {
     std::uint64_t last;
 };
 
-// A decimal voice number from 1 on; nothing for any other text. A number too
-// large to hold is still past the count, so it becomes the largest one.
-std::optional<std::uint64_t> parseNumber(const std::string& text)
-{
-    std::uint64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || stop != end)
-        return std::nullopt;
-    if (error == std::errc::result_out_of_range)
-        return std::numeric_limits<std::uint64_t>::max();
-    if (error != std::errc() || number == 0)
-        return std::nullopt;
-    return number;
-}
-
 // The numbers as typed; nothing when one is not a voice number, with the reason on stderr.
 std::optional<std::vector<std::uint64_t>> parseNumbers(const std::vector<std::string>& texts)
 {
     std::vector<std::uint64_t> numbers;
     for (const std::string& text : texts) {
-        const std::optional<std::uint64_t> number = parseNumber(text);
+        const std::optional<std::uint64_t> number = parseVoiceNumber(text);
         if (!number) {
             std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", text.c_str());
             return std::nullopt;

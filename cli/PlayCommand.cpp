@@ -3,12 +3,12 @@
 
 #include "cli/PlayFolder.h"
 #include "cli/SetScan.h"
+#include "cli/VoiceNumber.h"
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/MediaPlayer.h"
 #include "playback/VoiceLoader.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,17 +23,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // The sound server still plays what the device took last when the voice counts
 // as ended; closing at once would cut that tail off.
 constexpr auto kDrainTime = std::chrono::milliseconds(100);
-
-// A decimal voice number from 1 on; nothing for any other text.
-std::optional<std::uint32_t> parseNumber(const std::string& text)
-{
-    std::uint32_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end || number == 0)
-        return std::nullopt;
-    return number;
-}
 
 void showStatus(const std::string& text)
 {
@@ -61,7 +50,7 @@ int playVoice(const VoiceRef& voice, const std::string& tempPath)
 
 int runPlay(const std::string& setPath, const std::string& number)
 {
-    const std::optional<std::uint32_t> wanted = parseNumber(number);
+    const std::optional<std::uint64_t> wanted = parseVoiceNumber(number);
     if (!wanted) {
         std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", number.c_str());
         return 1;
@@ -72,12 +61,12 @@ int runPlay(const std::string& setPath, const std::string& number)
     if (*wanted > scan->hits.size()) {
         // The voice may lie beyond a read that failed; then that is the reason.
         if (!reportFailedRead(setPath, *scan))
-            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %lu\n", setPath.c_str(), scan->hits.size(),
-                         static_cast<unsigned long>(*wanted));
+            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", setPath.c_str(), scan->hits.size(),
+                         number.c_str());
         return 1;
     }
     const VoiceHit& hit = scan->hits[*wanted - 1];
-    const VoiceRef voice{setPath, hit.start, hit.length, *wanted};
+    const VoiceRef voice{setPath, hit.start, hit.length, static_cast<std::uint32_t>(*wanted)};
     const std::string tempPath = makePlayFolder();
     if (tempPath.empty()) {
         std::fprintf(stderr, "sonavik-cli: cannot make a temporary folder: %s\n", std::strerror(errno));
