@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/TempVoiceFile.h"
 
+#include "platform/file/PathParts.h"
 #include "voiceset/RangeCopy.h"
 
 #include <sys/stat.h>
@@ -15,19 +16,6 @@ namespace sonavik {
 namespace {
 
 constexpr char kFileName[] = "svk_tmp.wav";
-
-std::string parentFolder(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string joinPath(const std::string& folder, const std::string& name)
-{
-    return folder + (folder.ends_with('/') ? "" : "/") + name;
-}
 
 // A folder made by this user with mode 0700, or one already there that is just that.
 bool isPrivateFolder(const std::string& folder)
@@ -63,7 +51,7 @@ TempVoicePlaces currentTempVoicePlaces()
     std::error_code error;
     const std::filesystem::path systemTemp = std::filesystem::temp_directory_path(error);
     return {
-        parentFolder(executablePath()),
+        splitPath(executablePath()).folder,
         environmentFolder("XDG_RUNTIME_DIR"),
         error ? std::string("/tmp") : systemTemp.string(),
         [](const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; },

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/PendingFile.h"
 
+#include "platform/file/PathParts.h"
+
 #include <cerrno>
 #include <random>
 #include <sys/stat.h>
@@ -26,9 +28,8 @@ std::string randomSuffix()
 // "dir/.name." for "dir/name"; a path without a folder stays in the working one.
 std::string hiddenPrefix(const std::string& finalPath)
 {
-    const std::size_t slash = finalPath.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return finalPath.substr(0, nameStart) + "." + finalPath.substr(nameStart) + ".";
+    const PathParts parts = splitPath(finalPath);
+    return parts.folder + "." + parts.name + ".";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/VoiceSaver.h"
 
+#include "platform/file/PathParts.h"
 #include "voiceset/PendingFile.h"
 #include "voiceset/RangeCopy.h"
 
@@ -14,8 +15,7 @@ std::string voiceFileName(std::uint32_t index)
 
 std::string voiceFilePath(const std::string& dir, std::uint32_t index)
 {
-    const bool endsInSeparator = !dir.empty() && dir.back() == '/';
-    return dir + (endsInSeparator ? "" : "/") + voiceFileName(index);
+    return joinPath(dir, voiceFileName(index));
 }
 
 bool saveVoice(const std::string& setPath, std::uint64_t start, std::uint32_t length, const std::string& path)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/FolderPath.h"
 
+#include "platform/file/PathParts.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -70,12 +72,12 @@ std::vector<std::string> foldersOnPath(const std::string& folder)
 
 std::string childFolder(const std::string& folder, const std::string& name)
 {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    return joinPath(folder, name);
 }
 
 std::string folderName(const std::string& folder)
 {
-    return folder == "/" ? folder : folder.substr(folder.rfind('/') + 1);
+    return folder == "/" ? folder : splitPath(folder).name;
 }
 
 std::vector<std::string> subfolderNames(const std::string& folder)

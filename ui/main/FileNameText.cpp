@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/FileNameText.h"
 
+#include "platform/file/PathParts.h"
+
 #include <QStringDecoder>
 
 namespace sonavik {
 
 QString fileNameText(const std::string& path)
 {
-    const std::size_t separator = path.rfind('/');
-    const QByteArray name =
-        QByteArray::fromStdString(separator == std::string::npos ? path : path.substr(separator + 1));
+    const QByteArray name = QByteArray::fromStdString(splitPath(path).name);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8(name);
     if (!utf8.hasError())
