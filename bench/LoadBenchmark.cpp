@@ -162,7 +162,7 @@ bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
 
 bool loadToFirstFrame(DrainedPlayer& device, const VoiceRef& voice, const std::string& tempPath)
 {
-    if (!loadVoice(device.player, tempPath, voice, [](const std::string&) {}) || !device.player.isHeld())
+    if (!loadVoice(device.player, tempPath, voice, [](sonavik::LoadStep) {}) || !device.player.isHeld())
         return false;
     device.player.play();
     device.output->pull(1);

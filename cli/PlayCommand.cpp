@@ -6,6 +6,7 @@
 #include "cli/VoiceNumber.h"
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/MediaPlayer.h"
+#include "playback/TimeText.h"
 #include "playback/VoiceLoader.h"
 
 #include <cerrno>
@@ -24,16 +25,27 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // as ended; closing at once would cut that tail off.
 constexpr auto kDrainTime = std::chrono::milliseconds(100);
 
-void showStatus(const std::string& text)
+// The steps of the load on stderr, in the command's own words.
+void showLoadStep(LoadStep step, const VoiceRef& voice, const MediaPlayer& player)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    switch (step) {
+    case LoadStep::Loading:
+        std::fprintf(stderr, "loading voice %u\n", voice.number);
+        break;
+    case LoadStep::Loaded:
+        std::fprintf(stderr, "playing voice %u (%s)\n", voice.number, timeText(player.length()).c_str());
+        break;
+    case LoadStep::Failed:
+        std::fprintf(stderr, "sonavik-cli: cannot load voice %u of %s\n", voice.number, voice.setPath.c_str());
+        break;
+    }
 }
 
 // Loads the voice, plays it and waits until it has played to its end.
 int playVoice(const VoiceRef& voice, const std::string& tempPath)
 {
     MediaPlayer player;
-    if (!loadVoice(player, tempPath, voice, showStatus))
+    if (!loadVoice(player, tempPath, voice, [&](LoadStep step) { showLoadStep(step, voice, player); }))
         return 1;
     // The player keeps the file it has open; with no name left, not even a
     // SIGKILL can leave the voice behind.

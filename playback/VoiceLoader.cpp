@@ -3,14 +3,11 @@
 
 #include "platform/file/FileHandle.h"
 #include "playback/TempVoiceFile.h"
-#include "playback/TimeText.h"
 #include "voiceset/RangeCopy.h"
 
 namespace sonavik {
 
 namespace {
-
-constexpr char kLoadFailedText[] = "音声の読み込みに失敗しました";
 
 // Copies the voice into the temporary file. Whatever can be checked before the
 // copy (the set opens, the voice lies inside it) is checked before the player
@@ -27,17 +24,16 @@ bool copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef&
 } // namespace
 
 bool loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
-               const std::function<void(const std::string&)>& showStatus)
+               const std::function<void(LoadStep step)>& onStep)
 {
-    const std::string name = "Voice " + std::to_string(voice.number);
-    showStatus(name + "を読み込み中...");
+    onStep(LoadStep::Loading);
     if (!copyVoice(player, tempPath, voice)) {
-        showStatus(kLoadFailedText);
+        onStep(LoadStep::Failed);
         return false;
     }
     player.setFileName(tempPath);
     player.open();
-    showStatus(name + "(" + timeText(player.length()) + ")");
+    onStep(LoadStep::Loaded);
     return true;
 }
 

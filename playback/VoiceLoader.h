@@ -17,16 +17,19 @@ struct VoiceRef {
     std::uint32_t number;
 };
 
+// The steps of a load, for the caller to show in its own words: Loading before
+// the copy, then Loaded (the player holds the voice) or Failed.
+enum class LoadStep { Loading, Loaded, Failed };
+
 // Brings the voice into the player: copies its bytes from the set into the
-// temporary file at `tempPath`, a chunk at a time, and opens that file. Shows
-// the loading text, then either the voice's length or the failure text.
-// Returns true when the voice is loaded. A set that cannot be opened, or a
+// temporary file at `tempPath`, a chunk at a time, and opens that file. Reports
+// Loading, then Loaded or Failed. Returns true when the voice is loaded. A set that cannot be opened, or a
 // voice reaching past its end, leaves the player as it was; those are checked
 // before the player is released. A read or write that fails during the copy,
 // or a temporary file that cannot be created, leaves it holding no file.
-// EMCIDeviceError from the open passes on, with the loading text still shown.
+// EMCIDeviceError from the open passes on, with only Loading reported.
 bool loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
-               const std::function<void(const std::string&)>& showStatus);
+               const std::function<void(LoadStep step)>& onStep);
 
 // Stops and closes the player while it holds a file; otherwise sends it nothing.
 void releasePlayer(MediaPlayer& player);

@@ -52,7 +52,7 @@ TEST_F(PlayCommandTest, AStopSignalEndsPlayAtOnceWithNoFileLeft)
         const std::string errPath = dir.path("err");
         const pid_t pid = startCli({"play", set, "1"}, dir.path("out"), errPath);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(waitFor([&] { return readWholeFile(errPath).find("Voice 1(1:00)") != std::string::npos; }))
+        ASSERT_TRUE(waitFor([&] { return readWholeFile(errPath).find("playing voice 1 (1:00)") != std::string::npos; }))
             << readWholeFile(errPath);
         EXPECT_TRUE(waitFor([this] { return tempRootIsEmpty(); })) << "a voice being played has no name left";
         ::kill(pid, signal);
@@ -66,7 +66,7 @@ TEST_F(PlayCommandTest, PlaysTheVoiceToItsEnd)
     const std::string path = dir.write("set.arc", junk(100) + wave(400) + pcmWave(1200));
     const CliRun run = runCli({"play", path, "2"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("Voice 2(0:00)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("playing voice 2 (0:00)"), std::string::npos) << run.err;
 }
 
 TEST_F(PlayCommandTest, FailsWithTheReason)
@@ -76,9 +76,8 @@ TEST_F(PlayCommandTest, FailsWithTheReason)
         const char* number;
         const char* reason;
     } cases[] = {
-        {"0", "is not a voice number"},        {"x1", "is not a voice number"},
-        {"4", "holds 3 voices, not 4"},        {"2", "fmt"},
-        {"3", "音声の読み込みに失敗しました"},
+        {"0", "is not a voice number"},   {"x1", "is not a voice number"}, {"4", "holds 3 voices, not 4"}, {"2", "fmt"},
+        {"3", "cannot load voice 3 of "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);

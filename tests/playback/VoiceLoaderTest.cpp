@@ -20,13 +20,15 @@
 
 namespace {
 
+using sonavik::LoadStep;
 using sonavik::loadVoice;
 using sonavik::ManualClock;
 using sonavik::MediaPlayer;
 using sonavik::VoiceRef;
 using sonavik::test::pcmWave;
 
-const std::string kLoadFailed = "音声の読み込みに失敗しました";
+const std::vector<LoadStep> kLoaded{LoadStep::Loading, LoadStep::Loaded};
+const std::vector<LoadStep> kFailed{LoadStep::Loading, LoadStep::Failed};
 
 const std::string kHead = "ARC\x1a header ";
 const std::string kFirst = pcmWave(8000);
@@ -60,14 +62,14 @@ protected:
 
     bool load(std::uint32_t number, const std::string& temp)
     {
-        return loadVoice(player, temp, voice(number), [this](const std::string& text) { statuses.push_back(text); });
+        return loadVoice(player, temp, voice(number), [this](LoadStep step) { steps.push_back(step); });
     }
     bool load(std::uint32_t number) { return load(number, tempPath); }
 
     sonavik::test::TempDir folder;
     const std::string setPath;
     const std::string tempPath = folder.path("svk_tmp.wav");
-    std::vector<std::string> statuses;
+    std::vector<LoadStep> steps;
     std::unique_ptr<ManualClock> ownClock = std::make_unique<ManualClock>();
     ManualClock& clock = *ownClock;
     MediaPlayer player{std::move(ownClock)};
@@ -76,7 +78,8 @@ protected:
 TEST_F(VoiceLoaderTest, FirstLoadOpensTheTemporaryFileAndSendsNothingElse)
 {
     ASSERT_TRUE(load(1));
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 1を読み込み中...", "Voice 1(0:01)"}));
+    EXPECT_EQ(steps, kLoaded);
+    EXPECT_EQ(player.length(), 1000);
     EXPECT_EQ(contentOf(tempPath), kFirst);
     EXPECT_TRUE(player.isHeld());
     EXPECT_EQ(player.fileName(), tempPath);
@@ -88,9 +91,9 @@ TEST_F(VoiceLoaderTest, LoadWhilePlayingStopsThePreviousVoiceAndOpensTheNewOne)
     ASSERT_TRUE(load(1));
     player.play();
     clock.advance(4000);
-    statuses.clear();
+    steps.clear();
     ASSERT_TRUE(load(2));
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", "Voice 2(0:05)"}));
+    EXPECT_EQ(steps, kLoaded);
     EXPECT_EQ(contentOf(tempPath), kSecond);
     EXPECT_EQ(player.length(), 5480);
     EXPECT_EQ(player.position(), 0);
@@ -102,7 +105,7 @@ TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
     const std::string large = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk)); // 2 MiB of samples
     const std::string set = folder.write("large.arc", kHead + large);
     const VoiceRef voice{set, kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
-    ASSERT_TRUE(loadVoice(player, tempPath, voice, [this](const std::string& text) { statuses.push_back(text); }));
+    ASSERT_TRUE(loadVoice(player, tempPath, voice, [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_TRUE(contentOf(tempPath) == large);
     EXPECT_EQ(player.length(), 131072);
 }
@@ -128,9 +131,9 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
         ASSERT_TRUE(load(1));
         const std::vector<std::string> requestsBefore = clock.requests();
         c.spoil();
-        statuses.clear();
+        steps.clear();
         EXPECT_FALSE(load(2));
-        EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", kLoadFailed}));
+        EXPECT_EQ(steps, kFailed);
         EXPECT_EQ(clock.requests(), requestsBefore);
         EXPECT_EQ(contentOf(tempPath), kFirst);
         ASSERT_TRUE(player.isHeld());
@@ -144,8 +147,8 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
 TEST_F(VoiceLoaderTest, VoiceReachingPastTheEndOfTheSetFailsAsARead)
 {
     const VoiceRef cut{setPath, kHead.size(), static_cast<std::uint32_t>(std::filesystem::file_size(setPath)), 1};
-    EXPECT_FALSE(loadVoice(player, tempPath, cut, [this](const std::string& text) { statuses.push_back(text); }));
-    EXPECT_EQ(statuses.back(), kLoadFailed);
+    EXPECT_FALSE(loadVoice(player, tempPath, cut, [this](LoadStep step) { steps.push_back(step); }));
+    EXPECT_EQ(steps, kFailed);
     EXPECT_FALSE(player.isHeld());
     EXPECT_FALSE(std::filesystem::exists(tempPath));
     EXPECT_TRUE(clock.requests().empty());
@@ -165,20 +168,20 @@ TEST_F(VoiceLoaderTest, TemporaryFileThatCannotBeCreatedLeavesNoFileHeld)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(load(1));
         player.play();
-        statuses.clear();
+        steps.clear();
         EXPECT_FALSE(load(2, c.temp));
-        EXPECT_EQ(statuses, (std::vector<std::string>{"Voice 2を読み込み中...", kLoadFailed}));
+        EXPECT_EQ(steps, kFailed);
         EXPECT_FALSE(player.isHeld());
         EXPECT_EQ(clock.requests().back(), "close");
     }
 }
 
-TEST_F(VoiceLoaderTest, RefusedOpenPassesOnWithTheLoadingTextShown)
+TEST_F(VoiceLoaderTest, RefusedOpenPassesOnAfterTheLoadingStep)
 {
     ASSERT_TRUE(load(1));
-    statuses.clear();
+    steps.clear();
     EXPECT_THROW(load(3), sonavik::EMCIDeviceError);
-    EXPECT_EQ(statuses, std::vector<std::string>{"Voice 3を読み込み中..."});
+    EXPECT_EQ(steps, std::vector<LoadStep>{LoadStep::Loading});
     EXPECT_FALSE(player.isHeld());
     ASSERT_TRUE(load(2));
     EXPECT_EQ(player.length(), 5480);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/media/EMCIDeviceError.h"
 #include "playback/TempVoiceFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
@@ -47,6 +48,17 @@ TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_TRUE(window().mp->isHeld());
     EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(200));
+}
+
+TEST_F(LoadVoiceTest, RefusedOpenLeavesTheLoadingTextShown)
+{
+    // A wave signature whose fmt chunk is damaged: found by the scan, refused by the player.
+    const std::string damaged("RIFF\x0c\x00\x00\x00WAVEfmt \xff\xff\xff\xff", 20);
+    chooseFile(writeFile("damaged.arc", "head" + wave(200) + damaged));
+    window().cmd6Click();
+    window().nCurrent = 1;
+    EXPECT_THROW(window().LoadVoice(), sonavik::EMCIDeviceError);
+    EXPECT_EQ(status(), QString::fromUtf8("Voice 2を読み込み中..."));
 }
 
 TEST_F(LoadVoiceTest, ClosingTheWindowReleasesThePlayerAndTheTemporaryFile)

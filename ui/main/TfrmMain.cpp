@@ -7,6 +7,7 @@
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "playback/VoiceLoader.h"
 #include "ui/main/DroppedFile.h"
+#include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QAbstractButton>
@@ -100,7 +101,8 @@ void TfrmMain::mnuExitClick()
 void TfrmMain::LoadVoice()
 {
     const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
-    if (sonavik::loadVoice(*mp, m_tempVoicePath, voice, [this](const std::string& text) { showStatus(text); }))
+    const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
+    if (sonavik::loadVoice(*mp, m_tempVoicePath, voice, showStep))
         bLoaded = 1;
 }
 

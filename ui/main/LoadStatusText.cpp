@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/LoadStatusText.h"
+
+#include "playback/TimeText.h"
+
+namespace sonavik {
+
+std::string loadStatusText(LoadStep step, std::uint32_t number, const MediaPlayer& player)
+{
+    const std::string name = "Voice " + std::to_string(number);
+    switch (step) {
+    case LoadStep::Loading:
+        return name + "を読み込み中...";
+    case LoadStep::Loaded:
+        return name + "(" + timeText(player.length()) + ")";
+    case LoadStep::Failed:
+        break;
+    }
+    return "音声の読み込みに失敗しました";
+}
+
+} // namespace sonavik
