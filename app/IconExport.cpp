@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon into an icon theme folder, one PNG a size:
 // THEME/NxN/apps/sonavik.png. Run by the build for the installed hicolor theme.
-#include "platform/widgets/ButtonPictures.h"
+#include "ui/pictures/ButtonPictures.h"
 
 #include <QDir>
 #include <QImage>

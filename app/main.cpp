@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
-#include "platform/widgets/ButtonPictures.h"
 #include "platform/widgets/ExceptionDisplay.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/extract/TfrmExtract.h"
 #include "ui/jump/TfrmJump.h"
 #include "ui/main/TfrmMain.h"
+#include "ui/pictures/ButtonPictures.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

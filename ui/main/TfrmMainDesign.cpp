@@ -3,12 +3,12 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/widgets/AutoSizeLabel.h"
-#include "platform/widgets/ButtonPictures.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "platform/widgets/TextColor.h"
 #include "platform/widgets/UiFont.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/pictures/ButtonPictures.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/widgets/ButtonPictures.h"
+#include "ui/pictures/ButtonPictures.h"
 
 #include <QPainter>
 #include <QPen>
