@@ -7,7 +7,6 @@
 #include "voiceset/VoiceSaver.h"
 #include "voiceset/VoiceTable.h"
 
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -71,9 +70,6 @@ bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, c
 int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
             const std::vector<std::uint64_t>& wanted)
 {
-    // Past a file-size limit a write then fails and is reported like a full
-    // disk, instead of the signal ending the program half way through a file.
-    std::signal(SIGXFSZ, SIG_IGN);
     ProgressBar bar("scanning");
     const ScanResult scan = scanVoices(set, [&bar](int percent) {
         bar.show(percent);

@@ -16,7 +16,9 @@ namespace sonavik {
 // Shows a progress bar on stderr when stderr is a terminal. Returns the exit
 // status: 0 when every chosen voice was written, or 1 with the reason on stderr,
 // also when the scan ended on a failed read and the voices chosen reach the
-// last one found: voices past it may lie beyond that read.
+// last one found: voices past it may lie beyond that read. A write past the
+// process's file-size limit fails as on a full disk while SIGXFSZ is ignored,
+// as sonavik-cli's main sets it.
 int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers);
 
 // As runExtract, scanning a set that is already open, which `setPath` names;

@@ -4,7 +4,6 @@
 #include "cli/PlayFolder.h"
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
-#include "platform/media/EMCIDeviceError.h"
 #include "platform/media/MediaPlayer.h"
 #include "playback/TimeText.h"
 #include "playback/VoiceLoader.h"
@@ -13,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <thread>
 
@@ -85,9 +85,10 @@ int runPlay(const std::string& setPath, const std::string& number)
         return 1;
     }
     int status = 1;
+    // The player's own errors, and any other, such as a reader thread that cannot start.
     try {
         status = playVoice(voice, tempPath);
-    } catch (const EMCIDeviceError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "sonavik-cli: %s\n", error.what());
     }
     removePlayFolder();

@@ -4,6 +4,7 @@
 #include "cli/OutputCheck.h"
 #include "cli/PlayCommand.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,5 +40,8 @@ int runCommand(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write then fails and is reported like a full
+    // disk, instead of the signal ending the program half way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     return sonavik::checkOutput(runCommand(std::vector<std::string>(argv + 1, argv + argc)));
 }

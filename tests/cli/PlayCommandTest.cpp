@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <thread>
 
 namespace sonavik {
@@ -85,6 +86,23 @@ TEST_F(PlayCommandTest, FailsWithTheReason)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     }
+}
+
+TEST_F(PlayCommandTest, AThreadThatCannotStartEndsWithTheReason)
+{
+    const std::string set = dir.write("set.arc", pcmWave(800));
+    // A new thread's stack is as large as this limit, and one larger than the
+    // address space cannot be mapped; the program inherits the limit.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &previous), 0);
+    rlimit huge = previous;
+    huge.rlim_cur = rlim_t{1} << 47;
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &huge), 0);
+    const CliRun run = runCli({"play", set, "1"});
+    setrlimit(RLIMIT_STACK, &previous);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("sonavik-cli: "), std::string::npos) << run.err;
+    EXPECT_TRUE(tempRootIsEmpty());
 }
 
 } // namespace
