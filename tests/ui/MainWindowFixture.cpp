@@ -4,6 +4,7 @@
 #include "platform/widgets/ExceptionDisplay.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "tests/support/WaveFixture.h"
+#include "ui/exchange/DialogExchange.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QApplication>
