@@ -44,8 +44,11 @@ void showStatus(const std::string& text)
 int playVoice(const VoiceRef& voice, const std::string& tempPath)
 {
     MediaPlayer player;
-    if (!loadVoice(player, tempPath, voice, showStatus))
+    if (const FileResult<void> loaded = loadVoice(player, tempPath, voice, showStatus); !loaded) {
+        std::fprintf(stderr, "sonavik-cli: cannot load voice %lu: %s\n", static_cast<unsigned long>(voice.number),
+                     loaded.error().describe().c_str());
         return 1;
+    }
     // The player keeps the file it has open; with no name left, not even a
     // SIGKILL can leave the voice behind.
     removePlayFolder();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/TempVoiceFile.h"
 
-#include "voiceset/RangeCopy.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,17 +73,18 @@ std::string tempVoicePath()
     return chooseTempVoicePath(currentTempVoicePlaces());
 }
 
-bool rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path)
+FileResult<void> rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path,
+                                      const CopyProgress& progress)
 {
-    deleteFile(path);
-    FileHandle file = FileHandle::createAlwaysForReadWrite(path);
-    if (!file.isOpen())
-        return false;
-    const bool copied = copyBytes(set, length, writerTo(file));
-    const bool closed = file.close();
+    (void)deleteFile(path);
+    FileResult<FileHandle> file = FileHandle::createAlwaysForReadWrite(path);
+    if (!file)
+        return file.error();
+    FileResult<void> copied = copyBytes(set, length, withProgress(writerTo(*file), progress));
+    FileResult<void> closed = file->close();
     if (!copied || !closed)
-        deleteFile(path);
-    return copied && closed;
+        (void)deleteFile(path);
+    return copied ? closed : copied;
 }
 
 } // namespace sonavik

@@ -15,30 +15,31 @@ constexpr char kLoadFailedText[] = "音声の読み込みに失敗しました";
 // Copies the voice into the temporary file. Whatever can be checked before the
 // copy (the set opens, the voice lies inside it) is checked before the player
 // is released, so that such a failure leaves the player as it was.
-bool copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice)
+FileResult<void> copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+                           const CopyProgress& progress)
 {
-    FileHandle set = openVoiceRange(voice.setPath, voice.start, voice.length);
-    if (!set.isOpen())
-        return false;
+    FileResult<FileHandle> set = openVoiceRange(voice.setPath, voice.start, voice.length);
+    if (!set)
+        return set.error();
     releasePlayer(player);
-    return rewriteTempVoiceFile(set, voice.length, tempPath);
+    return rewriteTempVoiceFile(*set, voice.length, tempPath, progress);
 }
 
 } // namespace
 
-bool loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
-               const std::function<void(const std::string&)>& showStatus)
+FileResult<void> loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+                           const std::function<void(const std::string&)>& showStatus, const CopyProgress& progress)
 {
     const std::string name = "Voice " + std::to_string(voice.number);
     showStatus(name + "を読み込み中...");
-    if (!copyVoice(player, tempPath, voice)) {
+    if (FileResult<void> copied = copyVoice(player, tempPath, voice, progress); !copied) {
         showStatus(kLoadFailedText);
-        return false;
+        return copied;
     }
     player.setFileName(tempPath);
     player.open();
     showStatus(name + "(" + timeText(player.length()) + ")");
-    return true;
+    return {};
 }
 
 void releasePlayer(MediaPlayer& player)

@@ -60,7 +60,8 @@ protected:
 
     bool load(std::uint32_t number, const std::string& temp)
     {
-        return loadVoice(player, temp, voice(number), [this](const std::string& text) { statuses.push_back(text); });
+        return loadVoice(player, temp, voice(number), [this](const std::string& text) { statuses.push_back(text); })
+            .ok();
     }
     bool load(std::uint32_t number) { return load(number, tempPath); }
 
@@ -119,7 +120,8 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
         {"ShrunkAfterTheScan", [this] { std::filesystem::resize_file(setPath, voice(2).start + voice(2).length - 1); }},
         {"HeldByAnotherOpener",
          [this, &holder] {
-             holder = std::make_unique<sonavik::FileHandle>(sonavik::FileHandle::openExistingForReading(setPath));
+             holder = std::make_unique<sonavik::FileHandle>(
+                 std::move(*sonavik::FileHandle::openExistingForReading(setPath)));
          }},
     };
     for (const auto& c : cases) {

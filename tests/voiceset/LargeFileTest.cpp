@@ -44,25 +44,25 @@ TEST(LargeFileTest, FindsVoicesBeyondTheTwoAndFourGiBMarks)
                   static_cast<ssize_t>(p.voice.size()));
     ASSERT_EQ(::close(fd), 0);
 
-    FileHandle file = FileHandle::openExistingForReading(path);
+    FileHandle file = std::move(*FileHandle::openExistingForReading(path));
     ASSERT_TRUE(file.isOpen());
     int lastPercent = -1;
     const ScanResult result = scanVoices(file, [&lastPercent](int percent) {
         lastPercent = percent;
         return true;
     });
-    file.close();
+    EXPECT_TRUE(file.close());
     EXPECT_EQ(lastPercent, 99);
     ASSERT_EQ(result.hits.size(), placed.size());
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(placed[i].start);
         EXPECT_EQ(result.hits[i], (VoiceHit{placed[i].start, static_cast<std::uint32_t>(placed[i].voice.size())}));
-        FileHandle range = openVoiceRange(path, result.hits[i].start, result.hits[i].length);
-        ASSERT_TRUE(range.isOpen());
+        FileResult<FileHandle> range = openVoiceRange(path, result.hits[i].start, result.hits[i].length);
+        ASSERT_TRUE(range);
         std::string voice;
-        EXPECT_TRUE(copyBytes(range, result.hits[i].length, [&voice](const std::byte* bytes, std::size_t count) {
+        EXPECT_TRUE(copyBytes(*range, result.hits[i].length, [&voice](const std::byte* bytes, std::size_t count) {
             voice.append(reinterpret_cast<const char*>(bytes), count);
-            return true;
+            return FileResult<void>();
         }));
         EXPECT_EQ(voice, placed[i].voice);
     }

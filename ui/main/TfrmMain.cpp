@@ -43,13 +43,13 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    sonavik::deleteFile(m_tempVoicePath);
+    (void)sonavik::deleteFile(m_tempVoicePath);
 }
 
 void TfrmMain::FormClose()
 {
     sonavik::releasePlayer(*mp);
-    sonavik::deleteFile(m_tempVoicePath);
+    (void)sonavik::deleteFile(m_tempVoicePath);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -100,14 +100,30 @@ void TfrmMain::mnuExitClick()
 void TfrmMain::LoadVoice()
 {
     const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
-    if (sonavik::loadVoice(*mp, m_tempVoicePath, voice, [this](const std::string& text) { showStatus(text); }))
+    noteFailure({});
+    const sonavik::FileResult<void> loaded =
+        sonavik::loadVoice(*mp, m_tempVoicePath, voice, [this](const std::string& text) { showStatus(text); });
+    if (loaded)
         bLoaded = 1;
+    else
+        noteVoiceFailure(nCurrent, loaded.error());
 }
 
 void TfrmMain::showStatus(const std::string& text)
 {
     lblStatus->setText(QString::fromStdString(text));
     lblStatus->repaint();
+}
+
+void TfrmMain::noteFailure(const std::string& detail)
+{
+    m_lastFailure = detail;
+    lblStatus->setToolTip(QString::fromStdString(detail));
+}
+
+void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)
+{
+    noteFailure("Voice " + std::to_string(index + 1) + ": " + error.describe());
 }
 
 void TfrmMain::connectHandlers()
