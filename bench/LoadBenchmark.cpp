@@ -76,15 +76,14 @@ bool writeVoiceFile(const std::string& path, std::size_t lead, std::uint32_t dat
     std::error_code error;
     if (std::filesystem::file_size(path, error) == lead + header.size() + dataBytes)
         return true;
-    FileHandle file = FileHandle::createAlwaysForReadWrite(path);
+    FileResult<FileHandle> file = FileHandle::createAlwaysForReadWrite(path);
     const std::string junk(lead, '\x5a');
-    if (file.write(junk.data(), junk.size()) != junk.size() ||
-        file.write(header.data(), header.size()) != header.size())
+    if (!file || !file->write(junk.data(), junk.size()) || !file->write(header.data(), header.size()))
         return false;
     for (std::size_t done = 0; done < dataBytes; done += kWriteBytes) {
         const std::string samples =
             sawtooth(static_cast<std::uint32_t>(done / 2), std::min<std::size_t>(kWriteBytes, dataBytes - done));
-        if (file.write(samples.data(), samples.size()) != samples.size())
+        if (!file->write(samples.data(), samples.size()))
             return false;
     }
     return true;
@@ -127,12 +126,14 @@ struct DrainedPlayer {
 bool bareRead(const std::string& path)
 {
     std::vector<char> buffer(kWriteBytes);
-    FileHandle file = FileHandle::openExistingForReading(path);
-    const std::int64_t size = file.size();
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
+    if (!file)
+        return false;
+    const FileResult<std::int64_t> size = file->size();
     std::int64_t done = 0;
-    for (std::size_t got = 1; got > 0; done += static_cast<std::int64_t>(got))
-        got = file.read(buffer.data(), buffer.size());
-    return size > 0 && done == size;
+    for (FileResult<std::size_t> got = 1; got && *got > 0; done += static_cast<std::int64_t>(*got))
+        got = file->read(buffer.data(), buffer.size());
+    return size && *size > 0 && done == *size;
 }
 
 bool openToFirstFrame(DrainedPlayer& device, const std::string& path)
@@ -150,14 +151,16 @@ bool openToFirstFrame(DrainedPlayer& device, const std::string& path)
 bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
 {
     std::vector<std::byte> bytes(voice.length);
-    FileHandle set = FileHandle::openExistingForReading(voice.setPath);
-    if (set.seek(static_cast<std::int64_t>(voice.start), SeekFrom::Begin) < 0 ||
-        set.read(bytes.data(), bytes.size()) != bytes.size())
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(voice.setPath);
+    if (!set || !set->seek(static_cast<std::int64_t>(voice.start), SeekFrom::Begin))
         return false;
-    set.close();
-    deleteFile(tempPath);
-    FileHandle temp = FileHandle::createAlwaysForReadWrite(tempPath);
-    return temp.write(bytes.data(), bytes.size()) == bytes.size();
+    const FileResult<std::size_t> read = set->read(bytes.data(), bytes.size());
+    if (!read || *read != bytes.size())
+        return false;
+    (void)set->close();
+    (void)deleteFile(tempPath);
+    FileResult<FileHandle> temp = FileHandle::createAlwaysForReadWrite(tempPath);
+    return temp && temp->write(bytes.data(), bytes.size());
 }
 
 bool loadToFirstFrame(DrainedPlayer& device, const VoiceRef& voice, const std::string& tempPath)

@@ -30,8 +30,8 @@ struct Case {
 
 bool boundedCopy(const std::string& setPath, const Range& voice, const std::string& tempPath)
 {
-    FileHandle set = openVoiceRange(setPath, voice.start, voice.length);
-    return set.isOpen() && rewriteTempVoiceFile(set, voice.length, tempPath);
+    FileResult<FileHandle> set = openVoiceRange(setPath, voice.start, voice.length);
+    return set && rewriteTempVoiceFile(*set, voice.length, tempPath).ok();
 }
 
 bool plainTurn(const std::string& setPath, const Range& voice, const std::string& tempPath)

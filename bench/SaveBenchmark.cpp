@@ -62,7 +62,9 @@ std::optional<TurnTimes> timeTurn(const std::string& setPath, const std::vector<
     for (std::uint32_t i = 0; i < voices.size() && ok; ++i) {
         const Range& voice = voices[i];
         const auto plain = [&] { return plainCopy(set, voice, voiceFilePath(plainOut, i), buffer); };
-        const auto save = [&] { return saveVoice(setPath, voice.start, voice.length, voiceFilePath(savedOut, i)); };
+        const auto save = [&] {
+            return saveVoice(setPath, voice.start, voice.length, voiceFilePath(savedOut, i)).ok();
+        };
         const double first = secondsOf(i % 2 ? std::function<bool()>(plain) : save);
         const double second = secondsOf(i % 2 ? std::function<bool()>(save) : plain);
         ok = first >= 0 && second >= 0;
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
     ::sync();
     const double replace = ok ? secondsOf([&] {
         for (std::uint32_t i = 0; i < voices.size(); ++i)
-            if (!saveVoice(setPath, voices[i].start, voices[i].length, voiceFilePath(savedOut, i)))
+            if (!saveVoice(setPath, voices[i].start, voices[i].length, voiceFilePath(savedOut, i)).ok())
                 return false;
         return true;
     })

@@ -44,20 +44,21 @@ struct Voice {
 bool writeFile(const std::string& path, std::int64_t size,
                const std::function<void(std::vector<char>&, std::int64_t)>& fill, const std::vector<Voice>& voices)
 {
-    FileHandle file = FileHandle::createAlwaysForReadWrite(path);
+    FileResult<FileHandle> file = FileHandle::createAlwaysForReadWrite(path);
+    if (!file)
+        return false;
     std::vector<char> block(1 << 20);
-    for (std::int64_t at = 0; at < size && file.isOpen(); at += static_cast<std::int64_t>(block.size())) {
+    for (std::int64_t at = 0; at < size; at += static_cast<std::int64_t>(block.size())) {
         fill(block, at);
-        if (file.write(block.data(), block.size()) != block.size())
+        if (!file->write(block.data(), block.size()))
             return false;
     }
     for (const Voice& voice : voices) {
         const std::string header = riffHeader(voice.length);
-        if (file.seek(voice.start, SeekFrom::Begin) != voice.start ||
-            file.write(header.data(), header.size()) != header.size())
+        if (!file->seek(voice.start, SeekFrom::Begin) || !file->write(header.data(), header.size()))
             return false;
     }
-    return file.isOpen();
+    return true;
 }
 
 // 1 GiB of xorshift bytes with a few hundred voices of 1 to 64 KiB at random places.
@@ -107,26 +108,32 @@ bool ensureFile(const std::string& path, std::int64_t size, bool (*write)(const 
 // Seconds that one run of `work` over the file takes.
 double secondsOf(const std::string& path, const std::function<void(FileHandle&)>& work)
 {
-    FileHandle file = FileHandle::openExistingForReading(path);
-    if (!file.isOpen())
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
+    if (!file)
         return 1e30;
     const auto begin = std::chrono::steady_clock::now();
-    work(file);
+    work(*file);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+bool readWhole(FileHandle& file, std::vector<char>& window)
+{
+    const FileResult<std::size_t> read = file.read(window.data(), window.size());
+    return read && *read == window.size();
 }
 
 void readWindows(FileHandle& file)
 {
     std::vector<char> window(kScanWindow);
-    while (file.read(window.data(), window.size()) == window.size()) {}
+    while (readWhole(file, window)) {}
 }
 
 // The file operations the scan cannot do without: each window read, then 14 bytes back.
 void readOverlappingWindows(FileHandle& file)
 {
     std::vector<char> window(kScanWindow);
-    while (file.read(window.data(), window.size()) == window.size())
-        file.seek(-static_cast<std::int64_t>(kScanOverlap), SeekFrom::Current);
+    while (readWhole(file, window))
+        (void)file.seek(-static_cast<std::int64_t>(kScanOverlap), SeekFrom::Current);
 }
 
 void compareWithBareRead(const char* title, const std::string& path)

@@ -49,6 +49,12 @@ Selection select(const std::vector<std::uint64_t>& numbers, std::size_t count)
     return {indexOf(numbers.front(), count), indexOf(numbers.back(), count)};
 }
 
+// The reason, naming the file it concerns unless that is the saved file itself.
+std::string failureText(const FileError& error, const std::string& savedPath)
+{
+    return error.path().empty() || error.path() == savedPath ? error.reason() : error.describe();
+}
+
 bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, const std::string& dir, Selection chosen)
 {
     ProgressBar bar("saving");
@@ -57,9 +63,10 @@ bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, c
         bar.show(static_cast<int>((i - chosen.first) * 100 / total));
         const auto index = static_cast<std::uint32_t>(i);
         const std::string path = voiceFilePath(dir, index);
-        if (!saveVoice(setPath, hits[i].start, hits[i].length, path)) {
+        if (const FileResult<void> saved = saveVoice(setPath, hits[i].start, hits[i].length, path); !saved) {
             bar.clear();
-            std::fprintf(stderr, "sonavik-cli: cannot save voice %u as %s\n", index + 1, path.c_str());
+            std::fprintf(stderr, "sonavik-cli: cannot save voice %u as %s: %s\n", index + 1, path.c_str(),
+                         failureText(saved.error(), path).c_str());
             return false;
         }
     }
@@ -76,7 +83,8 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
         return true;
     });
     bar.clear();
-    set.close();
+    // Only read: a failed close loses nothing, and each voice is opened anew.
+    static_cast<void>(set.close());
     if (scan.limitReached)
         std::fprintf(stderr, "sonavik-cli: stopped at the limit of %zu voices\n", kVoiceCapacity);
     if (scan.hits.empty()) {

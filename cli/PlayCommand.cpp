@@ -25,28 +25,26 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // as ended; closing at once would cut that tail off.
 constexpr auto kDrainTime = std::chrono::milliseconds(100);
 
-// The steps of the load on stderr, in the command's own words.
+// The steps of the load on stderr, in the command's own words; a failure is
+// told with its reason once the load returns.
 void showLoadStep(LoadStep step, const VoiceRef& voice, const MediaPlayer& player)
 {
-    switch (step) {
-    case LoadStep::Loading:
+    if (step == LoadStep::Loading)
         std::fprintf(stderr, "loading voice %u\n", voice.number);
-        break;
-    case LoadStep::Loaded:
+    else if (step == LoadStep::Loaded)
         std::fprintf(stderr, "playing voice %u (%s)\n", voice.number, timeText(player.length()).c_str());
-        break;
-    case LoadStep::Failed:
-        std::fprintf(stderr, "sonavik-cli: cannot load voice %u of %s\n", voice.number, voice.setPath.c_str());
-        break;
-    }
 }
 
 // Loads the voice, plays it and waits until it has played to its end.
 int playVoice(const VoiceRef& voice, const std::string& tempPath)
 {
     MediaPlayer player;
-    if (!loadVoice(player, tempPath, voice, [&](LoadStep step) { showLoadStep(step, voice, player); }))
+    const auto showStep = [&](LoadStep step) { showLoadStep(step, voice, player); };
+    if (const FileResult<void> loaded = loadVoice(player, tempPath, voice, showStep); !loaded) {
+        std::fprintf(stderr, "sonavik-cli: cannot load voice %u: %s\n", voice.number,
+                     loaded.error().describe().c_str());
         return 1;
+    }
     // The player keeps the file it has open; with no name left, not even a
     // SIGKILL can leave the voice behind.
     removePlayFolder();

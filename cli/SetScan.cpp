@@ -1,30 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SetScan.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace sonavik {
 
 namespace {
 
-void reportOpenError(const std::string& setPath, OpenError error)
+void reportOpenError(const FileError& error)
 {
-    const char* path = setPath.c_str();
-    switch (error) {
-    case OpenError::InUse:
+    const char* path = error.path().c_str();
+    switch (error.kind()) {
+    case FileErrorKind::InUse:
         std::fprintf(stderr, "sonavik-cli: %s is in use by another program\n", path);
         break;
-    case OpenError::NotARegularFile:
+    case FileErrorKind::NotARegularFile:
         std::fprintf(stderr, "sonavik-cli: %s is not a regular file\n", path);
         break;
-    case OpenError::SizeUnknown:
+    case FileErrorKind::SizeUnknown:
         std::fprintf(stderr, "sonavik-cli: the size of %s cannot be read\n", path);
         break;
-    case OpenError::None:
-    case OpenError::System:
-        std::fprintf(stderr, "sonavik-cli: cannot open %s: %s\n", path, std::strerror(errno));
+    default:
+        std::fprintf(stderr, "sonavik-cli: cannot open %s: %s\n", path, error.reason().c_str());
         break;
     }
 }
@@ -33,10 +30,12 @@ void reportOpenError(const std::string& setPath, OpenError error)
 
 FileHandle openSetFile(const std::string& setPath)
 {
-    FileHandle file = FileHandle::openExistingForReading(setPath);
-    if (!file.isOpen())
-        reportOpenError(setPath, file.openError());
-    return file;
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(setPath);
+    if (!file) {
+        reportOpenError(file.error());
+        return {};
+    }
+    return std::move(*file);
 }
 
 std::optional<ScanResult> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent)

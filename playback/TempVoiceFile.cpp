@@ -63,17 +63,18 @@ std::string tempVoicePath()
     return chooseTempVoicePath(currentTempVoicePlaces());
 }
 
-bool rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path)
+FileResult<void> rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path,
+                                      const CopyProgress& progress)
 {
-    deleteFile(path);
-    FileHandle file = FileHandle::createAlwaysForReadWrite(path);
-    if (!file.isOpen())
-        return false;
-    const bool copied = copyBytes(set, length, writerTo(file));
-    const bool closed = file.close();
+    (void)deleteFile(path);
+    FileResult<FileHandle> file = FileHandle::createAlwaysForReadWrite(path);
+    if (!file)
+        return file.error();
+    FileResult<void> copied = copyBytes(set, length, withProgress(writerTo(*file), progress));
+    FileResult<void> closed = file->close();
     if (!copied || !closed)
-        deleteFile(path);
-    return copied && closed;
+        (void)deleteFile(path);
+    return copied ? closed : copied;
 }
 
 } // namespace sonavik

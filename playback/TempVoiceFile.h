@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/file/FileHandle.h"
+#include "platform/file/FileResult.h"
+#include "voiceset/RangeCopy.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,9 +36,10 @@ TempVoicePlaces currentTempVoicePlaces();
 std::string tempVoicePath();
 
 // Deletes the file at `path`, creates it anew and copies into it the `length`
-// bytes from the set's position on, a chunk at a time. False when the file
-// cannot be created or fewer bytes reach it (a read or a write failed); a
-// partly written file is deleted again.
-bool rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path);
+// bytes from the set's position on, a chunk at a time. Fails when the file
+// cannot be created or fewer bytes reach it (a read or a write failed), or
+// `progress` cancels; a partly written file is deleted again.
+FileResult<void> rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path,
+                                      const CopyProgress& progress = {});
 
 } // namespace sonavik

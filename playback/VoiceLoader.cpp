@@ -12,29 +12,30 @@ namespace {
 // Copies the voice into the temporary file. Whatever can be checked before the
 // copy (the set opens, the voice lies inside it) is checked before the player
 // is released, so that such a failure leaves the player as it was.
-bool copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice)
+FileResult<void> copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+                           const CopyProgress& progress)
 {
-    FileHandle set = openVoiceRange(voice.setPath, voice.start, voice.length);
-    if (!set.isOpen())
-        return false;
+    FileResult<FileHandle> set = openVoiceRange(voice.setPath, voice.start, voice.length);
+    if (!set)
+        return set.error();
     releasePlayer(player);
-    return rewriteTempVoiceFile(set, voice.length, tempPath);
+    return rewriteTempVoiceFile(*set, voice.length, tempPath, progress);
 }
 
 } // namespace
 
-bool loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
-               const std::function<void(LoadStep step)>& onStep)
+FileResult<void> loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+                           const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress)
 {
     onStep(LoadStep::Loading);
-    if (!copyVoice(player, tempPath, voice)) {
+    if (FileResult<void> copied = copyVoice(player, tempPath, voice, progress); !copied) {
         onStep(LoadStep::Failed);
-        return false;
+        return copied;
     }
     player.setFileName(tempPath);
     player.open();
     onStep(LoadStep::Loaded);
-    return true;
+    return {};
 }
 
 void releasePlayer(MediaPlayer& player)

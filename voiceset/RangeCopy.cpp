@@ -6,36 +6,77 @@
 
 namespace sonavik {
 
-FileHandle openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length)
+namespace {
+
+bool holdsRange(std::int64_t size, std::uint64_t start, std::uint32_t length)
 {
-    FileHandle file = FileHandle::openExistingForReading(setPath);
-    if (!file.isOpen())
-        return file;
-    const std::int64_t size = file.size();
     const auto offset = static_cast<std::int64_t>(start);
-    const bool inside = size >= 0 && offset >= 0 && offset <= size && length <= size - offset;
-    if (!inside || file.seek(offset, SeekFrom::Begin) != offset)
-        file.close();
+    return offset >= 0 && offset <= size && length <= size - offset;
+}
+
+// Why a read came short: the failure that stopped it, which the next read
+// tells, or the file's end.
+FileError shortReadError(FileHandle& source, std::byte* rest, std::size_t count)
+{
+    const FileResult<std::size_t> again = source.read(rest, count);
+    return again ? FileError(FileErrorKind::ShortFile, source.path()) : again.error();
+}
+
+} // namespace
+
+FileResult<FileHandle> openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length)
+{
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(setPath);
+    if (!file)
+        return file;
+    const FileResult<std::int64_t> size = file->size();
+    if (!size)
+        return size.error();
+    if (!holdsRange(*size, start, length))
+        return FileError(FileErrorKind::ShortFile, setPath);
+    const FileResult<std::int64_t> moved = file->seek(static_cast<std::int64_t>(start), SeekFrom::Begin);
+    if (!moved)
+        return moved.error();
     return file;
 }
 
-bool copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink)
+FileResult<void> copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink)
 {
     const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk));
     // Not zeroed: every byte handed on has been read first.
     const std::unique_ptr<std::byte[]> chunk = std::make_unique_for_overwrite<std::byte[]>(chunkSize);
     for (std::uint64_t left = length; left > 0;) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunkSize));
-        if (source.read(chunk.get(), count) != count || !sink(chunk.get(), count))
-            return false;
+        const FileResult<std::size_t> read = source.read(chunk.get(), count);
+        if (!read)
+            return read.error();
+        if (*read != count)
+            return shortReadError(source, chunk.get() + *read, count - *read);
+        if (FileResult<void> taken = sink(chunk.get(), count); !taken)
+            return taken;
         left -= count;
     }
-    return true;
+    return {};
+}
+
+ChunkSink withProgress(ChunkSink sink, const CopyProgress& progress)
+{
+    if (!progress)
+        return sink;
+    return [sink = std::move(sink), progress, copied = std::uint64_t{0}](const std::byte* bytes,
+                                                                         std::size_t count) mutable {
+        if (FileResult<void> taken = sink(bytes, count); !taken)
+            return taken;
+        copied += count;
+        if (!progress(copied))
+            return FileResult<void>(FileError(FileErrorKind::Cancelled, {}));
+        return FileResult<void>();
+    };
 }
 
 ChunkSink writerTo(FileHandle& target)
 {
-    return [&target](const std::byte* bytes, std::size_t count) { return target.write(bytes, count) == count; };
+    return [&target](const std::byte* bytes, std::size_t count) { return target.write(bytes, count); };
 }
 
 } // namespace sonavik

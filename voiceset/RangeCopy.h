@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/file/FileHandle.h"
+#include "platform/file/FileResult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,20 +14,28 @@ namespace sonavik {
 // The most a copy holds in memory at once, whatever the length of what it copies.
 inline constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 
-// Takes the next bytes of a copy; false when it could not take them all.
-using ChunkSink = std::function<bool(const std::byte* bytes, std::size_t count)>;
+// Takes the next bytes of a copy whole, or fails with the reason.
+using ChunkSink = std::function<FileResult<void>(const std::byte* bytes, std::size_t count)>;
+
+// Told after each chunk how many bytes a copy has moved so far; returns false
+// to cancel the copy, which then fails as Cancelled.
+using CopyProgress = std::function<bool(std::uint64_t copied)>;
+
+// The sink, followed by a call of `progress` after each chunk it took; the
+// sink itself when `progress` is empty.
+ChunkSink withProgress(ChunkSink sink, const CopyProgress& progress);
 
 // Opens the set file for reading, shared with no other opener, checks that the
-// `length` bytes from `start` on lie inside it and moves there. The handle is
-// not open when the file cannot be opened or the range reaches past its end;
-// nothing has been read then, so a caller can fail before it changes anything.
-FileHandle openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length);
+// `length` bytes from `start` on lie inside it (else ShortFile) and moves
+// there. Nothing has been read on failure, so a caller can fail before it
+// changes anything.
+FileResult<FileHandle> openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length);
 
 // Reads `length` bytes from the file's position on, at most kCopyChunk at a
-// time, and hands them to `sink` in order. False when fewer bytes come (the
-// file shrank, a read failed) or the sink refuses a chunk; what the sink took
-// before stays with it.
-bool copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink);
+// time, and hands them to `sink` in order. Fails when fewer bytes come
+// (ShortFile: the file shrank), a read fails, or the sink fails a chunk, with
+// the sink's error; what the sink took before stays with it.
+FileResult<void> copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink);
 
 // A sink that writes each chunk whole to `target`.
 ChunkSink writerTo(FileHandle& target);

@@ -84,10 +84,11 @@ private:
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock)
 {
     ScanResult result;
-    const std::int64_t size = file.size();
-    if (size == 0)
+    const FileResult<std::int64_t> fileSize = file.size();
+    if (fileSize && *fileSize == 0)
         return result;
-    if (size < 0 || file.seek(0, SeekFrom::Begin) != 0) {
+    const FileResult<std::int64_t> begin = fileSize ? file.seek(0, SeekFrom::Begin) : fileSize;
+    if (!begin || *begin != 0) {
         endOnFailedRead(result, 0);
         return result;
     }
@@ -95,6 +96,7 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
     const CandidateSearchFunction findCandidate = bestCandidateSearch();
     std::vector<std::byte> window(kScanWindow);
     std::size_t carried = 0; // bytes at the window's front that the window before already read
+    const std::int64_t size = *fileSize;
     std::int64_t position = 0;
     ProgressReport progress(onPercent, clock);
     for (;;) {
@@ -104,7 +106,8 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
             result.cancelled = true;
             return result;
         }
-        const std::size_t count = carried + file.read(window.data() + carried, kScanWindow - carried);
+        const FileResult<std::size_t> read = file.read(window.data() + carried, kScanWindow - carried);
+        const std::size_t count = carried + (read ? *read : 0);
         const std::uint64_t next =
             scanWindow(window.data(), count, static_cast<std::uint64_t>(position), findCandidate, result);
         if (result.limitReached)
@@ -127,7 +130,8 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
             std::memmove(window.data(), window.data() + step, carried);
         } else {
             carried = 0;
-            if (file.seek(nextStart, SeekFrom::Begin) != nextStart) {
+            const FileResult<std::int64_t> moved = file.seek(nextStart, SeekFrom::Begin);
+            if (!moved || *moved != nextStart) {
                 endOnFailedRead(result, nextStart);
                 break;
             }

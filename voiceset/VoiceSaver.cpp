@@ -3,7 +3,6 @@
 
 #include "platform/file/PathParts.h"
 #include "voiceset/PendingFile.h"
-#include "voiceset/RangeCopy.h"
 
 namespace sonavik {
 
@@ -18,19 +17,25 @@ std::string voiceFilePath(const std::string& dir, std::uint32_t index)
     return joinPath(dir, voiceFileName(index));
 }
 
-bool saveVoice(const std::string& setPath, std::uint64_t start, std::uint32_t length, const std::string& path)
+FileResult<void> saveVoice(const std::string& setPath, std::uint64_t start, std::uint32_t length,
+                           const std::string& path, const CopyProgress& progress)
 {
-    FileHandle set = openVoiceRange(setPath, start, length);
-    return set.isOpen() && saveVoice(set, length, path);
+    FileResult<FileHandle> set = openVoiceRange(setPath, start, length);
+    if (!set)
+        return set.error();
+    return saveVoice(*set, length, path, progress);
 }
 
-bool saveVoice(FileHandle& set, std::uint32_t length, const std::string& path)
+FileResult<void> saveVoice(FileHandle& set, std::uint32_t length, const std::string& path, const CopyProgress& progress)
 {
-    PendingFile file(path);
-    if (!file.isOpen())
-        return false;
-    const ChunkSink toFile = [&file](const std::byte* bytes, std::size_t count) { return file.write(bytes, count); };
-    return copyBytes(set, length, toFile) && file.commit();
+    FileResult<PendingFile> file = PendingFile::create(path);
+    if (!file)
+        return file.error();
+    const ChunkSink toFile = withProgress(
+        [&file](const std::byte* bytes, std::size_t count) { return file->write(bytes, count); }, progress);
+    if (FileResult<void> copied = copyBytes(set, length, toFile); !copied)
+        return copied;
+    return file->commit();
 }
 
 } // namespace sonavik

@@ -56,6 +56,13 @@ FileError FileError::fromSystem(int code, std::string path)
     return error;
 }
 
+FileError FileError::fromCreation(int code, std::string path)
+{
+    if (code == ENOENT)
+        return FileError(FileErrorKind::FolderMissing, std::move(path));
+    return fromSystem(code, std::move(path));
+}
+
 std::string FileError::reason() const
 {
     switch (m_kind) {
@@ -73,6 +80,10 @@ std::string FileError::reason() const
         return "the file was changed or replaced while it was read";
     case FileErrorKind::ShortFile:
         return "the file ends too early";
+    case FileErrorKind::FolderMissing:
+        return "the folder does not exist";
+    case FileErrorKind::Cancelled:
+        return "cancelled";
     }
     return "unknown failure";
 }

@@ -14,6 +14,8 @@ enum class FileErrorKind {
     ReadOnly, // a file the user may not write is in the way
     Changed, // the file is no longer the one that was read before
     ShortFile, // the file ended before the bytes asked for
+    FolderMissing, // a file cannot be created since its folder does not exist
+    Cancelled, // the caller stopped the work before it was done
 };
 
 // Why an operation on a file failed, and on which path. A value: it is made
@@ -25,6 +27,17 @@ public:
 
     // A failure the system reported with errno value `code`.
     static FileError fromSystem(int code, std::string path);
+    // The same for creating the file at `path`, where ENOENT means that the
+    // folder to hold it is missing (FolderMissing).
+    static FileError fromCreation(int code, std::string path);
+
+    // The same failure told of another path, as of the file a hidden one stands for.
+    FileError withPath(std::string path) const
+    {
+        FileError error = *this;
+        error.m_path = std::move(path);
+        return error;
+    }
 
     FileErrorKind kind() const { return m_kind; }
     // The errno value of a System failure; 0 for any other kind.

@@ -13,104 +13,128 @@ namespace sonavik {
 
 namespace {
 
-// Repeats a raw transfer over short counts and interruptions.
-template<typename Byte, typename Transfer> std::size_t transferAll(Byte* bytes, std::size_t count, Transfer transfer)
+// Repeats a raw transfer over short counts and interruptions: the count moved,
+// and the errno value of the failure that stopped it, if one did.
+template<typename Byte, typename Transfer> RawResult transferAll(Byte* bytes, std::size_t count, Transfer transfer)
 {
     std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = transfer(bytes + done, count - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR)
+    int error = 0;
+    while (done < count && error == 0) {
+        const RawResult step = transfer(bytes + done, count - done);
+        if (step.error == EINTR)
             continue;
-        else
+        if (!step.ok())
+            error = step.error;
+        else if (step.value == 0)
             break;
+        else
+            done += static_cast<std::size_t>(step.value);
     }
-    return done;
+    return {static_cast<std::int64_t>(done), error};
+}
+
+FileResult<FileHandle> handleOf(PosixFile::Opened opened, const std::string& path)
+{
+    if (!opened)
+        return opened.error();
+    return FileHandle(std::move(*opened), path);
 }
 
 } // namespace
 
-FileHandle FileHandle::openExistingForReading(const std::string& path)
+FileResult<FileHandle> FileHandle::openExistingForReading(const std::string& path)
 {
-    OpenError error = OpenError::None;
-    std::unique_ptr<PosixFile> file = PosixFile::openSetLocked(path, error);
-    return file ? FileHandle(std::move(file)) : failed(error);
+    return handleOf(PosixFile::openSetLocked(path), path);
 }
 
-FileHandle FileHandle::createAlwaysForReadWrite(const std::string& path)
+FileResult<FileHandle> FileHandle::createAlwaysForReadWrite(const std::string& path)
 {
-    OpenError error = OpenError::None;
     // Truncated only once the lock is held, so a file someone else holds stays whole.
-    std::unique_ptr<PosixFile> file = PosixFile::openLocked(path, O_RDWR | O_CREAT, 0666, error);
+    PosixFile::Opened file = PosixFile::openLocked(path, O_RDWR | O_CREAT, 0666, FileLock::Exclusive);
     if (!file)
-        return failed(error);
-    if (!file->truncate())
-        return failed(OpenError::System);
-    return FileHandle(std::move(file));
+        return file.error().kind() == FileErrorKind::System ? FileError::fromCreation(file.error().systemCode(), path)
+                                                            : file.error();
+    if (const int code = (*file)->truncate())
+        return FileError::fromSystem(code, path);
+    return handleOf(std::move(file), path);
 }
 
-FileHandle FileHandle::createNew(const std::string& path)
+FileResult<FileHandle> FileHandle::createNew(const std::string& path)
 {
-    OpenError error = OpenError::None;
-    std::unique_ptr<PosixFile> file = PosixFile::createNewLocked(path, error);
-    return file ? FileHandle(std::move(file)) : failed(error);
+    return handleOf(PosixFile::createNewLocked(path), path);
 }
 
-bool FileHandle::close()
+FileResult<void> FileHandle::close()
 {
-    const bool closed = !m_raw || m_raw->close();
+    const int code = m_raw ? m_raw->close() : 0;
     m_raw.reset();
-    return closed;
+    if (code != 0)
+        return systemError(code);
+    return {};
 }
 
-FileHandle FileHandle::failed(OpenError error)
+FileResult<void> FileHandle::flush()
 {
-    FileHandle handle;
-    handle.m_openError = error;
-    return handle;
+    const int code = m_raw ? m_raw->flush() : EBADF;
+    if (code != 0)
+        return systemError(code);
+    return {};
 }
 
-std::int64_t FileHandle::size()
+FileResult<std::int64_t> FileHandle::size()
 {
-    const std::int64_t here = position();
-    if (here < 0)
-        return -1;
-    const std::int64_t end = seek(0, SeekFrom::End);
-    if (seek(here, SeekFrom::Begin) != here)
-        return -1;
+    const FileResult<std::int64_t> here = position();
+    if (!here)
+        return here;
+    const FileResult<std::int64_t> end = seek(0, SeekFrom::End);
+    const FileResult<std::int64_t> back = seek(*here, SeekFrom::Begin);
+    if (!back)
+        return back;
     return end;
 }
 
-std::int64_t FileHandle::seek(std::int64_t offset, SeekFrom from)
+FileResult<std::int64_t> FileHandle::seek(std::int64_t offset, SeekFrom from)
 {
-    return m_raw ? m_raw->seek(offset, from) : -1;
+    const RawResult moved = m_raw ? m_raw->seek(offset, from) : RawResult::failed(EBADF);
+    if (!moved.ok())
+        return systemError(moved.error);
+    return moved.value;
 }
 
-std::int64_t FileHandle::position()
+FileResult<std::int64_t> FileHandle::position()
 {
     return seek(0, SeekFrom::Current);
 }
 
-std::size_t FileHandle::read(void* buffer, std::size_t count)
+FileResult<std::size_t> FileHandle::read(void* buffer, std::size_t count)
 {
     if (!m_raw)
-        return 0;
-    return transferAll(static_cast<char*>(buffer), count,
-                       [this](char* at, std::size_t left) { return m_raw->readSome(at, left); });
+        return systemError(EBADF);
+    const RawResult done = transferAll(static_cast<char*>(buffer), count,
+                                       [this](char* at, std::size_t left) { return m_raw->readSome(at, left); });
+    if (!done.ok() && done.value == 0)
+        return systemError(done.error);
+    return static_cast<std::size_t>(done.value);
 }
 
-std::size_t FileHandle::write(const void* data, std::size_t count)
+FileResult<void> FileHandle::write(const void* data, std::size_t count)
 {
     if (!m_raw)
-        return 0;
-    return transferAll(static_cast<const char*>(data), count,
-                       [this](const char* at, std::size_t left) { return m_raw->writeSome(at, left); });
+        return systemError(EBADF);
+    const RawResult done = transferAll(static_cast<const char*>(data), count,
+                                       [this](const char* at, std::size_t left) { return m_raw->writeSome(at, left); });
+    if (!done.ok())
+        return systemError(done.error);
+    if (static_cast<std::size_t>(done.value) != count)
+        return systemError(ENOSPC);
+    return {};
 }
 
-bool deleteFile(const std::string& path)
+FileResult<void> deleteFile(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0;
+    if (::unlink(path.c_str()) != 0)
+        return FileError::fromSystem(errno, path);
+    return {};
 }
 
 std::string executablePath()

@@ -28,124 +28,129 @@ bool isOnPseudoFileSystem(int fd)
         (fileSystem.f_type == PROC_SUPER_MAGIC || fileSystem.f_type == SYSFS_MAGIC);
 }
 
-} // namespace
-
-std::unique_ptr<PosixFile> PosixFile::openLocked(const std::string& path, int flags, int mode, OpenError& error)
+RawResult outcome(std::int64_t value)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fd < 0) {
-        error = OpenError::System;
-        return nullptr;
-    }
-    std::unique_ptr<PosixFile> file(new PosixFile(fd));
-    error = file->lock();
-    return error == OpenError::None ? std::move(file) : nullptr;
+    return value < 0 ? RawResult::failed(errno) : RawResult{value, 0};
 }
 
-std::unique_ptr<PosixFile> PosixFile::openSetLocked(const std::string& path, OpenError& error)
+int outcomeCode(int status)
+{
+    return status == 0 ? 0 : errno;
+}
+
+} // namespace
+
+PosixFile::Opened PosixFile::openLocked(const std::string& path, int flags, int mode, FileLock lock)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    if (fd < 0)
+        return FileError::fromSystem(errno, path);
+    std::unique_ptr<PosixFile> file(new PosixFile(fd));
+    const FileResult<void> locked = file->lock(lock, path);
+    if (!locked)
+        return locked.error();
+    return file;
+}
+
+PosixFile::Opened PosixFile::openSetLocked(const std::string& path)
 {
     // Checked before the open as well, since merely opening a device may act on it.
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        error = OpenError::System;
-        return nullptr;
-    }
-    if (!isSetFileType(status.st_mode)) {
-        error = OpenError::NotARegularFile;
-        return nullptr;
-    }
+    if (::stat(path.c_str(), &status) != 0)
+        return FileError::fromSystem(errno, path);
+    if (!isSetFileType(status.st_mode))
+        return FileError(FileErrorKind::NotARegularFile, path);
     // A FIFO put in the file's place after the check would wait for a writer without O_NONBLOCK.
-    std::unique_ptr<PosixFile> file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, error);
-    if (file)
-        error = file->checkSetFile();
-    return error == OpenError::None ? std::move(file) : nullptr;
+    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, FileLock::Exclusive);
+    if (!file)
+        return file;
+    const FileResult<void> checked = (*file)->checkSetFile(path);
+    if (!checked)
+        return checked.error();
+    return file;
 }
 
-std::unique_ptr<PosixFile> PosixFile::createNewLocked(const std::string& path, OpenError& error)
+PosixFile::Opened PosixFile::createNewLocked(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = OpenError::System;
-        return nullptr;
-    }
+    if (fd < 0)
+        return FileError::fromCreation(errno, path);
     std::unique_ptr<PosixFile> file(new PosixFile(fd));
-    error = file->lock();
-    if (error == OpenError::None)
+    const FileResult<void> locked = file->lock(FileLock::Exclusive, path);
+    if (locked)
         return file;
-    const int reason = errno;
     ::unlink(path.c_str());
-    errno = reason;
-    return nullptr;
+    return locked.error();
 }
 
 PosixFile::~PosixFile()
 {
-    // Keeps the reason of a failed open for the caller.
-    const int reason = errno;
     close();
-    errno = reason;
 }
 
-OpenError PosixFile::lock()
+FileResult<void> PosixFile::lock(FileLock lock, const std::string& path)
 {
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-        return OpenError::None;
-    return errno == EWOULDBLOCK ? OpenError::InUse : OpenError::System;
+    const int operation = lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH;
+    if (::flock(m_fd, operation | LOCK_NB) == 0)
+        return {};
+    if (errno == EWOULDBLOCK)
+        return FileError(FileErrorKind::InUse, path);
+    return FileError::fromSystem(errno, path);
 }
 
-OpenError PosixFile::checkSetFile()
+FileResult<void> PosixFile::checkSetFile(const std::string& path)
 {
     struct stat status {};
     if (::fstat(m_fd, &status) != 0)
-        return OpenError::System;
+        return FileError::fromSystem(errno, path);
     if (!isSetFileType(status.st_mode))
-        return OpenError::NotARegularFile;
+        return FileError(FileErrorKind::NotARegularFile, path);
     if (isOnPseudoFileSystem(m_fd) || ::lseek(m_fd, 0, SEEK_END) < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
-        return OpenError::SizeUnknown;
+        return FileError(FileErrorKind::SizeUnknown, path);
     const int flags = ::fcntl(m_fd, F_GETFL);
     if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return OpenError::System;
-    return OpenError::None;
+        return FileError::fromSystem(errno, path);
+    return {};
 }
 
-ssize_t PosixFile::readSome(void* buffer, std::size_t count)
+RawResult PosixFile::readSome(void* buffer, std::size_t count)
 {
-    return ::read(m_fd, buffer, count);
+    return outcome(::read(m_fd, buffer, count));
 }
 
-ssize_t PosixFile::writeSome(const void* data, std::size_t count)
+RawResult PosixFile::writeSome(const void* data, std::size_t count)
 {
-    return ::write(m_fd, data, count);
+    return outcome(::write(m_fd, data, count));
 }
 
-std::int64_t PosixFile::seek(std::int64_t offset, SeekFrom from)
+RawResult PosixFile::seek(std::int64_t offset, SeekFrom from)
 {
     const int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
-    return ::lseek(m_fd, offset, whence);
+    return outcome(::lseek(m_fd, offset, whence));
 }
 
-bool PosixFile::flush()
+int PosixFile::flush()
 {
-    return ::fdatasync(m_fd) == 0;
+    return outcomeCode(::fdatasync(m_fd));
 }
 
-bool PosixFile::close()
+int PosixFile::close()
 {
     if (m_fd < 0)
-        return true;
+        return 0;
     const int fd = m_fd;
     m_fd = -1;
-    return ::close(fd) == 0;
+    return outcomeCode(::close(fd));
 }
 
-bool PosixFile::truncate()
+int PosixFile::truncate()
 {
     // An empty file is left alone: truncating it anyway makes ext4 write the whole
     // file out at its close, which costs a second per GiB of a new temporary voice.
     struct stat status {};
     if (::fstat(m_fd, &status) == 0 && status.st_size == 0)
-        return true;
-    return ::ftruncate(m_fd, 0) == 0;
+        return 0;
+    return outcomeCode(::ftruncate(m_fd, 0));
 }
 
 } // namespace sonavik

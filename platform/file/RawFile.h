@@ -3,11 +3,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sys/types.h>
 
 namespace sonavik {
 
 enum class SeekFrom { Begin, Current, End };
+
+// The outcome of one system call: a count or a position, or the errno value
+// of its failure, handed back as a value.
+struct RawResult {
+    std::int64_t value = 0;
+    int error = 0; // 0 on success
+
+    static RawResult failed(int code) { return {-1, code}; }
+    bool ok() const { return error == 0; }
+};
 
 // The few system calls a FileHandle is built on, so that a test can stand in
 // for the operating system. Each call makes exactly one attempt.
@@ -16,19 +25,19 @@ public:
     virtual ~RawFile() = default;
 
     // As read(2) and write(2): the count transferred, possibly short; 0 at end of
-    // file (read); -1 with errno set on failure, EINTR included.
-    virtual ssize_t readSome(void* buffer, std::size_t count) = 0;
-    virtual ssize_t writeSome(const void* data, std::size_t count) = 0;
+    // file (read); a failure carries its errno value, EINTR included.
+    virtual RawResult readSome(void* buffer, std::size_t count) = 0;
+    virtual RawResult writeSome(const void* data, std::size_t count) = 0;
 
-    // As lseek(2): the new position, or -1.
-    virtual std::int64_t seek(std::int64_t offset, SeekFrom from) = 0;
+    // As lseek(2): the new position.
+    virtual RawResult seek(std::int64_t offset, SeekFrom from) = 0;
 
-    // As fdatasync(2): what was written reaches the disk; false on failure.
+    // As fdatasync(2): what was written reaches the disk; 0 or the errno value.
     // A file held in memory has nothing to flush.
-    virtual bool flush() { return true; }
-    // As close(2), once: false when the system reports a failure then (a late
-    // write error of a network file system, say).
-    virtual bool close() { return true; }
+    virtual int flush() { return 0; }
+    // As close(2), once: the errno value when the system reports a failure
+    // then (a late write error of a network file system, say), else 0.
+    virtual int close() { return 0; }
 };
 
 } // namespace sonavik

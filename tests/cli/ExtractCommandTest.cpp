@@ -127,7 +127,8 @@ TEST_F(ExtractCommandTest, StopsAtTheFirstVoiceThatCannotBeSavedAndKeepsTheFiles
     std::filesystem::create_directory(out + "/00003.wav");
     const CliRun run = runCli({"extract", setPath, out});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("cannot save voice 3 as " + out + "/00003.wav"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot save voice 3 as " + out + "/00003.wav: it is a folder"), std::string::npos)
+        << run.err;
     std::map<std::string, std::string> expected = filesOf({1, 2});
     expected["00003.wav"] = "(folder)";
     EXPECT_EQ(saved(), expected);
@@ -138,10 +139,14 @@ TEST_F(ExtractCommandTest, FailsWithTheReason)
     const struct {
         const char* name;
         std::vector<std::string> args;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {"MissingFolder", {"extract", setPath, out + "/missing"}, "cannot save voice 1"},
-        {"MissingSet", {"extract", dir.path("gone.arc"), out}, "gone.arc"},
+        {"MissingFolder",
+         {"extract", setPath, out + "/missing"},
+         "cannot save voice 1 as " + out + "/missing/00001.wav: the folder does not exist\n"},
+        {"MissingSet",
+         {"extract", dir.path("gone.arc"), out},
+         "cannot open " + dir.path("gone.arc") + ": the file or its folder does not exist\n"},
         {"NotANumber", {"extract", setPath, out, "x"}, "'x' is not a voice number"},
         {"Zero", {"extract", setPath, out, "1", "0"}, "'0' is not a voice number"},
     };
@@ -168,7 +173,9 @@ TEST_F(ExtractCommandTest, FullDiskEndsTheSaveAndKeepsTheOlderFile)
     const CliRun run = runCli({"extract", setPath, out});
     setrlimit(RLIMIT_FSIZE, &previous);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("cannot save voice 2"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot save voice 2 as " + out + "/00002.wav: the file would pass the size limit"),
+              std::string::npos)
+        << run.err;
     std::map<std::string, std::string> expected = filesOf({1});
     expected["00002.wav"] = "an older file from another set";
     EXPECT_EQ(saved(), expected);

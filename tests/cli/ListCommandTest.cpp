@@ -46,8 +46,8 @@ TEST(ListCommandTest, FailsForAFileItCannotOpen)
     EXPECT_NE(missing.err.find("missing.arc"), std::string::npos) << missing.err;
 
     const std::string path = dir.write("held.arc", wave(10));
-    const FileHandle holder = FileHandle::openExistingForReading(path);
-    ASSERT_TRUE(holder.isOpen());
+    const FileResult<FileHandle> holder = FileHandle::openExistingForReading(path);
+    ASSERT_TRUE(holder);
     const CliRun held = runCli({"list", path});
     EXPECT_EQ(held.exitCode, 1);
     EXPECT_EQ(held.out, "");
@@ -70,7 +70,7 @@ TEST_P(ListSetPathTest, ListsWhatOpensAndSaysWhyTheRestDoesNot)
     }
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    const std::string reason = set.expectedError() == OpenError::SizeUnknown
+    const std::string reason = set.expectedError() == FileErrorKind::SizeUnknown
         ? "the size of " + set.path() + " cannot be read"
         : set.path() + " is not a regular file";
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;

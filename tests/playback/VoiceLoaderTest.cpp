@@ -62,7 +62,7 @@ protected:
 
     bool load(std::uint32_t number, const std::string& temp)
     {
-        return loadVoice(player, temp, voice(number), [this](LoadStep step) { steps.push_back(step); });
+        return loadVoice(player, temp, voice(number), [this](LoadStep step) { steps.push_back(step); }).ok();
     }
     bool load(std::uint32_t number) { return load(number, tempPath); }
 
@@ -122,7 +122,8 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
         {"ShrunkAfterTheScan", [this] { std::filesystem::resize_file(setPath, voice(2).start + voice(2).length - 1); }},
         {"HeldByAnotherOpener",
          [this, &holder] {
-             holder = std::make_unique<sonavik::FileHandle>(sonavik::FileHandle::openExistingForReading(setPath));
+             holder = std::make_unique<sonavik::FileHandle>(
+                 std::move(*sonavik::FileHandle::openExistingForReading(setPath)));
          }},
     };
     for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -123,20 +124,21 @@ public:
     // Empty when this machine cannot give a path of the kind.
     const std::string& path() const { return m_path; }
 
-    OpenError expectedError() const
+    // The kind of failure an open meets; nothing for a path that opens.
+    std::optional<FileErrorKind> expectedError() const
     {
         switch (m_kind) {
         case SetKind::ProcFile:
-            return OpenError::SizeUnknown;
+            return FileErrorKind::SizeUnknown;
         case SetKind::BlockDevice:
         case SetKind::RegularFile:
         case SetKind::SymlinkToRegularFile:
-            return OpenError::None;
+            return std::nullopt;
         default:
-            return OpenError::NotARegularFile;
+            return FileErrorKind::NotARegularFile;
         }
     }
-    bool opens() const { return expectedError() == OpenError::None; }
+    bool opens() const { return !expectedError(); }
 
 private:
     void makeFifo()

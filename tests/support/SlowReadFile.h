@@ -27,14 +27,14 @@ public:
     {
     }
 
-    ssize_t readSome(void* buffer, std::size_t count) override
+    RawResult readSome(void* buffer, std::size_t count) override
     {
         m_clock.now += m_readTime;
         ++m_reads;
         return m_inner->readSome(buffer, count);
     }
-    ssize_t writeSome(const void* data, std::size_t count) override { return m_inner->writeSome(data, count); }
-    std::int64_t seek(std::int64_t offset, SeekFrom from) override { return m_inner->seek(offset, from); }
+    RawResult writeSome(const void* data, std::size_t count) override { return m_inner->writeSome(data, count); }
+    RawResult seek(std::int64_t offset, SeekFrom from) override { return m_inner->seek(offset, from); }
 
     int reads() const { return m_reads; }
 

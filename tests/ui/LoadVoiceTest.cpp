@@ -45,6 +45,7 @@ TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
     window().nCurrent = 1;
     window().LoadVoice();
     EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
+    EXPECT_EQ(window().lastFailure(), "Voice 2: " + pathOf("set.arc") + ": the file or its folder does not exist");
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_TRUE(window().mp->isHeld());
     EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(200));

@@ -179,6 +179,7 @@ TEST_P(OpenSetPathTest, ScansWhatOpensAndEndsTheRestAsAFileThatCannotBeOpened)
         EXPECT_EQ(status(), QString::fromUtf8("音声がありません"));
         EXPECT_EQ(window().nVoices, 0u);
         EXPECT_EQ(buttonStates(window()), kNothing);
+        EXPECT_TRUE(window().lastFailure().starts_with(set.path() + ": ")) << window().lastFailure();
     }
 }
 

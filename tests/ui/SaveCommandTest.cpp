@@ -167,6 +167,13 @@ TEST_F(SaveCommandTest, AVoiceThatCannotBeReadEndsTheSaveThere)
     save(allVoices);
     EXPECT_EQ(saved(), (std::set<std::string>{"00001.wav", "00002.wav"}));
     EXPECT_EQ(status(), QString::fromUtf8(kFailed));
+    const std::string why = "Voice 3: " + pathOf("set.arc") + ": the file ends too early";
+    EXPECT_EQ(window().lastFailure(), why);
+    EXPECT_EQ(window().lblStatus->toolTip().toStdString(), why);
+
+    save(oneVoice("1"));
+    EXPECT_EQ(window().lastFailure(), "") << "a save that succeeds forgets the failure before";
+    EXPECT_EQ(window().lblStatus->toolTip(), QString());
 }
 
 TEST_F(SaveCommandTest, AFileThatCannotBeWrittenKeepsWhatWasThere)
@@ -178,6 +185,7 @@ TEST_F(SaveCommandTest, AFileThatCannotBeWrittenKeepsWhatWasThere)
     EXPECT_EQ(saved(), (std::set<std::string>{"00001.wav", "00002.wav", "00003.wav"})) << "no temporary file left";
     EXPECT_TRUE(std::filesystem::is_directory(m_target + "/00002.wav"));
     EXPECT_EQ(savedFile("00003.wav"), "an older file");
+    EXPECT_EQ(window().lastFailure(), "Voice 2: " + m_target + "/00002.wav: it is a folder");
 }
 
 } // namespace

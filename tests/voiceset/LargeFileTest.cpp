@@ -63,11 +63,11 @@ public:
             m_pieces[static_cast<std::int64_t>(p.start)] = p.voice;
     }
 
-    ssize_t readSome(void* buffer, std::size_t count) override
+    RawResult readSome(void* buffer, std::size_t count) override
     {
         const std::int64_t end = std::min(m_size, m_position + static_cast<std::int64_t>(count));
         if (end <= m_position)
-            return 0;
+            return {};
         auto* bytes = static_cast<char*>(buffer);
         std::memset(bytes, 0, static_cast<std::size_t>(end - m_position));
         for (const auto& [start, piece] : m_pieces) {
@@ -77,26 +77,20 @@ public:
                 std::memcpy(bytes + (from - m_position), piece.data() + (from - start),
                             static_cast<std::size_t>(to - from));
         }
-        const auto n = static_cast<ssize_t>(end - m_position);
+        const std::int64_t n = end - m_position;
         m_position = end;
-        return n;
+        return {n};
     }
 
-    ssize_t writeSome(const void*, std::size_t) override
-    {
-        errno = EBADF;
-        return -1;
-    }
+    RawResult writeSome(const void*, std::size_t) override { return RawResult::failed(EBADF); }
 
-    std::int64_t seek(std::int64_t offset, SeekFrom from) override
+    RawResult seek(std::int64_t offset, SeekFrom from) override
     {
         const std::int64_t base = from == SeekFrom::Begin ? 0 : from == SeekFrom::Current ? m_position : m_size;
-        if (offset < -base) {
-            errno = EINVAL;
-            return -1;
-        }
+        if (offset < -base)
+            return RawResult::failed(EINVAL);
         m_position = base + offset;
-        return m_position;
+        return {m_position};
     }
 
 private:
@@ -108,9 +102,9 @@ private:
 std::string copyOf(FileHandle& source, std::uint32_t length)
 {
     std::string bytes;
-    const bool copied = copyBytes(source, length, [&bytes](const std::byte* chunk, std::size_t count) {
+    const FileResult<void> copied = copyBytes(source, length, [&bytes](const std::byte* chunk, std::size_t count) {
         bytes.append(reinterpret_cast<const char*>(chunk), count);
-        return true;
+        return FileResult<void>();
     });
     return copied ? bytes : "(copy failed)";
 }
@@ -129,8 +123,9 @@ TEST(LargeFileTest, FindsAndCopiesVoicesBeyondTheTwoAndFourGiBMarks)
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(placed[i].start);
         ASSERT_EQ(result.hits[i], (VoiceHit{placed[i].start, static_cast<std::uint32_t>(placed[i].length)}));
-        ASSERT_EQ(file.seek(static_cast<std::int64_t>(placed[i].start), SeekFrom::Begin),
-                  static_cast<std::int64_t>(placed[i].start));
+        const FileResult<std::int64_t> at = file.seek(static_cast<std::int64_t>(placed[i].start), SeekFrom::Begin);
+        ASSERT_TRUE(at);
+        ASSERT_EQ(*at, static_cast<std::int64_t>(placed[i].start));
         const auto size = static_cast<std::uint32_t>(placed[i].voice.size());
         EXPECT_EQ(copyOf(file, size), placed[i].voice);
     }
@@ -151,19 +146,19 @@ TEST(LargeFileTest, ReadsVoicesOfARealFileBeyondTheFourGiBMark)
                   static_cast<ssize_t>(p.voice.size()));
     ASSERT_EQ(::close(fd), 0);
 
-    FileHandle set = FileHandle::openExistingForReading(path);
-    ASSERT_TRUE(set.isOpen());
-    const ScanResult result = scanVoices(set, {});
-    set.close();
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(path);
+    ASSERT_TRUE(set);
+    const ScanResult result = scanVoices(*set, {});
+    EXPECT_TRUE(set->close());
     ASSERT_EQ(result.hits.size(), placed.size());
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(placed[i].start);
         ASSERT_EQ(result.hits[i], (VoiceHit{placed[i].start, static_cast<std::uint32_t>(placed[i].length)}));
         if (placed[i].length != placed[i].voice.size())
             continue; // a signature spanning a gap: copying it would read the gap
-        FileHandle range = openVoiceRange(path, result.hits[i].start, result.hits[i].length);
-        ASSERT_TRUE(range.isOpen());
-        EXPECT_EQ(copyOf(range, result.hits[i].length), placed[i].voice);
+        FileResult<FileHandle> range = openVoiceRange(path, result.hits[i].start, result.hits[i].length);
+        ASSERT_TRUE(range);
+        EXPECT_EQ(copyOf(*range, result.hits[i].length), placed[i].voice);
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace sonavik {
 namespace {
@@ -17,13 +19,13 @@ using namespace test;
 // The bytes a copy of the range hands on, or nothing when the range cannot be opened or copied.
 std::optional<std::string> copyOf(const std::string& setPath, std::uint64_t start, std::uint32_t length)
 {
-    FileHandle file = openVoiceRange(setPath, start, length);
-    if (!file.isOpen())
+    FileResult<FileHandle> file = openVoiceRange(setPath, start, length);
+    if (!file)
         return std::nullopt;
     std::string copied;
-    const bool whole = copyBytes(file, length, [&copied](const std::byte* bytes, std::size_t count) {
+    const FileResult<void> whole = copyBytes(*file, length, [&copied](const std::byte* bytes, std::size_t count) {
         copied.append(reinterpret_cast<const char*>(bytes), count);
-        return true;
+        return FileResult<void>();
     });
     return whole ? std::optional(copied) : std::nullopt;
 }
@@ -34,7 +36,17 @@ protected:
     const std::string m_voice = wave(100);
     const std::string m_path = m_dir.write("set.arc", junk(10) + m_voice);
 
-    void expectFileReleased() { EXPECT_TRUE(FileHandle::openExistingForReading(m_path).isOpen()); }
+    void expectFileReleased() { EXPECT_TRUE(FileHandle::openExistingForReading(m_path)); }
+
+    // The kind of failure of opening the range, or nothing when it opens.
+    std::optional<FileErrorKind> openFailure(std::uint64_t start, std::uint32_t length) const
+    {
+        const FileResult<FileHandle> file = openVoiceRange(m_path, start, length);
+        if (file)
+            return std::nullopt;
+        EXPECT_EQ(file.error().path(), m_path);
+        return file.error().kind();
+    }
 };
 
 TEST_F(VoiceRangeTest, CopiesTheLastVoiceEndingAtTheEndOfTheFile)
@@ -46,10 +58,10 @@ TEST_F(VoiceRangeTest, CopiesTheLastVoiceEndingAtTheEndOfTheFile)
 
 TEST_F(VoiceRangeTest, DoesNotOpenARangeReachingPastTheEnd)
 {
-    EXPECT_FALSE(openVoiceRange(m_path, 10, 145).isOpen()) << "one byte short";
-    EXPECT_FALSE(openVoiceRange(m_path, 154, 1).isOpen()) << "starting at the end";
-    EXPECT_FALSE(openVoiceRange(m_path, 1ull << 40, 16).isOpen()) << "starting far beyond the end";
-    EXPECT_FALSE(openVoiceRange(m_path, ~0ull, 16).isOpen()) << "a start no seek can reach";
+    EXPECT_EQ(openFailure(10, 145), FileErrorKind::ShortFile) << "one byte short";
+    EXPECT_EQ(openFailure(154, 1), FileErrorKind::ShortFile) << "starting at the end";
+    EXPECT_EQ(openFailure(1ull << 40, 16), FileErrorKind::ShortFile) << "starting far beyond the end";
+    EXPECT_EQ(openFailure(~0ull, 16), FileErrorKind::ShortFile) << "a start no seek can reach";
     expectFileReleased();
 }
 
@@ -57,19 +69,19 @@ TEST_F(VoiceRangeTest, DoesNotOpenWhileTheFileIsGone)
 {
     const std::string moved = m_dir.path("moved.arc");
     ASSERT_EQ(std::rename(m_path.c_str(), moved.c_str()), 0);
-    EXPECT_FALSE(openVoiceRange(m_path, 10, 144).isOpen());
+    EXPECT_EQ(openFailure(10, 144), FileErrorKind::System);
     ASSERT_EQ(std::rename(moved.c_str(), m_path.c_str()), 0);
     EXPECT_EQ(copyOf(m_path, 10, 144), m_voice);
     ASSERT_TRUE(deleteFile(m_path));
-    EXPECT_FALSE(openVoiceRange(m_path, 10, 144).isOpen());
+    EXPECT_EQ(openFailure(10, 144), FileErrorKind::System);
 }
 
 TEST_F(VoiceRangeTest, DoesNotOpenWhileAnotherOpenerHoldsTheFile)
 {
     {
-        const FileHandle holder = FileHandle::openExistingForReading(m_path);
-        ASSERT_TRUE(holder.isOpen());
-        EXPECT_FALSE(openVoiceRange(m_path, 10, 144).isOpen());
+        const FileResult<FileHandle> holder = FileHandle::openExistingForReading(m_path);
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(openFailure(10, 144), FileErrorKind::InUse);
     }
     EXPECT_EQ(copyOf(m_path, 10, 144), m_voice);
 }
@@ -90,41 +102,71 @@ TEST(CopyBytesTest, CopiesMoreThanOneChunkInBoundedPiecesWhateverTheReadsBring)
     for (const auto& pattern : patterns) {
         SCOPED_TRACE(pattern.size());
         FileHandle source(std::make_unique<SplitTransferFile>(content, pattern));
-        ASSERT_EQ(source.seek(5, SeekFrom::Begin), 5);
+        ASSERT_EQ(*source.seek(5, SeekFrom::Begin), 5);
         std::string copied;
         std::size_t largest = 0;
         EXPECT_TRUE(copyBytes(source, content.size() - 5, [&](const std::byte* bytes, std::size_t count) {
             copied.append(reinterpret_cast<const char*>(bytes), count);
             largest = std::max(largest, count);
-            return true;
+            return FileResult<void>();
         }));
         EXPECT_TRUE(copied == content.substr(5));
         EXPECT_EQ(largest, kCopyChunk);
     }
 }
 
-TEST(CopyBytesTest, FailsWhenTheSourceEndsOrBreaksOrTheSinkRefuses)
+TEST(CopyBytesTest, FailsWithTheReasonWhenTheSourceEndsOrBreaksOrTheSinkRefuses)
 {
     const std::string content = countingBytes(3 * kCopyChunk);
-    const auto acceptAll = [](const std::byte*, std::size_t) { return true; };
+    const auto acceptAll = [](const std::byte*, std::size_t) { return FileResult<void>(); };
     int chunksTaken = 0;
-    const auto refuseSecond = [&chunksTaken](const std::byte*, std::size_t) { return ++chunksTaken < 2; };
+    const auto refuseSecond = [&chunksTaken](const std::byte*, std::size_t) {
+        return ++chunksTaken < 2 ? FileResult<void>() : FileError::fromSystem(ENOSPC, "out.wav");
+    };
     const struct {
         const char* name;
         std::int64_t failAt;
         std::uint64_t length;
         ChunkSink sink;
+        std::string described;
     } cases[] = {
-        {"ReadErrorInTheSecondChunk", static_cast<std::int64_t>(kCopyChunk + 100), content.size(), acceptAll},
-        {"FileShorterThanTheRange", SplitTransferFile::kNoFailure, content.size() + 1, acceptAll},
-        {"SinkRefusesTheSecondChunk", SplitTransferFile::kNoFailure, content.size(), refuseSecond},
+        {"ReadErrorInTheSecondChunk", static_cast<std::int64_t>(kCopyChunk + 100), content.size(), acceptAll,
+         "set.arc: input/output error"},
+        {"FileShorterThanTheRange", SplitTransferFile::kNoFailure, content.size() + 1, acceptAll,
+         "set.arc: the file ends too early"},
+        {"SinkRefusesTheSecondChunk", SplitTransferFile::kNoFailure, content.size(), refuseSecond,
+         "out.wav: the disk is full"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FileHandle source(std::make_unique<SplitTransferFile>(content, std::vector<std::size_t>{}, c.failAt));
-        EXPECT_FALSE(copyBytes(source, c.length, c.sink));
+        FileHandle source(std::make_unique<SplitTransferFile>(content, std::vector<std::size_t>{}, c.failAt),
+                          "set.arc");
+        const FileResult<void> copied = copyBytes(source, c.length, c.sink);
+        ASSERT_FALSE(copied);
+        EXPECT_EQ(copied.error().describe(), c.described);
     }
     EXPECT_EQ(chunksTaken, 2) << "nothing is handed on after a refusal";
+}
+
+TEST(CopyBytesTest, ProgressCountsTheBytesAndCancels)
+{
+    const std::string content = countingBytes(2 * kCopyChunk + 7);
+    std::vector<std::uint64_t> told;
+    const auto cancelAfterSecond = [&told](std::uint64_t copied) {
+        told.push_back(copied);
+        return told.size() < 2;
+    };
+    FileHandle source(std::make_unique<SplitTransferFile>(content));
+    std::uint64_t taken = 0;
+    const ChunkSink counter = [&taken](const std::byte*, std::size_t count) {
+        taken += count;
+        return FileResult<void>();
+    };
+    const FileResult<void> copied = copyBytes(source, content.size(), withProgress(counter, cancelAfterSecond));
+    ASSERT_FALSE(copied);
+    EXPECT_EQ(copied.error().kind(), FileErrorKind::Cancelled);
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{kCopyChunk, 2 * kCopyChunk}));
+    EXPECT_EQ(taken, 2 * kCopyChunk) << "the copy stops at the cancel";
 }
 
 TEST(CopyBytesTest, WriterPutsTheBytesIntoTheTarget)

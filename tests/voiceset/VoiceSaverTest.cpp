@@ -59,7 +59,8 @@ protected:
 
     bool save(std::size_t voice, const std::string& path) const
     {
-        return saveVoice(setPath, voices[voice].start, static_cast<std::uint32_t>(voices[voice].bytes.size()), path);
+        return saveVoice(setPath, voices[voice].start, static_cast<std::uint32_t>(voices[voice].bytes.size()), path)
+            .ok();
     }
 
     // The names in the output folder, hidden ones included.
@@ -85,7 +86,7 @@ TEST_F(VoiceSaverTest, EachFileIsItsRangeOfTheSetByteForByte)
         EXPECT_TRUE(readWholeFile(voiceFilePath(out, i)) == voices[i].bytes);
     }
     EXPECT_EQ(outNames(), (std::set<std::string>{"00001.wav", "00002.wav", "00003.wav"}));
-    EXPECT_TRUE(FileHandle::openExistingForReading(setPath).isOpen()) << "the set is released";
+    EXPECT_TRUE(FileHandle::openExistingForReading(setPath)) << "the set is released";
 }
 
 TEST_F(VoiceSaverTest, SavingAgainReplacesTheFile)
@@ -97,29 +98,37 @@ TEST_F(VoiceSaverTest, SavingAgainReplacesTheFile)
     EXPECT_EQ(outNames(), std::set<std::string>{"00001.wav"});
 }
 
-// A failed save leaves an older file of that name and no other file behind.
+// A failed save leaves an older file of that name and no other file behind,
+// and tells why, naming the file that failed.
 TEST_F(VoiceSaverTest, FailureKeepsTheOlderFileAndLeavesNoTemporaryFile)
 {
     const std::string older = "an older file from another set";
     const std::string path = voiceFilePath(out, 0);
     const std::uint32_t length = static_cast<std::uint32_t>(voices[1].bytes.size());
+    const std::string gone = sets.path("gone.arc");
     const struct {
         const char* name;
-        std::function<bool()> save;
+        std::function<FileResult<void>()> save;
+        std::string described;
     } cases[] = {
-        {"SetGone", [&] { return saveVoice(sets.path("gone.arc"), voices[1].start, length, path); }},
-        {"VoiceReachesPastTheEnd", [&] { return saveVoice(setPath, voices[2].start, length, path); }},
+        {"SetGone", [&] { return saveVoice(gone, voices[1].start, length, path); },
+         gone + ": the file or its folder does not exist"},
+        {"VoiceReachesPastTheEnd", [&] { return saveVoice(setPath, voices[2].start, length, path); },
+         setPath + ": the file ends too early"},
         {"SetHeldByAnotherOpener",
          [&] {
-             const FileHandle holder = FileHandle::openExistingForReading(setPath);
-             return holder.isOpen() && save(1, path);
-         }},
+             const FileResult<FileHandle> holder = FileHandle::openExistingForReading(setPath);
+             return saveVoice(setPath, voices[1].start, length, path);
+         },
+         setPath + ": in use by another program"},
         {"ReadErrorHalfWay",
          [&] {
              FileHandle set(std::make_unique<SplitTransferFile>(voices[1].bytes, std::vector<std::size_t>{},
-                                                                static_cast<std::int64_t>(kCopyChunk + 10)));
+                                                                static_cast<std::int64_t>(kCopyChunk + 10)),
+                            "split.arc");
              return saveVoice(set, length, path);
-         }},
+         },
+         "split.arc: input/output error"},
         {"DiskFull",
          [&] {
              // Writes past the limit fail with EFBIG, as on a full disk, once SIGXFSZ no longer kills.
@@ -129,29 +138,55 @@ TEST_F(VoiceSaverTest, FailureKeepsTheOlderFileAndLeavesNoTemporaryFile)
              rlimit limited = previous;
              limited.rlim_cur = 64 * 1024;
              setrlimit(RLIMIT_FSIZE, &limited);
-             const bool saved = save(1, path);
+             FileResult<void> saved = saveVoice(setPath, voices[1].start, length, path);
              setrlimit(RLIMIT_FSIZE, &previous);
              std::signal(SIGXFSZ, previousHandler);
              return saved;
-         }},
+         },
+         "the file would pass the size limit"},
+        {"Cancelled",
+         [&] { return saveVoice(setPath, voices[1].start, length, path, [](std::uint64_t) { return false; }); },
+         "cancelled"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary) << older;
-        EXPECT_FALSE(c.save());
+        const FileResult<void> saved = c.save();
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.error().describe().ends_with(c.described)) << saved.error().describe();
         EXPECT_EQ(readWholeFile(path), older);
         EXPECT_EQ(outNames(), std::set<std::string>{"00001.wav"});
     }
 }
 
-TEST_F(VoiceSaverTest, UnwritablePlaceFailsAndLeavesNoTemporaryFile)
+TEST_F(VoiceSaverTest, UnwritablePlaceFailsWithTheReasonAndLeavesNoTemporaryFile)
 {
-    std::filesystem::create_directory(voiceFilePath(out, 0));
-    EXPECT_FALSE(save(0, voiceFilePath(out, 0))) << "a folder where the file should go";
-    EXPECT_TRUE(std::filesystem::is_directory(voiceFilePath(out, 0)));
+    const std::string folderInTheWay = voiceFilePath(out, 0);
+    std::filesystem::create_directory(folderInTheWay);
+    const FileResult<void> ontoFolder = saveVoice(setPath, voices[0].start, 144, folderInTheWay);
+    ASSERT_FALSE(ontoFolder) << "a folder where the file should go";
+    EXPECT_EQ(ontoFolder.error().describe(), folderInTheWay + ": it is a folder");
+    EXPECT_TRUE(std::filesystem::is_directory(folderInTheWay));
     EXPECT_EQ(outNames(), std::set<std::string>{"00001.wav"});
-    EXPECT_FALSE(save(0, voiceFilePath(out + "/missing", 0))) << "a folder that does not exist";
+
+    const std::string inMissing = voiceFilePath(out + "/missing", 0);
+    const FileResult<void> intoMissing = saveVoice(setPath, voices[0].start, 144, inMissing);
+    ASSERT_FALSE(intoMissing);
+    EXPECT_EQ(intoMissing.error().kind(), FileErrorKind::FolderMissing);
+    EXPECT_EQ(intoMissing.error().reason(), "the folder does not exist");
     EXPECT_FALSE(std::filesystem::exists(out + "/missing"));
+}
+
+TEST_F(VoiceSaverTest, ProgressIsToldTheBytesCopied)
+{
+    std::vector<std::uint64_t> told;
+    const auto length = static_cast<std::uint32_t>(voices[1].bytes.size());
+    ASSERT_TRUE(saveVoice(setPath, voices[1].start, length, voiceFilePath(out, 1), [&told](std::uint64_t copied) {
+        told.push_back(copied);
+        return true;
+    }));
+    EXPECT_EQ(told, (std::vector<std::uint64_t>{kCopyChunk, length})) << "once for each chunk";
+    EXPECT_TRUE(readWholeFile(voiceFilePath(out, 1)) == voices[1].bytes);
 }
 
 } // namespace

@@ -44,13 +44,13 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    sonavik::deleteFile(m_tempVoicePath);
+    (void)sonavik::deleteFile(m_tempVoicePath);
 }
 
 void TfrmMain::FormClose()
 {
     sonavik::releasePlayer(*mp);
-    sonavik::deleteFile(m_tempVoicePath);
+    (void)sonavik::deleteFile(m_tempVoicePath);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -101,15 +101,30 @@ void TfrmMain::mnuExitClick()
 void TfrmMain::LoadVoice()
 {
     const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
+    noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
-    if (sonavik::loadVoice(*mp, m_tempVoicePath, voice, showStep))
+    const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoicePath, voice, showStep);
+    if (loaded)
         bLoaded = 1;
+    else
+        noteVoiceFailure(nCurrent, loaded.error());
 }
 
 void TfrmMain::showStatus(const std::string& text)
 {
     lblStatus->setText(QString::fromStdString(text));
     lblStatus->repaint();
+}
+
+void TfrmMain::noteFailure(const std::string& detail)
+{
+    m_lastFailure = detail;
+    lblStatus->setToolTip(QString::fromStdString(detail));
+}
+
+void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)
+{
+    noteFailure("Voice " + std::to_string(index + 1) + ": " + error.describe());
 }
 
 void TfrmMain::connectHandlers()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file/FileHandle.h"
+#include "platform/file/FileResult.h"
 #include "platform/media/MediaPlayer.h"
 #include "playback/TempVoiceFile.h"
 #include "ui/exchange/DialogExchange.h"
@@ -106,7 +108,7 @@ public:
     bool SaveVoice(std::uint32_t i);
 
     // Opens the set file that the open command scans; tests put a file of their own in its place.
-    using SetOpener = std::function<sonavik::FileHandle(const std::string& path)>;
+    using SetOpener = std::function<sonavik::FileResult<sonavik::FileHandle>(const std::string& path)>;
     void setSetOpener(SetOpener opener) { m_openSet = std::move(opener); }
 
     // The open command's steps after its dialog: scans the file at `path` (any
@@ -115,6 +117,11 @@ public:
     // Runs openVoiceSet once the current event is done, unless by then the
     // window has closed or the open button is disabled (a scan or a play began).
     void queueOpen(const std::string& path);
+
+    // What went wrong in the last open, load or save that failed, for the
+    // status line's tooltip: which voice and why ("Voice 2: /a/00002.wav: the
+    // disk is full"). Empty when the last such command succeeded.
+    const std::string& lastFailure() const { return m_lastFailure; }
 
     // The scan's time, so that tests can stand in for a slow disk.
     void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
@@ -135,6 +142,8 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
+    void noteFailure(const std::string& detail);
+    void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
     bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
@@ -156,6 +165,7 @@ private:
     sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
     // Chosen once, so that the start, every load and the end use the same file.
     const std::string m_tempVoicePath = sonavik::tempVoicePath();
+    std::string m_lastFailure;
 };
 
 extern TfrmMain* frmMain;

@@ -27,13 +27,15 @@ void TfrmMain::openVoiceSet(const std::string& path)
     showScanningButtons();
     bCancel = 0;
 
-    sonavik::FileHandle file = m_openSet(path);
+    sonavik::FileResult<sonavik::FileHandle> file = m_openSet(path);
     sonavik::ScanResult result;
     int shownPercent = -1;
-    if (file.isOpen())
+    noteFailure(file ? std::string() : file.error().describe());
+    if (file)
         result = sonavik::scanVoices(
-            file, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
-    file.close();
+            *file, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
+    if (file)
+        (void)file->close();
     endScan(result, path);
 }
 

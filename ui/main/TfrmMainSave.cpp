@@ -26,6 +26,7 @@ void TfrmMain::mnuExtractClick()
         nFirst = 0;
         nLast = static_cast<std::int32_t>(nVoices - 1);
     }
+    noteFailure({});
     const auto last = static_cast<std::uint32_t>(nLast);
     std::uint32_t i = static_cast<std::uint32_t>(nFirst);
     while (i <= last && SaveVoice(i))
@@ -37,9 +38,12 @@ void TfrmMain::mnuExtractClick()
 bool TfrmMain::SaveVoice(std::uint32_t i)
 {
     showStatus("Voice " + std::to_string(i + 1) + "を保存中...");
-    if (sonavik::saveVoice(strVoiceSet, dwStart[i], dwLength[i], sonavik::voiceFilePath(strSaveDir, i)))
+    const sonavik::FileResult<void> saved =
+        sonavik::saveVoice(strVoiceSet, dwStart[i], dwLength[i], sonavik::voiceFilePath(strSaveDir, i));
+    if (saved)
         return true;
     showStatus("音声の保存に失敗しました");
+    noteVoiceFailure(i, saved.error());
     return false;
 }
 

@@ -15,13 +15,32 @@ namespace {
 using test::readWholeFile;
 using test::TempDir;
 
-TEST(FileHandleTest, OpenExistingFailsForAMissingFile)
+TEST(FileHandleTest, FailuresCarryTheSystemsReasonAndThePath)
 {
     TempDir dir;
-    const FileHandle file = FileHandle::openExistingForReading(dir.path("missing"));
-    EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(file.openError(), OpenError::System);
-    EXPECT_EQ(errno, ENOENT);
+    const std::string missing = dir.path("missing");
+    const std::string file = dir.write("file", "x");
+    const struct {
+        const char* name;
+        FileResult<FileHandle> opened;
+        std::string described;
+    } cases[] = {
+        {"OpenMissing", FileHandle::openExistingForReading(missing),
+         missing + ": the file or its folder does not exist"},
+        {"CreateInMissingFolder", FileHandle::createAlwaysForReadWrite(missing + "/a.wav"),
+         missing + "/a.wav: the folder does not exist"},
+        {"CreateNewInMissingFolder", FileHandle::createNew(missing + "/a.wav"),
+         missing + "/a.wav: the folder does not exist"},
+        {"CreateNewOverAFile", FileHandle::createNew(file), file + ": file exists"},
+        {"CreateUnderAFile", FileHandle::createNew(file + "/a.wav"),
+         file + "/a.wav: a part of the path is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.opened);
+        EXPECT_EQ(c.opened.error().describe(), c.described);
+    }
+    EXPECT_EQ(deleteFile(missing).error().describe(), missing + ": the file or its folder does not exist");
 }
 
 class OpenSetPathTest : public ::testing::TestWithParam<test::SetKind> {};
@@ -31,43 +50,49 @@ TEST_P(OpenSetPathTest, OpensOnlyWhatHasAnEndAndNeverBlocks)
     const test::SetPath set(GetParam());
     if (set.path().empty())
         GTEST_SKIP() << "this machine gives no " << test::setKindName(GetParam()) << " to read";
-    FileHandle file = FileHandle::openExistingForReading(set.path());
-    EXPECT_EQ(file.openError(), set.expectedError());
-    ASSERT_EQ(file.isOpen(), set.opens());
-    if (!set.opens())
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path());
+    ASSERT_EQ(file.ok(), set.opens());
+    if (!set.opens()) {
+        EXPECT_EQ(file.error().kind(), set.expectedError());
+        EXPECT_EQ(file.error().path(), set.path());
         return;
-    EXPECT_EQ(file.size(), static_cast<std::int64_t>(test::setPathContent().size()));
+    }
+    EXPECT_EQ(*file->size(), static_cast<std::int64_t>(test::setPathContent().size()));
     std::string bytes(8, '\0');
-    EXPECT_EQ(file.read(bytes.data(), bytes.size()), bytes.size());
+    EXPECT_EQ(*file->read(bytes.data(), bytes.size()), bytes.size());
     EXPECT_EQ(bytes, test::setPathContent().substr(0, 8));
 }
 
 INSTANTIATE_TEST_SUITE_P(SetKinds, OpenSetPathTest, ::testing::ValuesIn(test::kSetKinds),
                          [](const auto& info) { return test::setKindName(info.param); });
 
+bool inUse(const FileResult<FileHandle>& opened)
+{
+    return !opened && opened.error().kind() == FileErrorKind::InUse;
+}
+
 TEST(FileHandleTest, OpenersShareTheFileWithNoOther)
 {
     TempDir dir;
     const std::string path = dir.write("set.arc", "voice bytes");
     {
-        FileHandle holder = FileHandle::openExistingForReading(path);
+        FileHandle holder = std::move(*FileHandle::openExistingForReading(path));
         ASSERT_TRUE(holder.isOpen());
-        EXPECT_EQ(FileHandle::openExistingForReading(path).openError(), OpenError::InUse);
-        EXPECT_EQ(errno, EWOULDBLOCK);
-        EXPECT_EQ(FileHandle::createAlwaysForReadWrite(path).openError(), OpenError::InUse);
+        EXPECT_TRUE(inUse(FileHandle::openExistingForReading(path)));
+        EXPECT_TRUE(inUse(FileHandle::createAlwaysForReadWrite(path)));
         EXPECT_EQ(readWholeFile(path), "voice bytes") << "a held file must not be emptied";
 
         // The lock moves with the handle; the moved-from one closes nothing.
         FileHandle taker = std::move(holder);
         EXPECT_FALSE(holder.isOpen());
-        holder.close();
-        EXPECT_FALSE(FileHandle::openExistingForReading(path).isOpen());
+        EXPECT_TRUE(holder.close());
+        EXPECT_TRUE(inUse(FileHandle::openExistingForReading(path)));
     }
-    EXPECT_TRUE(FileHandle::openExistingForReading(path).isOpen()) << "the destructor releases the file";
+    EXPECT_TRUE(FileHandle::openExistingForReading(path)) << "the destructor releases the file";
 
-    FileHandle closed = FileHandle::openExistingForReading(path);
-    closed.close();
-    EXPECT_TRUE(FileHandle::openExistingForReading(path).isOpen()) << "close releases the file";
+    FileHandle closed = std::move(*FileHandle::openExistingForReading(path));
+    EXPECT_TRUE(closed.close());
+    EXPECT_TRUE(FileHandle::openExistingForReading(path)) << "close releases the file";
 }
 
 TEST(FileHandleTest, CreateAlwaysEmptiesTheFileAndAppliesTheUmask)
@@ -75,21 +100,21 @@ TEST(FileHandleTest, CreateAlwaysEmptiesTheFileAndAppliesTheUmask)
     TempDir dir;
     const std::string path = dir.write("out.wav", "an older, longer content");
     const mode_t oldMask = ::umask(027);
-    FileHandle file = FileHandle::createAlwaysForReadWrite(path);
+    FileResult<FileHandle> file = FileHandle::createAlwaysForReadWrite(path);
     ::umask(oldMask);
-    ASSERT_TRUE(file.isOpen());
-    EXPECT_EQ(file.size(), 0);
-    EXPECT_EQ(file.write("RIFF", 4), 4u);
-    EXPECT_EQ(file.seek(0, SeekFrom::Begin), 0);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file->size(), 0);
+    EXPECT_TRUE(file->write("RIFF", 4));
+    EXPECT_EQ(*file->seek(0, SeekFrom::Begin), 0);
     char back[8] = {};
-    EXPECT_EQ(file.read(back, sizeof back), 4u);
+    EXPECT_EQ(*file->read(back, sizeof back), 4u);
     EXPECT_STREQ(back, "RIFF");
-    file.close();
+    EXPECT_TRUE(file->close());
     EXPECT_EQ(readWholeFile(path), "RIFF");
 
     const std::string created = dir.path("new.wav");
     ::umask(027);
-    EXPECT_TRUE(FileHandle::createAlwaysForReadWrite(created).isOpen());
+    EXPECT_TRUE(FileHandle::createAlwaysForReadWrite(created));
     ::umask(oldMask);
     EXPECT_EQ(std::filesystem::status(created).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
@@ -99,21 +124,21 @@ TEST(FileHandleTest, CreateAlwaysEmptiesTheFileAndAppliesTheUmask)
 TEST(FileHandleTest, SeekSizeAndPositionAreInBytesFromTheStart)
 {
     TempDir dir;
-    FileHandle file = FileHandle::openExistingForReading(dir.write("ten", "0123456789"));
-    EXPECT_EQ(file.seek(3, SeekFrom::Begin), 3);
-    EXPECT_EQ(file.size(), 10);
-    EXPECT_EQ(file.position(), 3) << "size leaves the position alone";
-    EXPECT_EQ(file.seek(2, SeekFrom::Current), 5);
-    EXPECT_EQ(file.seek(-4, SeekFrom::End), 6);
-    EXPECT_EQ(file.seek(-1, SeekFrom::Begin), -1);
-    EXPECT_EQ(file.position(), 6) << "a failed seek does not move";
+    FileHandle file = std::move(*FileHandle::openExistingForReading(dir.write("ten", "0123456789")));
+    EXPECT_EQ(*file.seek(3, SeekFrom::Begin), 3);
+    EXPECT_EQ(*file.size(), 10);
+    EXPECT_EQ(*file.position(), 3) << "size leaves the position alone";
+    EXPECT_EQ(*file.seek(2, SeekFrom::Current), 5);
+    EXPECT_EQ(*file.seek(-4, SeekFrom::End), 6);
+    EXPECT_EQ(file.seek(-1, SeekFrom::Begin).error().systemCode(), EINVAL);
+    EXPECT_EQ(*file.position(), 6) << "a failed seek does not move";
 
     char bytes[16] = {};
-    EXPECT_EQ(file.read(bytes, sizeof bytes), 4u) << "a read stops at the end of the file";
+    EXPECT_EQ(*file.read(bytes, sizeof bytes), 4u) << "a read stops at the end of the file";
     EXPECT_STREQ(bytes, "6789");
-    EXPECT_EQ(file.read(bytes, sizeof bytes), 0u);
-    EXPECT_EQ(file.seek(100, SeekFrom::Begin), 100) << "past the end, as the system allows";
-    EXPECT_EQ(file.read(bytes, sizeof bytes), 0u);
+    EXPECT_EQ(*file.read(bytes, sizeof bytes), 0u);
+    EXPECT_EQ(*file.seek(100, SeekFrom::Begin), 100) << "past the end, as the system allows";
+    EXPECT_EQ(*file.read(bytes, sizeof bytes), 0u);
 }
 
 TEST(FileHandleTest, AHandleThatIsNotOpenFailsEveryOperation)
@@ -121,11 +146,10 @@ TEST(FileHandleTest, AHandleThatIsNotOpenFailsEveryOperation)
     FileHandle file;
     char byte = 0;
     EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(file.size(), -1);
-    EXPECT_EQ(file.seek(0, SeekFrom::Begin), -1);
-    EXPECT_EQ(file.position(), -1);
-    EXPECT_EQ(file.read(&byte, 1), 0u);
-    EXPECT_EQ(file.write(&byte, 1), 0u);
+    for (const FileError& error : {file.size().error(), file.seek(0, SeekFrom::Begin).error(), file.position().error(),
+                                   file.read(&byte, 1).error(), file.write(&byte, 1).error(), file.flush().error()})
+        EXPECT_EQ(error.systemCode(), EBADF);
+    EXPECT_TRUE(file.close());
 }
 
 TEST(FileHandleTest, DeleteFileRemovesAnExistingFileOnly)
@@ -134,7 +158,7 @@ TEST(FileHandleTest, DeleteFileRemovesAnExistingFileOnly)
     const std::string path = dir.write("svk_tmp.wav", "x");
     EXPECT_TRUE(deleteFile(path));
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(deleteFile(path));
+    EXPECT_EQ(deleteFile(path).error().systemCode(), ENOENT);
 }
 
 TEST(FileHandleTest, ExecutablePathNamesThisProgram)

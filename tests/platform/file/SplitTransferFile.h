@@ -27,7 +27,7 @@ public:
     {
     }
 
-    ssize_t readSome(void* buffer, std::size_t count) override
+    RawResult readSome(void* buffer, std::size_t count) override
     {
         std::size_t n = 0;
         if (!nextLimit(count, n))
@@ -39,10 +39,10 @@ public:
         if (n > 0)
             std::memcpy(buffer, m_content.data() + m_position, n);
         m_position += static_cast<std::int64_t>(n);
-        return static_cast<ssize_t>(n);
+        return {static_cast<std::int64_t>(n), 0};
     }
 
-    ssize_t writeSome(const void* data, std::size_t count) override
+    RawResult writeSome(const void* data, std::size_t count) override
     {
         std::size_t n = 0;
         if (!nextLimit(count, n))
@@ -52,10 +52,10 @@ public:
             m_content.resize(end);
         std::memcpy(m_content.data() + m_position, data, n);
         m_position += static_cast<std::int64_t>(n);
-        return static_cast<ssize_t>(n);
+        return {static_cast<std::int64_t>(n), 0};
     }
 
-    std::int64_t seek(std::int64_t offset, SeekFrom from) override
+    RawResult seek(std::int64_t offset, SeekFrom from) override
     {
         const std::int64_t base = from == SeekFrom::Begin ? 0
             : from == SeekFrom::Current                   ? m_position
@@ -63,7 +63,7 @@ public:
         if (offset < -base)
             return fail(EINVAL);
         m_position = base + offset;
-        return m_position;
+        return {m_position, 0};
     }
 
     int transfers() const { return m_transfers; }
@@ -80,11 +80,7 @@ private:
         return step != 0;
     }
 
-    static int fail(int error)
-    {
-        errno = error;
-        return -1;
-    }
+    static RawResult fail(int error) { return RawResult::failed(error); }
 
     std::string m_content;
     std::vector<std::size_t> m_pattern;
