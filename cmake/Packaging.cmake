@@ -4,14 +4,17 @@
 # the Japanese font and Qt's Japanese texts are named here, as no library
 # links them.
 #
-# Who publishes the package sets these three; the defaults name no one (the
+# Who publishes the package sets these; the defaults name no one (the
 # .example domain is reserved) and lintian says so of the maintainer.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sonavik maintainers <sonavik@localhost>"
     CACHE STRING "The Debian package's maintainer: name <address>")
 set(SONAVIK_HOMEPAGE "https://sonavik.example"
     CACHE STRING "The web address where Sonavik is published")
-set(SONAVIK_SCREENSHOT_URL "${SONAVIK_HOMEPAGE}/docs/main-window.png"
-    CACHE STRING "The web address of docs/main-window.png, for software centres")
+set(SONAVIK_SCREENSHOT_URL ""
+    CACHE STRING "The web address of docs/main-window.png, for software centres; empty: beside the homepage")
+if(NOT SONAVIK_SCREENSHOT_URL)
+  set(SONAVIK_SCREENSHOT_URL "${SONAVIK_HOMEPAGE}/docs/main-window.png")
+endif()
 set(SONAVIK_APPSTREAM_ID "example.sonavik.Sonavik"
     CACHE STRING "The AppStream component id: the publisher's domain reversed, then Sonavik")
 
