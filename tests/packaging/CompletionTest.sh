@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Completes partial sonavik-cli command lines with the bash and fish completions,
-# as a Tab would, and compares what they offer with a table; the commands and
-# options they must offer are also read from the program's own usage, which
-# zsh's table of commands must match too.
+# Completes partial sonavik-cli command lines with the bash, zsh and fish
+# completions, as a Tab would, and compares what they offer with a table; the
+# commands and options they must offer are also read from the program's own usage.
 # usage: CompletionTest.sh SONAVIK-CLI COMPLETION-FOLDER
 set -euo pipefail
 cli=$1
 completions=$(cd "$2" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -38,9 +38,14 @@ fish_offers() {
     cut -f1 | sed 's,/$,,' | sort | xargs
 }
 
+# The words zsh offers for LINE, from its line editor on a pseudo-terminal.
+zsh_offers() {
+  timeout 30 zsh -f "$here/ZshOffers.zsh" "$completions" "$1" | sort -u | xargs
+}
+
 expect() {
   local line=$1 wanted=$2 shell offered
-  for shell in bash fish; do
+  for shell in bash zsh fish; do
     offered=$("${shell}_offers" "$line")
     if [ "$offered" != "$wanted" ]; then
       echo "FAIL: $shell completes '$line' to '$offered', not '$wanted'" >&2
@@ -73,14 +78,6 @@ for command in $commands; do
   expect "sonavik-cli $command -" "$(grep -E "sonavik-cli $command( |$)" <<<"$usage" |
     grep -oE -- '--[a-z-]+' | sort -u | xargs)"
 done
-
-# Zsh's completion runs only inside its line editor: its tables are read instead.
-zsh -n "$completions/_sonavik-cli"
-zsh_commands=$(grep -oE "^  '[a-z]+:" "$completions/_sonavik-cli" | tr -d " ':" | sort | xargs)
-if [ "$zsh_commands" != "$commands" ]; then
-  echo "FAIL: zsh completes the commands '$zsh_commands', not '$commands'" >&2
-  failures=$((failures + 1))
-fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "the completions offer what sonavik-cli takes"
