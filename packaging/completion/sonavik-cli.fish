@@ -8,7 +8,9 @@ function __sonavik_cli_argument_kind
     set -l words (commandline -opc)
     set -l arguments (string match -v -- '-*' $words[3..-1])
     switch $words[2]
-        case list play
+        case list
+            set -f kinds file
+        case play
             set -f kinds file number
         case extract
             set -f kinds file dir number number
