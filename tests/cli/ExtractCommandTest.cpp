@@ -181,9 +181,13 @@ TEST_F(ExtractCommandTest, FullDiskEndsTheSaveAndKeepsTheOlderFile)
     EXPECT_EQ(saved(), expected);
 }
 
+// The voices are saved as the scan finds them; the bar shows how far the scan is.
 TEST_F(ExtractCommandTest, ShowsProgressOnATerminal)
 {
-    const CliRun run = runCliOnTerminal({"extract", setPath, out});
+    std::string set;
+    for (const std::string& voice : voices)
+        set += junk(100000) + voice;
+    const CliRun run = runCliOnTerminal({"extract", dir.write("spread.arc", set), out});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("saving ["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" 80%"), std::string::npos) << run.err;
@@ -194,8 +198,9 @@ TEST(CliHelpTest, ListsTheCommands)
 {
     const CliRun run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* command : {"list FILE", "play FILE NUMBER", "extract FILE DIR [FIRST [LAST]]"})
-        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    for (const char* text : {"list [--long | --json] [--wide] FILE", "play [--wide] FILE NUMBER",
+                             "extract [--wide] FILE DIR [FIRST [LAST]]", "  --long ", "  --json ", "  --wide "})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
 } // namespace

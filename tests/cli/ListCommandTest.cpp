@@ -25,15 +25,16 @@ TEST(ListCommandTest, PrintsNumberStartAndLengthOfEachVoice)
     EXPECT_EQ(run.err, "") << "no progress bar when errors do not go to a terminal";
 }
 
-TEST(ListCommandTest, PrintsNothingForAFileWithoutVoices)
+TEST(ListCommandTest, SaysOnStderrWhenAFileHoldsNoVoices)
 {
     TempDir dir;
     for (const std::string& content : {std::string(), junk(20000)}) {
         SCOPED_TRACE(content.size());
-        const CliRun run = runCli({"list", dir.write("plain.bin", content)});
+        const std::string path = dir.write("plain.bin", content);
+        const CliRun run = runCli({"list", path});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, "sonavik-cli: " + path + " holds no voices\n");
     }
 }
 
@@ -99,7 +100,7 @@ TEST(ListCommandTest, FailsWhenTheListCannotBeWritten)
     EXPECT_NE(run.err.find("cannot write the output: No space left on device"), std::string::npos) << run.err;
 }
 
-TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
+TEST(ListCommandTest, ListsPastTheWindowsLimit)
 {
     TempDir dir;
     std::string content;
@@ -108,10 +109,10 @@ TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
     const CliRun run = runCli({"list", dir.write("many.arc", content)});
     EXPECT_EQ(run.exitCode, 0);
     const std::string lastLine =
-        std::to_string(kVoiceCapacity) + " " + std::to_string((kVoiceCapacity - 1) * 16) + " 16\n";
+        std::to_string(kVoiceCapacity + 1) + " " + std::to_string(kVoiceCapacity * 16) + " 16\n";
     ASSERT_GE(run.out.size(), lastLine.size());
     EXPECT_EQ(run.out.substr(run.out.size() - lastLine.size()), lastLine);
-    EXPECT_NE(run.err.find("65536"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(ListCommandTest, ShowsProgressOnATerminal)
