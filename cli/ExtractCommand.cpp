@@ -96,7 +96,7 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
     // An empty folder name would put the files in the root; it means the working folder.
     Extraction extraction(set, dir.empty() ? "." : dir, wanted);
     ScanOptions options = cliScanOptions(wide);
-    options.onHit = [&extraction](const VoiceHit& hit) { extraction.take(hit); };
+    options.onHit = [&extraction](const VoiceHit& hit, std::span<const std::byte>) { extraction.take(hit); };
     ProgressBar bar("saving");
     const ScanResult scan = scanVoices(
         set,

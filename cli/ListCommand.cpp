@@ -31,37 +31,47 @@ std::string documentTail(std::uint64_t voices, const std::string& error)
 class VoicePrinter {
 public:
     VoicePrinter(FileHandle& set, ListFormat format, std::uint64_t setSize, ProgressBar& bar)
-        : m_set(set), m_format(format), m_widths(rowWidths(setSize)), m_bar(bar)
+        : m_set(set), m_format(format), m_setSize(setSize), m_widths(rowWidths(setSize)), m_bar(bar)
     {
     }
 
-    void print(const VoiceHit& hit)
+    void print(const VoiceHit& hit, std::span<const std::byte> held)
     {
         ++m_number;
         // The bar is drawn again with the next percentage, below what was printed.
         m_bar.clear();
-        std::fputs(text(hit).c_str(), stdout);
+        m_line.clear();
+        appendText(hit, held);
+        std::fwrite(m_line.data(), 1, m_line.size(), stdout);
     }
 
     std::uint64_t printed() const { return m_number; }
 
 private:
-    std::string text(const VoiceHit& hit)
+    void appendText(const VoiceHit& hit, std::span<const std::byte> held)
     {
-        if (m_format == ListFormat::Plain)
-            return plainRow(m_number, hit);
-        SetVoiceBytes bytes(m_set, hit.start, hit.length);
+        if (m_format == ListFormat::Plain) {
+            appendPlainRow(m_line, m_number, hit);
+            return;
+        }
+        SetVoiceBytes bytes(m_set, m_setSize, hit.start, hit.length, held);
         const VoiceDetails details = readVoiceDetails(bytes);
-        if (m_format == ListFormat::Long)
-            return longRow(m_number, hit, details, m_widths);
-        return (m_number == 1 ? "\n" : ",\n") + voiceJson(m_number, hit, details);
+        if (m_format == ListFormat::Long) {
+            appendLongRow(m_line, m_number, hit, details, m_widths);
+            return;
+        }
+        m_line.append(m_number == 1 ? "\n" : ",\n");
+        appendVoiceJson(m_line, m_number, hit, details);
     }
 
     FileHandle& m_set;
     ListFormat m_format;
+    std::uint64_t m_setSize;
     RowWidths m_widths;
     ProgressBar& m_bar;
     std::uint64_t m_number = 0;
+    // One buffer for every voice's text.
+    std::string m_line;
 };
 
 std::optional<std::uint64_t> sizeOf(FileHandle& set)
@@ -92,7 +102,7 @@ int runList(FileHandle& set, const std::string& setPath, const ListOptions& opti
     ProgressBar bar("scanning");
     VoicePrinter printer(set, options.format, size.value_or(0), bar);
     ScanOptions scanOptions = cliScanOptions(options.wide);
-    scanOptions.onHit = [&printer](const VoiceHit& hit) { printer.print(hit); };
+    scanOptions.onHit = [&printer](const VoiceHit& hit, std::span<const std::byte> held) { printer.print(hit, held); };
     const ScanResult result = scanVoices(
         set,
         [&bar](int percent) {

@@ -67,7 +67,7 @@ std::optional<VoiceHit> findVoice(const std::string& setPath, std::uint64_t want
     ScanOptions options = cliScanOptions(wide);
     options.limit = wanted;
     std::optional<VoiceHit> last;
-    options.onHit = [&last](const VoiceHit& hit) { last = hit; };
+    options.onHit = [&last](const VoiceHit& hit, std::span<const std::byte>) { last = hit; };
     const ScanResult scan = scanVoices(
         set, [](int) { return true; }, options);
     if (scan.found == wanted)

@@ -3,9 +3,10 @@
 
 #include "cli/JsonText.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <vector>
+#include <string_view>
 
 namespace sonavik {
 
@@ -18,6 +19,7 @@ constexpr int kChannelsWidth = 2;
 constexpr int kBitsWidth = 2;
 constexpr int kFramesWidth = 10;
 constexpr int kDurationWidth = 10;
+constexpr std::string_view kGap = "  ";
 
 int digitsOf(std::uint64_t value)
 {
@@ -27,34 +29,67 @@ int digitsOf(std::uint64_t value)
     return digits;
 }
 
-template<class Integer> std::string textOf(const std::optional<Integer>& value)
+// Right-aligned in `width`, or as wide as it is.
+void appendRight(std::string& out, std::string_view text, int width)
 {
-    return value ? std::to_string(*value) : "-";
+    out.append(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))), ' ');
+    out.append(text);
 }
 
-std::string durationText(std::optional<double> seconds)
+void appendLeft(std::string& out, std::string_view text, int width)
 {
-    if (!seconds)
-        return "-";
+    out.append(text);
+    out.append(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))), ' ');
+}
+
+void appendNumber(std::string& out, std::uint64_t value, int width = 0)
+{
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    appendRight(out, {digits.data(), static_cast<std::size_t>(end - digits.data())}, width);
+}
+
+template<class Integer>
+void appendNumberOr(std::string& out, const std::optional<Integer>& value, int width, std::string_view none)
+{
+    if (value)
+        appendNumber(out, *value, width);
+    else
+        appendRight(out, none, width);
+}
+
+void appendDuration(std::string& out, std::optional<double> seconds)
+{
+    if (!seconds) {
+        appendRight(out, "-", kDurationWidth);
+        return;
+    }
     const auto milliseconds = static_cast<std::uint64_t>(std::llround(*seconds * 1000));
-    std::vector<char> text(32);
-    std::snprintf(text.data(), text.size(), "%llu:%02llu.%03llu", static_cast<unsigned long long>(milliseconds / 60000),
-                  static_cast<unsigned long long>(milliseconds / 1000 % 60),
-                  static_cast<unsigned long long>(milliseconds % 1000));
-    return text.data();
+    std::string text;
+    appendNumber(text, milliseconds / 60000);
+    text += ':';
+    text += static_cast<char>('0' + milliseconds / 10000 % 6);
+    text += static_cast<char>('0' + milliseconds / 1000 % 10);
+    text += '.';
+    appendRight(text, std::to_string(1000 + milliseconds % 1000).substr(1), 3);
+    appendRight(out, text, kDurationWidth);
 }
 
-std::string padded(const std::string& text, int width, bool left = false)
+void appendField(std::string& out, std::string_view name)
 {
-    const auto gap = static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size())));
-    return left ? text + std::string(gap, ' ') : std::string(gap, ' ') + text;
+    out.append(", \"").append(name).append("\": ");
 }
 
 } // namespace
 
-std::string plainRow(std::uint64_t number, const VoiceHit& hit)
+void appendPlainRow(std::string& out, std::uint64_t number, const VoiceHit& hit)
 {
-    return std::to_string(number) + " " + std::to_string(hit.start) + " " + std::to_string(hit.length) + "\n";
+    appendNumber(out, number);
+    out += ' ';
+    appendNumber(out, hit.start);
+    out += ' ';
+    appendNumber(out, hit.length);
+    out += '\n';
 }
 
 RowWidths rowWidths(std::uint64_t setSize)
@@ -63,27 +98,55 @@ RowWidths rowWidths(std::uint64_t setSize)
     return {widest, widest, std::min(widest, digitsOf(UINT32_MAX))};
 }
 
-std::string longRow(std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details, RowWidths widths)
+void appendLongRow(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details,
+                   RowWidths widths)
 {
-    const std::string codec = details.codec.empty() ? "-" : details.codec;
-    return padded(std::to_string(number), widths.number) + "  " + padded(std::to_string(hit.start), widths.start) +
-        "  " + padded(std::to_string(hit.length), widths.length) + "  " + padded(codec, kCodecWidth, true) + "  " +
-        padded(textOf(details.sampleRate), kRateWidth) + "  " + padded(textOf(details.channels), kChannelsWidth) +
-        "  " + padded(textOf(details.bitsPerSample), kBitsWidth) + "  " + padded(textOf(details.frames), kFramesWidth) +
-        "  " + padded(durationText(details.seconds), kDurationWidth) + "  " +
-        (details.playable ? "yes" : details.error) + "\n";
+    appendNumber(out, number, widths.number);
+    out.append(kGap);
+    appendNumber(out, hit.start, widths.start);
+    out.append(kGap);
+    appendNumber(out, hit.length, widths.length);
+    out.append(kGap);
+    appendLeft(out, details.codec.empty() ? "-" : details.codec, kCodecWidth);
+    out.append(kGap);
+    appendNumberOr(out, details.sampleRate, kRateWidth, "-");
+    out.append(kGap);
+    appendNumberOr(out, details.channels, kChannelsWidth, "-");
+    out.append(kGap);
+    appendNumberOr(out, details.bitsPerSample, kBitsWidth, "-");
+    out.append(kGap);
+    appendNumberOr(out, details.frames, kFramesWidth, "-");
+    out.append(kGap);
+    appendDuration(out, details.seconds);
+    out.append(kGap).append(details.playable ? "yes" : details.error).append("\n");
 }
 
-std::string voiceJson(std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details)
+void appendVoiceJson(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details)
 {
-    return "{\"number\": " + std::to_string(number) + ", \"offset\": " + std::to_string(hit.start) +
-        ", \"length\": " + std::to_string(hit.length) + ", \"format_tag\": " + jsonInteger(details.formatTag) +
-        ", \"codec\": " + jsonStringOrNull(details.codec) + ", \"sample_rate\": " + jsonInteger(details.sampleRate) +
-        ", \"channels\": " + jsonInteger(details.channels) +
-        ", \"bits_per_sample\": " + jsonInteger(details.bitsPerSample) +
-        ", \"frames\": " + jsonInteger(details.frames) + ", \"seconds\": " + jsonDouble(details.seconds) +
-        ", \"playable\": " + (details.playable ? "true" : "false") + ", \"error\": " + jsonStringOrNull(details.error) +
-        "}";
+    out.append("{\"number\": ");
+    appendNumber(out, number);
+    appendField(out, "offset");
+    appendNumber(out, hit.start);
+    appendField(out, "length");
+    appendNumber(out, hit.length);
+    appendField(out, "format_tag");
+    appendNumberOr(out, details.formatTag, 0, "null");
+    appendField(out, "codec");
+    out.append(jsonStringOrNull(details.codec));
+    appendField(out, "sample_rate");
+    appendNumberOr(out, details.sampleRate, 0, "null");
+    appendField(out, "channels");
+    appendNumberOr(out, details.channels, 0, "null");
+    appendField(out, "bits_per_sample");
+    appendNumberOr(out, details.bitsPerSample, 0, "null");
+    appendField(out, "frames");
+    appendNumberOr(out, details.frames, 0, "null");
+    appendField(out, "seconds");
+    out.append(jsonDouble(details.seconds));
+    appendField(out, "playable");
+    out.append(details.playable ? "true" : "false");
+    appendField(out, "error");
+    out.append(jsonStringOrNull(details.error)).append("}");
 }
 
 } // namespace sonavik

@@ -9,10 +9,11 @@
 
 namespace sonavik {
 
-// The lines `list` prints for voice `number` (1-based), each with its newline.
+// The text `list` prints for voice `number` (1-based), appended to `out`, so
+// that one buffer serves every voice of a long list.
 
-// "number start length".
-std::string plainRow(std::uint64_t number, const VoiceHit& hit);
+// "number start length" and a newline.
+void appendPlainRow(std::string& out, std::uint64_t number, const VoiceHit& hit);
 
 // The widths of a long row's first three columns, which the set's size bounds,
 // so that rows written as the scan goes line up.
@@ -24,10 +25,12 @@ struct RowWidths {
 RowWidths rowWidths(std::uint64_t setSize);
 
 // number, start, length, encoding, rate, channels, bits, frames, duration
-// (m:ss.mmm), then "yes" or why the player refuses it; "-" where nothing applies.
-std::string longRow(std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details, RowWidths widths);
+// (m:ss.mmm), then "yes" or why the player refuses it, and a newline; "-"
+// where nothing applies.
+void appendLongRow(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details,
+                   RowWidths widths);
 
-// The voice as one JSON object (no newline): every field, null where nothing applies.
-std::string voiceJson(std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details);
+// The voice as one JSON object, no newline: every field, null where nothing applies.
+void appendVoiceJson(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details);
 
 } // namespace sonavik

@@ -194,6 +194,22 @@ TEST_F(ExtractCommandTest, ShowsProgressOnATerminal)
     EXPECT_EQ(saved(), filesOf({1, 2, 3, 4, 5}));
 }
 
+TEST_F(ExtractCommandTest, NamesPast99999KeepAllTheirDigits)
+{
+    std::string set;
+    for (int i = 0; i < 100000; ++i)
+        set += riffHeader(8);
+    const std::string junkFirst = waveAfterChunks(chunk("LIST", "INFO" + junk(9)), junk(20));
+    set += junkFirst;
+    const std::string path = dir.write("many.arc", set);
+    EXPECT_EQ(runCli({"extract", path, out, "99999"}).exitCode, 0);
+    const CliRun wide = runCli({"extract", "--wide", path, out, "100000", "100002"});
+    EXPECT_EQ(wide.exitCode, 0) << wide.err;
+    EXPECT_EQ(saved(),
+              (std::map<std::string, std::string>{
+                  {"99999.wav", riffHeader(8)}, {"100000.wav", riffHeader(8)}, {"100001.wav", junkFirst}}));
+}
+
 TEST(CliHelpTest, ListsTheCommands)
 {
     const CliRun run = runCli({"--help"});

@@ -115,6 +115,31 @@ TEST(ListCommandTest, ListsPastTheWindowsLimit)
     EXPECT_EQ(run.err, "");
 }
 
+std::string smallVoices(std::size_t count)
+{
+    std::string set;
+    set.reserve(count * 54);
+    for (std::size_t i = 0; i < count; ++i)
+        set += wave(10);
+    return set;
+}
+
+TEST(ListCommandTest, MemoryStaysFlatWhateverTheCountOfVoices)
+{
+    TempDir dir;
+    const std::string few = dir.write("few.arc", smallVoices(1000));
+    const std::string many = dir.write("many.arc", smallVoices(200000));
+    for (const char* format : {"--json", "--long"}) {
+        SCOPED_TRACE(format);
+        const long fewPeak = peakMemoryOfCli({"list", format, few});
+        const long manyPeak = peakMemoryOfCli({"list", format, many});
+        ASSERT_GT(fewPeak, 0);
+        ASSERT_GT(manyPeak, 0);
+        // 200,000 hits kept would take 3 MiB at the least, their details far more.
+        EXPECT_LT(manyPeak, fewPeak + 1024) << "KiB of 1,000 voices: " << fewPeak;
+    }
+}
+
 TEST(ListCommandTest, ShowsProgressOnATerminal)
 {
     TempDir dir;
