@@ -77,15 +77,15 @@ bool writeLargeSet(const std::string& path)
     return static_cast<bool>(out.flush());
 }
 
-// 100,000 small voices back to back, nine in ten 16-bit PCM of 1 KiB, one in
-// ten IMA ADPCM, whose length only its decoder tells.
-bool writeSmallVoices(const std::string& path)
+// 100,000 small voices back to back: 16-bit PCM of 1 KiB, with every
+// `adpcmEvery`-th one (0: none) IMA ADPCM, whose length only its decoder tells.
+bool writeSmallVoices(const std::string& path, int adpcmEvery)
 {
     const std::string pcm = pcmHeader(1024) + std::string(1024, '\x11');
     const std::string adpcm = samplegen::encodeWave(samplegen::Codec::ImaAdpcm, 22050, 1, tone(2000));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (int i = 0; i < 100000; ++i)
-        out << (i % 10 == 9 ? adpcm : pcm);
+    for (int i = 1; i <= 100000; ++i)
+        out << (adpcmEvery > 0 && i % adpcmEvery == 0 ? adpcm : pcm);
     return static_cast<bool>(out.flush());
 }
 
@@ -179,15 +179,18 @@ int main(int argc, char** argv)
     const std::string cli = argv[1];
     const bench::BenchFolder folder(argc - 1, argv + 1, "sonavik-list-bench");
     const std::string large = (folder.path() / "list-1gib-300.arc").string();
-    const std::string small = (folder.path() / "list-100000-small.arc").string();
+    const std::string small = (folder.path() / "list-100000-pcm.arc").string();
+    const std::string mixed = (folder.path() / "list-100000-mixed.arc").string();
     std::error_code error;
     if ((std::filesystem::file_size(large, error) != 1ull << 30 && !writeLargeSet(large)) ||
-        (!std::filesystem::exists(small) && !writeSmallVoices(small))) {
+        (!std::filesystem::exists(small) && !writeSmallVoices(small, 0)) ||
+        (!std::filesystem::exists(mixed) && !writeSmallVoices(mixed, 10))) {
         std::printf("cannot write the sets in %s\n", folder.path().c_str());
         return 1;
     }
     compareWithPlainList(cli, "1 GiB of random bytes with 300 voices", large);
-    compareWithPlainList(cli, "100,000 small voices (1 in 10 IMA ADPCM)", small);
+    compareWithPlainList(cli, "100,000 small PCM voices", small);
+    compareWithPlainList(cli, "100,000 small voices, 1 in 10 IMA ADPCM", mixed);
     measureMemory(cli, folder.path().string());
     return 0;
 }
