@@ -50,8 +50,9 @@ bool isCanonicalWidth(std::uint16_t format, std::uint16_t bits)
 
 std::optional<std::uint64_t> framesOfPlainHeader(const WaveHeader& header)
 {
-    const bool canonical = isCanonicalWidth(header.format, header.bitsPerSample) && header.rate > 0 &&
-        header.channels > 0 && header.channels <= kMaxChannels &&
+    // An extensible header's sub-format is more than its tag; libsndfile judges the rest.
+    const bool canonical = !header.extensible && isCanonicalWidth(header.format, header.bitsPerSample) &&
+        header.rate > 0 && header.channels > 0 && header.channels <= kMaxChannels &&
         header.blockAlign == header.channels * (header.bitsPerSample / 8);
     if (!canonical)
         return std::nullopt;

@@ -18,6 +18,7 @@ inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 struct WaveHeader {
     // The format tag; for WAVE_FORMAT_EXTENSIBLE the one its sub-format names.
     std::uint16_t format = 0;
+    bool extensible = false;
     std::uint16_t channels = 0;
     std::uint32_t rate = 0;
     std::uint16_t blockAlign = 0;
