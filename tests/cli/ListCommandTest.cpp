@@ -127,8 +127,10 @@ std::string smallVoices(std::size_t count)
 TEST(ListCommandTest, MemoryStaysFlatWhateverTheCountOfVoices)
 {
     TempDir dir;
-    const long fewPeak = peakMemoryOfCli({"list", "--json", dir.write("few.arc", smallVoices(1000))});
-    const long manyPeak = peakMemoryOfCli({"list", "--json", dir.write("many.arc", smallVoices(200000))});
+    const std::string few = dir.write("few.arc", smallVoices(1000));
+    const std::string many = dir.write("many.arc", smallVoices(200000));
+    const long fewPeak = peakMemoryOfCli({"list", "--json", few});
+    const long manyPeak = peakMemoryOfCli({"list", "--json", many});
     ASSERT_GT(fewPeak, 0);
     ASSERT_GT(manyPeak, 0);
     // 200,000 hits kept would take 3 MiB at the least, their details far more.
