@@ -30,5 +30,8 @@ complete -c sonavik-cli -n __sonavik_cli_at_command -a play -d 'Play one voice'
 complete -c sonavik-cli -n __sonavik_cli_at_command -a extract -d 'Save voices as numbered .wav files'
 complete -c sonavik-cli -n __sonavik_cli_at_command -l help -d 'Print the usage'
 complete -c sonavik-cli -n __sonavik_cli_at_command -l version -d 'Print the version'
+complete -c sonavik-cli -n '__fish_seen_subcommand_from list' -l long -d 'Also each voice\'s encoding, rate, channels, frames, duration and whether it plays'
+complete -c sonavik-cli -n '__fish_seen_subcommand_from list' -l json -d 'One JSON document, written as the scan goes'
+complete -c sonavik-cli -n '__fish_seen_subcommand_from list play extract' -l wide -d 'Also find voices whose fmt chunk follows other chunks'
 complete -c sonavik-cli -n 'test (__sonavik_cli_argument_kind) = file' -F
 complete -c sonavik-cli -n 'test (__sonavik_cli_argument_kind) = dir' -a '(__fish_complete_directories (commandline -ct))'
