@@ -5,14 +5,16 @@
 #include "platform/media/WaveHeader.h"
 
 #include <memory>
-#include <string>
 
 namespace sonavik {
 
-// Opens the MPEG Layer III stream in the data chunk of the file at `path`
-// through libmpg123, told to print nothing; the stream's first frame gives the
-// rate and channel count. The length is the fact chunk's, or the decoder's
-// estimate without one. Throws EMCIDeviceError when no frame can be decoded.
-std::unique_ptr<WaveDecoder> openMpegDecoder(const std::string& path, const WaveHeader& header);
+class VoiceBytes;
+
+// Opens the MPEG Layer I, II or III stream in the voice's data chunk through
+// libmpg123, told to print nothing; the stream's first frame gives the rate
+// and channel count. The length is the fact chunk's, or the decoder's estimate
+// without one. Throws EMCIDeviceError with the PlayRefusal when no frame can
+// be decoded.
+std::unique_ptr<WaveDecoder> openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 
 } // namespace sonavik

@@ -5,14 +5,16 @@
 #include "platform/media/WaveHeader.h"
 
 #include <memory>
-#include <string>
 
 namespace sonavik {
 
-// Opens every playable encoding but MPEG through libsndfile. `header` is what
-// readWaveHeader() found: its fact chunk bounds the length of a compressed
-// encoding, and it names the encoding when libsndfile refuses the file.
-// Throws EMCIDeviceError saying why the file cannot be played.
-std::unique_ptr<WaveDecoder> openSndfileDecoder(const std::string& path, const WaveHeader& header);
+class VoiceBytes;
+
+// Opens the stock wave encodings but MPEG through libsndfile, which reads the
+// voice's bytes through virtual I/O. `header` is what readWaveHeader() found:
+// its fact chunk bounds the length of a compressed encoding, and it names the
+// encoding when libsndfile refuses the voice. Throws EMCIDeviceError with the
+// PlayRefusal when the voice cannot be played so.
+std::unique_ptr<WaveDecoder> openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 
 } // namespace sonavik

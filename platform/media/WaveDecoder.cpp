@@ -2,16 +2,44 @@
 #include "platform/media/WaveDecoder.h"
 
 #include "platform/media/EMCIDeviceError.h"
-#include "platform/media/FileDescriptor.h"
+#include "platform/media/Encodings.h"
+#include "platform/media/FfmpegDecoder.h"
 #include "platform/media/MpegDecoder.h"
 #include "platform/media/SndfileDecoder.h"
+#include "platform/media/VoiceBytes.h"
 #include "platform/media/WaveHeader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace sonavik {
+
+namespace {
+
+DecoderRoute routeOf(const WaveHeader& header)
+{
+    if (header.format == kWaveFormatExtensible)
+        return isFfmpegGuid(header.subFormat) ? DecoderRoute::Ffmpeg : DecoderRoute::None;
+    return findEncoding(header.format).route;
+}
+
+// What libsndfile refuses by design rather than for damage, and FFmpeg decodes.
+bool hasFfmpegBackup(const WaveHeader& header)
+{
+    return header.extensible || header.bitsPerSample > 32;
+}
+
+std::unique_ptr<WaveDecoder> openSndfileOrBackup(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
+{
+    try {
+        return openSndfileDecoder(voice, header);
+    } catch (const EMCIDeviceError&) {
+        if (!hasFfmpegBackup(header))
+            throw;
+    }
+    return openFfmpegDecoder(std::move(voice), header);
+}
+
+} // namespace
 
 std::size_t WaveDecoder::read(float* out, std::size_t count)
 {
@@ -27,21 +55,27 @@ bool WaveDecoder::rewind()
     return seekToStart();
 }
 
-std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
+std::unique_ptr<WaveDecoder> openWaveDecoder(VoiceBytes voice)
 {
-    const FileDescriptor file(path);
-    if (file.fd() < 0)
-        throw EMCIDeviceError("Cannot open the voice's file: " + std::string(std::strerror(errno)));
-    // Checked before any decoder sees the file: their words for these mislead,
+    auto bytes = std::make_shared<VoiceBytes>(std::move(voice));
+    // Checked before any decoder sees the voice: their words for these mislead,
     // and libsndfile would try anything that is no wave as a bare MPEG stream.
-    const WaveHeader header = readWaveHeader(file.fd());
+    const WaveHeader header = readWaveHeader(*bytes);
     if (header.channels == 0)
-        throw EMCIDeviceError("The voice's wave format has no channels");
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoChannels, header.format));
     if (header.rate == 0)
-        throw EMCIDeviceError("The voice's sample rate is 0");
-    if (header.format == kWaveFormatMpegLayer3)
-        return openMpegDecoder(path, header);
-    return openSndfileDecoder(path, header);
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::RateZero, header.format));
+    switch (routeOf(header)) {
+    case DecoderRoute::Sndfile:
+        return openSndfileOrBackup(std::move(bytes), header);
+    case DecoderRoute::Mpeg:
+        return openMpegDecoder(std::move(bytes), header);
+    case DecoderRoute::Ffmpeg:
+        return openFfmpegDecoder(std::move(bytes), header);
+    case DecoderRoute::None:
+        break;
+    }
+    throw EMCIDeviceError(PlayRefusal(RefusalReason::NoDecoder, header.format));
 }
 
 } // namespace sonavik

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace sonavik {
+
+class VoiceBytes;
 
 // The samples of one open wave file, a chunk at a time, as interleaved 32-bit
 // floats. frames() is the length the file declares: its fact chunk where a
@@ -42,11 +43,13 @@ private:
     std::uint64_t m_delivered = 0;
 };
 
-// Opens the RIFF WAVE file at `path` and reads its header. Accepts the
-// encodings a stock wave device plays: PCM of 8, 16, 24 and 32 bits, IEEE
-// float, A-law, mu-law, IMA ADPCM, MS ADPCM, GSM 6.10 and MPEG Layer III, also
-// inside WAVE_FORMAT_EXTENSIBLE. Throws EMCIDeviceError saying why for
-// anything it cannot play. Prints nothing.
-std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
+// Reads the voice's header and opens the decoder of its encoding: libsndfile
+// for PCM of 8 to 32 bits, IEEE float of 32 and 64 bits, A-law, mu-law, IMA
+// ADPCM, MS ADPCM and GSM 6.10; libmpg123 for MPEG Layer I, II and III; the
+// FFmpeg module for the other encodings of its allow-list, and for what
+// libsndfile refuses of WAVE_FORMAT_EXTENSIBLE and of 64-bit samples. The
+// header check and the decoder read the same open file. Throws EMCIDeviceError
+// with the PlayRefusal for anything it cannot play. Prints nothing.
+std::unique_ptr<WaveDecoder> openWaveDecoder(VoiceBytes voice);
 
 } // namespace sonavik

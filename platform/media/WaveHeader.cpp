@@ -2,13 +2,10 @@
 #include "platform/media/WaveHeader.h"
 
 #include "platform/media/EMCIDeviceError.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/media/VoiceBytes.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 namespace sonavik {
@@ -18,9 +15,15 @@ namespace {
 constexpr std::size_t kRiffHeaderBytes = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::size_t kMinFmtBytes = 16;
-// WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID starts with the format tag it stands for.
-constexpr std::size_t kExtensibleFmtBytes = 26;
+// WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID, which for a format tag is the
+// tag followed by a fixed tail.
+constexpr std::size_t kExtensibleFmtBytes = 40;
 constexpr std::size_t kSubFormatAt = 24;
+constexpr std::uint8_t kTagGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                         0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// XMA2WAVEFORMATEX: the count of samples encoded.
+constexpr std::size_t kXmaSamplesAt = 24;
+constexpr std::size_t kXmaFmtBytes = 28;
 // The chunks a real file holds are few; a walk this long is junk.
 constexpr int kMaxChunks = 1000;
 
@@ -32,96 +35,80 @@ std::uint32_t littleEndian(const unsigned char* bytes, int count)
     return value;
 }
 
-bool readAt(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t count)
+[[noreturn]] void refuse(RefusalReason reason)
 {
-    return ::pread(fd, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+    throw EMCIDeviceError(PlayRefusal(reason));
 }
 
-void readFmt(int fd, std::uint64_t offset, std::uint32_t size, std::uint64_t fileBytes, WaveHeader& header)
+void takeSubFormat(const unsigned char* guid, WaveHeader& header)
+{
+    header.extensible = true;
+    std::copy_n(guid, header.subFormat.size(), header.subFormat.begin());
+    const bool standsForTag = std::memcmp(guid + 2, kTagGuidTail, sizeof kTagGuidTail) == 0;
+    header.format = standsForTag ? static_cast<std::uint16_t>(littleEndian(guid, 2)) : kWaveFormatExtensible;
+}
+
+void readFmt(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
 {
     std::array<unsigned char, kExtensibleFmtBytes> fmt{};
     if (size < kMinFmtBytes)
-        throw EMCIDeviceError("The voice's fmt chunk is too short");
-    if (offset + size > fileBytes || !readAt(fd, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
-        throw EMCIDeviceError("The voice's fmt chunk is cut short");
+        refuse(RefusalReason::FmtTooShort);
+    if (offset + size > voice.size() || !voice.readWhole(offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
+        refuse(RefusalReason::FmtCutShort);
     header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
     header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
     header.rate = littleEndian(&fmt[4], 4);
+    header.blockAlign = static_cast<std::uint16_t>(littleEndian(&fmt[12], 2));
+    header.bitsPerSample = static_cast<std::uint16_t>(littleEndian(&fmt[14], 2));
     if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)
-        header.format = static_cast<std::uint16_t>(littleEndian(&fmt[kSubFormatAt], 2));
+        takeSubFormat(&fmt[kSubFormatAt], header);
+    else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes)
+        header.xmaFrames = littleEndian(&fmt[kXmaSamplesAt], 4);
 }
 
-void checkRiffWave(int fd)
+void checkRiffWave(VoiceBytes& voice)
 {
     std::array<unsigned char, kRiffHeaderBytes> riff{};
-    const bool whole = readAt(fd, 0, riff.data(), riff.size());
+    const bool whole = voice.readWhole(0, riff.data(), riff.size());
     if (whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
-        throw EMCIDeviceError("Big-endian (RIFX) wave files are not supported");
+        refuse(RefusalReason::BigEndian);
     if (!whole || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
-        throw EMCIDeviceError("Not a RIFF WAVE file");
+        refuse(RefusalReason::NotRiffWave);
 }
 
 } // namespace
 
-WaveHeader readWaveHeader(int fd)
+WaveHeader readWaveHeader(VoiceBytes& voice)
 {
-    checkRiffWave(fd);
-    struct stat status {};
-    const std::uint64_t fileBytes = ::fstat(fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    checkRiffWave(voice);
+    const std::uint64_t voiceBytes = voice.size();
     WaveHeader header;
     bool haveFmt = false;
     bool haveData = false;
     std::array<unsigned char, kChunkHeaderBytes> head{};
     std::uint64_t at = kRiffHeaderBytes;
-    for (int chunk = 0; chunk < kMaxChunks && readAt(fd, at, head.data(), head.size()); ++chunk) {
+    for (int chunk = 0; chunk < kMaxChunks && voice.readWhole(at, head.data(), head.size()); ++chunk) {
         const std::uint32_t size = littleEndian(&head[4], 4);
         const std::uint64_t body = at + kChunkHeaderBytes;
         if (!haveFmt && std::memcmp(head.data(), "fmt ", 4) == 0) {
-            readFmt(fd, body, size, fileBytes, header);
+            readFmt(voice, body, size, header);
             haveFmt = true;
         } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
             std::array<unsigned char, 4> frames{};
-            if (readAt(fd, body, frames.data(), frames.size()))
+            if (voice.readWhole(body, frames.data(), frames.size()))
                 header.factFrames = littleEndian(frames.data(), 4);
         } else if (!haveData && std::memcmp(head.data(), "data", 4) == 0) {
             header.dataStart = body;
-            header.dataBytes = std::min<std::uint64_t>(size, fileBytes - std::min(fileBytes, body));
+            header.dataBytes = std::min<std::uint64_t>(size, voiceBytes - std::min(voiceBytes, body));
             haveData = true;
         }
         at = body + size + (size & 1U);
     }
     if (!haveFmt)
-        throw EMCIDeviceError("The voice's wave header has no fmt chunk");
+        refuse(RefusalReason::NoFmtChunk);
     if (!haveData)
-        throw EMCIDeviceError("The voice's wave header has no data chunk");
+        refuse(RefusalReason::NoDataChunk);
     return header;
-}
-
-std::string formatName(std::uint16_t format)
-{
-    switch (format) {
-    case kWaveFormatPcm:
-        return "PCM";
-    case kWaveFormatIeeeFloat:
-        return "IEEE float";
-    case 0x0002:
-        return "MS ADPCM";
-    case 0x0006:
-        return "A-law";
-    case 0x0007:
-        return "mu-law";
-    case 0x0011:
-        return "IMA ADPCM";
-    case 0x0031:
-        return "GSM 6.10";
-    case kWaveFormatMpegLayer3:
-        return "MPEG";
-    default:
-        break;
-    }
-    char name[sizeof "format 0xFFFF"];
-    std::snprintf(name, sizeof name, "format 0x%04X", format);
-    return name;
 }
 
 } // namespace sonavik
