@@ -25,7 +25,10 @@ std::uint64_t declaredFrames(const WaveHeader& header, const SonavikVoiceFormat&
         return *header.factFrames;
     if (header.xmaFrames && *header.xmaFrames > 0)
         return *header.xmaFrames;
-    return format.frames;
+    if (format.frames > 0 || header.byteRate == 0)
+        return format.frames;
+    // The fmt chunk's bytes per second, which for a compressed encoding is its bit rate.
+    return header.dataBytes * static_cast<std::uint64_t>(format.rate) / header.byteRate;
 }
 
 class FfmpegDecoder final : public WaveDecoder {

@@ -13,7 +13,8 @@ class VoiceBytes;
 // Opens the voice through the FFmpeg module, loaded now if it is not yet, with
 // one decoding thread: the reader's. The first decoded frame gives the rate
 // and channel count. The length is the fact chunk's, else XMA2's count of
-// samples encoded, else FFmpeg's estimate. Throws EMCIDeviceError with the
+// samples encoded, else FFmpeg's estimate, else what the data chunk holds at
+// the fmt chunk's byte rate. Throws EMCIDeviceError with the
 // PlayRefusal when the module cannot be had or the voice cannot be decoded.
 std::unique_ptr<WaveDecoder> openFfmpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 

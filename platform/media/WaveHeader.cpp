@@ -58,6 +58,7 @@ void readFmt(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size, WaveHe
     header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
     header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
     header.rate = littleEndian(&fmt[4], 4);
+    header.byteRate = littleEndian(&fmt[8], 4);
     header.blockAlign = static_cast<std::uint16_t>(littleEndian(&fmt[12], 2));
     header.bitsPerSample = static_cast<std::uint16_t>(littleEndian(&fmt[14], 2));
     if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)

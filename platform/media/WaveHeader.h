@@ -27,6 +27,7 @@ struct WaveHeader {
     Guid subFormat{};
     std::uint16_t channels = 0;
     std::uint32_t rate = 0;
+    std::uint32_t byteRate = 0;
     std::uint16_t blockAlign = 0;
     std::uint16_t bitsPerSample = 0;
     // The fact chunk's frame count, when there is one.

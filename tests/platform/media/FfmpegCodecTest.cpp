@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The encodings beyond the stock wave codecs, made at test time by the ffmpeg
+// program, played to their declared end and held against FFmpeg's own decode.
+#include "platform/media/EMCIDeviceError.h"
+#include "platform/media/ManualClock.h"
+#include "platform/media/MediaPlayer.h"
+#include "tests/platform/media/StderrCapture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using sonavik::EMCIDeviceError;
+using sonavik::ManualClock;
+using sonavik::MediaPlayer;
+using sonavik::PlayerMode;
+using sonavik::test::littleEndian16;
+using sonavik::test::littleEndian32;
+
+struct FfmpegCase {
+    const char* name;
+    const char* encoder; // ffmpeg's options for the encoding
+    int rate;
+    int channels;
+    // Bytes of the ffmpeg-made voice to rewrite: at, then what goes there.
+    std::size_t patchAt = 0;
+    const char* patch = nullptr;
+    std::size_t patchBytes = 0;
+};
+
+// Sine tones of a second, a different one in each channel.
+const FfmpegCase kEncodings[] = {
+    {"Mp2", "-c:a mp2", 44100, 2},
+    {"Wma1", "-c:a wmav1", 44100, 2},
+    {"Wma2", "-c:a wmav2", 22050, 1},
+    {"Ac3", "-c:a ac3", 48000, 2},
+    {"Eac3Extensible", "-c:a eac3", 48000, 2},
+    {"YamahaAdpcm", "-c:a adpcm_yamaha", 22050, 2},
+    {"G722", "-c:a g722", 16000, 1},
+    {"G726", "-c:a g726 -b:a 32k", 8000, 1},
+    {"Float64Extensible", "-c:a pcm_f64le", 44100, 2},
+    {"Pcm64Extensible", "-c:a pcm_s64le", 44100, 2},
+    {"Dts", "-c:a dts -strict -2", 48000, 2},
+    // The fmt chunk of an IMA ADPCM voice begins at 20; its tag made Xbox IMA ADPCM's.
+    {"XboxImaAdpcm", "-c:a adpcm_ima_wav", 22050, 1, 20, "\x69\x00", 2},
+};
+
+std::string toneSource(int rate, int channels)
+{
+    const std::string tones = channels == 1 ? "0.5*sin(440*2*PI*t)" : "0.5*sin(440*2*PI*t)|0.4*sin(660*2*PI*t)";
+    return "-f lavfi -i 'aevalsrc=" + tones + ":s=" + std::to_string(rate) + ":d=1'";
+}
+
+bool runFfmpeg(const std::string& arguments)
+{
+    return std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+
+std::vector<float> floatsOf(const std::string& bytes)
+{
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The fact chunk's frame count of an ffmpeg-made voice; the data chunk's frames without one.
+std::size_t declaredFrames(const std::string& wave, int channels, std::size_t bytesPerSample)
+{
+    const std::size_t fact = wave.find("fact");
+    std::uint32_t frames = 0;
+    if (fact != std::string::npos) {
+        std::memcpy(&frames, wave.data() + fact + 8, 4);
+        return frames;
+    }
+    const std::size_t data = wave.find("data");
+    std::memcpy(&frames, wave.data() + data + 4, 4);
+    return frames / (channels * bytesPerSample);
+}
+
+class FfmpegCodecTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "the ffmpeg program is not installed (tools/setup installs it)";
+    }
+
+    // Makes the voice; empty when ffmpeg cannot.
+    std::string makeVoice(const FfmpegCase& c)
+    {
+        const std::string path = folder.path(std::string(c.name) + ".wav");
+        if (!runFfmpeg(toneSource(c.rate, c.channels) + " " + c.encoder + " " + path))
+            return {};
+        std::string wave = sonavik::test::readWholeFile(path);
+        if (c.patch)
+            wave.replace(c.patchAt, c.patchBytes, c.patch, c.patchBytes);
+        return folder.write(std::string(c.name) + ".wav", wave);
+    }
+
+    std::vector<float> ffmpegDecode(const std::string& voice)
+    {
+        const std::string raw = voice + ".f32";
+        EXPECT_TRUE(runFfmpeg("-i " + voice + " -f f32le -c:a pcm_f32le " + raw));
+        return floatsOf(sonavik::test::readWholeFile(raw));
+    }
+
+    std::string openFailure(const std::string& path)
+    {
+        player.setFileName(path);
+        try {
+            player.open();
+        } catch (const EMCIDeviceError& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    sonavik::test::TempDir folder;
+    std::unique_ptr<ManualClock> ownClock = std::make_unique<ManualClock>();
+    ManualClock& clock = *ownClock;
+    MediaPlayer player{std::move(ownClock)};
+};
+
+TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
+{
+    for (const FfmpegCase& c : kEncodings) {
+        SCOPED_TRACE(c.name);
+        const std::string voice = makeVoice(c);
+        ASSERT_FALSE(voice.empty()) << "ffmpeg cannot write " << c.encoder;
+        const std::vector<float> reference = ffmpegDecode(voice);
+        const auto width = static_cast<std::size_t>(c.channels);
+        const std::size_t frames =
+            std::min(declaredFrames(sonavik::test::readWholeFile(voice), c.channels, 8), reference.size() / width);
+        sonavik::test::StderrCapture stderrOutput;
+        ASSERT_EQ(openFailure(voice), "");
+        EXPECT_EQ(clock.requests().back(), "open " + std::to_string(c.rate) + " " + std::to_string(c.channels));
+        player.play();
+        const std::size_t before = clock.played().size();
+        clock.advance(frames - 1);
+        EXPECT_EQ(player.mode(), PlayerMode::Playing);
+        clock.advance(1);
+        EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+        const std::vector<float> played(clock.played().begin() + static_cast<std::ptrdiff_t>(before),
+                                        clock.played().end());
+        float worst = 0.0F;
+        for (std::size_t i = 0; i < frames * width; ++i)
+            worst = std::max(worst, std::fabs(played[i] - reference[i]));
+        // libmpg123 decodes MPEG as exactly as FFmpeg, by its own arithmetic.
+        EXPECT_LT(worst, 1e-3F);
+        player.seekToStart();
+        player.play();
+        clock.advance(frames);
+        EXPECT_EQ(player.mode(), PlayerMode::Stopped) << "plays again after a seek to the start";
+        EXPECT_TRUE(std::equal(played.begin(), played.end(), clock.played().end() - static_cast<std::ptrdiff_t>(played.size())));
+        player.close();
+        EXPECT_EQ(stderrOutput.text(), "");
+    }
+}
+
+} // namespace
