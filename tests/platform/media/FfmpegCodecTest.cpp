@@ -2,6 +2,7 @@
 // The encodings beyond the stock wave codecs, made at test time by the ffmpeg
 // program, played to their declared end and held against FFmpeg's own decode.
 #include "platform/media/EMCIDeviceError.h"
+#include "platform/media/FfmpegModule.h"
 #include "platform/media/ManualClock.h"
 #include "platform/media/MediaPlayer.h"
 #include "tests/platform/media/StderrCapture.h"
@@ -163,6 +164,80 @@ TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
         player.close();
         EXPECT_EQ(stderrOutput.text(), "");
     }
+}
+
+std::string withBytes(std::string wave, std::size_t at, const std::string& bytes)
+{
+    return wave.replace(at, bytes.size(), bytes);
+}
+
+std::string noise(std::size_t count)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+}
+
+// Offsets into the header of ffmpeg's WMA 2 voice: block align, then the extra data.
+constexpr std::size_t kBlockAlignAt = 32;
+constexpr std::size_t kExtraDataAt = 38;
+constexpr std::size_t kRateAt = 24;
+
+TEST_F(FfmpegCodecTest, DamagedVoicesSayWhyOrPlayWhatIsLeftAndPrintNothing)
+{
+    const std::string wma = sonavik::test::readWholeFile(makeVoice({"Wma2", "-c:a wmav2", 22050, 1}));
+    const std::string ac3 = sonavik::test::readWholeFile(makeVoice({"Ac3", "-c:a ac3", 48000, 2}));
+    ASSERT_FALSE(wma.empty());
+    const std::size_t wmaData = wma.find("data") + 8;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message; // empty: plays what it can
+    } kDamaged[] = {
+        {"TruncatedPacket", wma.substr(0, wmaData + 5000), ""},
+        {"NoisyPacket", withBytes(wma, wmaData + 3000, noise(700)), ""},
+        {"BlockAlignZero", withBytes(wma, kBlockAlignAt, littleEndian16(0)), "The voice's WMA 2 data cannot be decoded"},
+        {"GarbageExtraData", withBytes(wma, kExtraDataAt, noise(10)), "The voice's WMA 2 data cannot be decoded"},
+        {"RateZero", withBytes(wma, kRateAt, littleEndian32(0)), "The voice's sample rate is 0"},
+        {"NoiseForPartOfTheData", withBytes(ac3, ac3.find("data") + 8, noise(20000)), ""},
+    };
+    for (const auto& c : kDamaged) {
+        SCOPED_TRACE(c.name);
+        sonavik::test::StderrCapture stderrOutput;
+        const std::string message = openFailure(folder.write("damaged.wav", c.bytes));
+        EXPECT_EQ(message.substr(0, std::strlen(c.message)), c.message) << message;
+        EXPECT_EQ(player.isHeld(), *c.message == '\0') << message;
+        if (player.isHeld()) {
+            player.play();
+            clock.advance(22050 * 2);
+            EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+            player.close();
+        }
+        EXPECT_EQ(stderrOutput.text(), "");
+    }
+}
+
+// Run in a process of its own, which has not loaded the module yet.
+TEST_F(FfmpegCodecTest, WithoutTheModuleItsVoicesSayWhatToInstallAndTheOthersPlay)
+{
+    const std::string wma = makeVoice({"Wma2", "-c:a wmav2", 22050, 1});
+    const std::string pcm = folder.write("pcm.wav", sonavik::test::pcmWave(800));
+    const std::string missing = folder.path("lib/sonavik-ffmpeg.so");
+    const std::string present = folder.write("sonavik-ffmpeg.so", "not a library");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refusal = [&](const std::string& module) {
+        sonavik::setFfmpegModulePath(module);
+        const bool pcmPlays = openFailure(pcm).empty();
+        const bool loaded = sonavik::isFfmpegModuleLoaded();
+        const std::string message = openFailure(wma);
+        std::fprintf(stderr, "%s|%d%d", message.c_str(), pcmPlays, loaded);
+        std::exit(pcmPlays && !loaded && openFailure(pcm).empty() ? 0 : 1);
+    };
+    EXPECT_EXIT(refusal(missing), testing::ExitedWithCode(0),
+                "WMA 2 \\(format 0x0161\\), needs Sonavik's FFmpeg module, which is missing: reinstall Sonavik");
+    EXPECT_EXIT(refusal(present), testing::ExitedWithCode(0),
+                "needs FFmpeg's libraries, which are missing: install the packages libavcodec59 libavformat59");
 }
 
 } // namespace
