@@ -14,7 +14,8 @@ namespace sonavik {
 class EMCIDeviceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    explicit EMCIDeviceError(PlayRefusal refusal) : std::runtime_error(englishText(refusal)), m_refusal(std::move(refusal))
+    explicit EMCIDeviceError(PlayRefusal refusal)
+        : std::runtime_error(englishText(refusal)), m_refusal(std::move(refusal))
     {
     }
 

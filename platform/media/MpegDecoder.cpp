@@ -12,7 +12,6 @@ namespace sonavik {
 
 namespace {
 
-
 struct Mpg123Deleter {
     void operator()(mpg123_handle* handle) const
     {

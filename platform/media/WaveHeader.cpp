@@ -19,8 +19,8 @@ constexpr std::size_t kMinFmtBytes = 16;
 // tag followed by a fixed tail.
 constexpr std::size_t kExtensibleFmtBytes = 40;
 constexpr std::size_t kSubFormatAt = 24;
-constexpr std::uint8_t kTagGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                         0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr std::uint8_t kTagGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // XMA2WAVEFORMATEX: the count of samples encoded.
 constexpr std::size_t kXmaSamplesAt = 24;
 constexpr std::size_t kXmaFmtBytes = 28;

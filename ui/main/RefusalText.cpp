@@ -58,8 +58,9 @@ std::string japaneseText(const PlayRefusal& refusal)
     case RefusalReason::Undecodable:
         return withDetail(format + " のデータを復号できません", refusal.detail);
     case RefusalReason::NoFfmpegModule:
-        return withDetail(format + " の再生には Sonavik の FFmpeg モジュールが必要ですが、見つかりません。"
-                                   "Sonavik を入れ直してください",
+        return withDetail(format +
+                              " の再生には Sonavik の FFmpeg モジュールが必要ですが、見つかりません。"
+                              "Sonavik を入れ直してください",
                           refusal.detail);
     case RefusalReason::NoFfmpegLibraries:
         return withDetail(format + " の再生には FFmpeg のライブラリが必要です。パッケージ " +

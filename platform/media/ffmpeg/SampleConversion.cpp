@@ -55,11 +55,13 @@ void convertToFloat(const AVFrame& frame, int first, std::size_t count, float* o
         convert<std::int16_t>(frame, first, count, out, [](std::int16_t v) { return v / 32768.0F; });
         break;
     case AV_SAMPLE_FMT_S32:
-        convert<std::int32_t>(frame, first, count, out, [](std::int32_t v) { return static_cast<float>(v / 2147483648.0); });
+        convert<std::int32_t>(frame, first, count, out,
+                              [](std::int32_t v) { return static_cast<float>(v / 2147483648.0); });
         break;
     case AV_SAMPLE_FMT_S64:
-        convert<std::int64_t>(frame, first, count, out,
-                              [](std::int64_t v) { return static_cast<float>(static_cast<double>(v) / 9223372036854775808.0); });
+        convert<std::int64_t>(frame, first, count, out, [](std::int64_t v) {
+            return static_cast<float>(static_cast<double>(v) / 9223372036854775808.0);
+        });
         break;
     case AV_SAMPLE_FMT_FLT:
         convert<float>(frame, first, count, out, [](float v) { return v; });

@@ -160,7 +160,8 @@ TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
         player.play();
         clock.advance(frames);
         EXPECT_EQ(player.mode(), PlayerMode::Stopped) << "plays again after a seek to the start";
-        EXPECT_TRUE(std::equal(played.begin(), played.end(), clock.played().end() - static_cast<std::ptrdiff_t>(played.size())));
+        EXPECT_TRUE(std::equal(played.begin(), played.end(),
+                               clock.played().end() - static_cast<std::ptrdiff_t>(played.size())));
         player.close();
         EXPECT_EQ(stderrOutput.text(), "");
     }
@@ -197,7 +198,8 @@ TEST_F(FfmpegCodecTest, DamagedVoicesSayWhyOrPlayWhatIsLeftAndPrintNothing)
     } kDamaged[] = {
         {"TruncatedPacket", wma.substr(0, wmaData + 5000), ""},
         {"NoisyPacket", withBytes(wma, wmaData + 3000, noise(700)), ""},
-        {"BlockAlignZero", withBytes(wma, kBlockAlignAt, littleEndian16(0)), "The voice's WMA 2 data cannot be decoded"},
+        {"BlockAlignZero", withBytes(wma, kBlockAlignAt, littleEndian16(0)),
+         "The voice's WMA 2 data cannot be decoded"},
         {"GarbageExtraData", withBytes(wma, kExtraDataAt, noise(10)), "The voice's WMA 2 data cannot be decoded"},
         {"RateZero", withBytes(wma, kRateAt, littleEndian32(0)), "The voice's sample rate is 0"},
         {"NoiseForPartOfTheData", withBytes(ac3, ac3.find("data") + 8, noise(20000)), ""},
