@@ -51,7 +51,7 @@ int playVoice(const std::string& setPath, const VoiceHit& hit, std::uint64_t num
     }
     MediaPlayer player;
     try {
-        player.open(VoiceBytes(std::move(*set), hit.start, hit.length));
+        player.open(holdRangeBytes(std::move(*set), hit.start, hit.length));
     } catch (const EMCIDeviceError& error) {
         std::fprintf(stderr, "sonavik-cli: cannot play voice %llu: %s\n", voiceNumber, error.what());
         return 1;

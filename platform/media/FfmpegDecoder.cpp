@@ -13,9 +13,11 @@ namespace {
 
 std::int64_t readVoice(void* opaque, std::int64_t offset, std::uint8_t* buffer, std::size_t count)
 {
-    const FileResult<std::size_t> got =
-        static_cast<VoiceBytes*>(opaque)->readAt(static_cast<std::uint64_t>(offset), buffer, count);
-    return got ? static_cast<std::int64_t>(*got) : -1;
+    auto& voice = *static_cast<VoiceBytes*>(opaque);
+    const std::size_t got = voice.readAt(static_cast<std::uint64_t>(offset), buffer, count);
+    // Short of the voice's end, a short read is a failed one.
+    const bool failed = got < count && static_cast<std::uint64_t>(offset) + got < voice.size();
+    return failed && got == 0 ? -1 : static_cast<std::int64_t>(got);
 }
 
 // A count of 0 is what writers leave when they never came back to fill it in.

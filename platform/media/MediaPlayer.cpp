@@ -36,19 +36,16 @@ MediaPlayer::~MediaPlayer()
 void MediaPlayer::open()
 {
     close();
-    FileResult<VoiceBytes> voice = VoiceBytes::openFile(m_fileName);
-    if (!voice)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotOpenFile, 0, voice.error().reason()));
-    openVoice(std::move(*voice));
+    openVoice(openFileBytes(m_fileName));
 }
 
-void MediaPlayer::open(VoiceBytes voice)
+void MediaPlayer::open(std::unique_ptr<VoiceBytes> voice)
 {
     close();
     openVoice(std::move(voice));
 }
 
-void MediaPlayer::openVoice(VoiceBytes voice)
+void MediaPlayer::openVoice(std::unique_ptr<VoiceBytes> voice)
 {
     auto stream = std::make_unique<VoiceStream>(openWaveDecoder(std::move(voice)));
     const std::int64_t length = millisecondsOf(stream->frames(), stream->rate());

@@ -38,7 +38,7 @@ public:
     void open();
     // The same for a voice that lies anywhere in a file, as in place in its
     // set; the player holds that file, and its lock, until it closes.
-    void open(VoiceBytes voice);
+    void open(std::unique_ptr<VoiceBytes> voice);
     // Releases the file; does nothing when none is held.
     void close();
     // Starts at the current position and returns at once; a voice that has
@@ -59,7 +59,7 @@ public:
     bool isHeld() const { return m_stream != nullptr; }
 
 private:
-    void openVoice(VoiceBytes voice);
+    void openVoice(std::unique_ptr<VoiceBytes> voice);
     void requireHeld() const;
     void halt();
 

@@ -33,11 +33,9 @@ mpg123_ssize_t readChunk(void* handle, void* buffer, size_t count)
 {
     auto& chunk = *static_cast<DataChunk*>(handle);
     const auto wanted = static_cast<size_t>(std::min<std::uint64_t>(count, chunk.bytes - chunk.offset));
-    const FileResult<std::size_t> got = chunk.voice->readAt(chunk.start + chunk.offset, buffer, wanted);
-    if (!got)
-        return -1;
-    chunk.offset += *got;
-    return static_cast<mpg123_ssize_t>(*got);
+    const std::size_t got = chunk.voice->readAt(chunk.start + chunk.offset, buffer, wanted);
+    chunk.offset += got;
+    return static_cast<mpg123_ssize_t>(got);
 }
 
 off_t seekChunk(void* handle, off_t offset, int whence)

@@ -21,13 +21,13 @@ std::string tagText(std::uint16_t format)
     return text;
 }
 
-std::string dataName(std::uint16_t format)
+} // namespace
+
+std::string formatName(std::uint16_t format)
 {
     const char* name = findEncoding(format).name;
     return name ? name : tagText(format);
 }
-
-} // namespace
 
 std::string encodingText(std::uint16_t format)
 {
@@ -40,6 +40,8 @@ std::string englishText(const PlayRefusal& refusal)
     switch (refusal.reason) {
     case RefusalReason::CannotOpenFile:
         return "Cannot open the voice's file: " + refusal.detail;
+    case RefusalReason::CannotRead:
+        return "The voice cannot be read: " + refusal.detail;
     case RefusalReason::NotRiffWave:
         return "Not a RIFF WAVE file";
     case RefusalReason::BigEndian:
@@ -62,7 +64,7 @@ std::string englishText(const PlayRefusal& refusal)
         return withDetail("Sonavik cannot play this encoding: " + encodingText(refusal.format) + " has no decoder",
                           refusal.detail);
     case RefusalReason::Undecodable:
-        return withDetail("The voice's " + dataName(refusal.format) + " data cannot be decoded", refusal.detail);
+        return withDetail("The voice's " + formatName(refusal.format) + " data cannot be decoded", refusal.detail);
     case RefusalReason::NoFfmpegModule:
         return withDetail("The voice's encoding, " + encodingText(refusal.format) +
                               ", needs Sonavik's FFmpeg module, which is missing: reinstall Sonavik",

@@ -11,6 +11,7 @@ namespace sonavik {
 // its own language.
 enum class RefusalReason {
     CannotOpenFile, // detail: the file layer's reason
+    CannotRead, // detail: the file layer's reason
     NotRiffWave,
     BigEndian,
     FmtTooShort,
@@ -43,6 +44,9 @@ inline constexpr char kFfmpegPackages[] = "libavcodec59 libavformat59";
 
 // The refusal in English: "No decoder can play this encoding: ATRAC3 (format 0x0270)".
 std::string englishText(const PlayRefusal& refusal);
+
+// The encoding's common name ("MS ADPCM"), or "format 0x0031" for one without.
+std::string formatName(std::uint16_t format);
 
 // The encoding's common name with its tag, "ATRAC3 (format 0x0270)", or
 // "format 0x1234" for a tag without a name.

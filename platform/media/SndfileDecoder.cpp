@@ -42,11 +42,9 @@ sf_count_t virtualSeek(sf_count_t offset, int whence, void* user)
 sf_count_t virtualRead(void* buffer, sf_count_t count, void* user)
 {
     auto& file = *static_cast<VirtualFile*>(user);
-    const FileResult<std::size_t> got = file.voice->readAt(file.offset, buffer, static_cast<std::size_t>(count));
-    if (!got)
-        return 0;
-    file.offset += *got;
-    return static_cast<sf_count_t>(*got);
+    const std::size_t got = file.voice->readAt(file.offset, buffer, static_cast<std::size_t>(count));
+    file.offset += got;
+    return static_cast<sf_count_t>(got);
 }
 
 sf_count_t virtualWrite(const void*, sf_count_t, void*)

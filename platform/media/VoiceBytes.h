@@ -2,40 +2,42 @@
 #pragma once
 
 #include "platform/file/FileHandle.h"
-#include "platform/file/FileResult.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sonavik {
 
-// The bytes of one voice: `length` bytes from `start` on in an open file, a
-// whole wave file or a voice in place inside its set. Holds the file, and with
-// it the file's lock, until it goes. The header check and the decoder read
-// through the same one, so that the file they read is the one that was
-// checked. Used by one thread at a time.
+// The bytes of one wave file, read at offsets from its first byte: a whole
+// file, or a voice's range of a larger one read in place. Used by one thread
+// at a time.
 class VoiceBytes {
 public:
-    // The whole file at `path`, opened for reading and shared with other readers.
-    static FileResult<VoiceBytes> openFile(const std::string& path);
+    VoiceBytes() = default;
+    VoiceBytes(const VoiceBytes&) = delete;
+    VoiceBytes& operator=(const VoiceBytes&) = delete;
+    virtual ~VoiceBytes() = default;
 
-    // The range is cut at the file's end.
-    VoiceBytes(FileHandle file, std::uint64_t start, std::uint64_t length);
-
-    std::uint64_t size() const { return m_length; }
-    const std::string& path() const { return m_file.path(); }
-
-    // Reads up to `count` bytes from `offset` (from the voice's first byte) on;
-    // fewer at the voice's end, none past it.
-    FileResult<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t count);
-    // True when exactly `count` bytes could be read from `offset` on.
-    bool readWhole(std::uint64_t offset, void* buffer, std::size_t count);
-
-private:
-    FileHandle m_file;
-    std::uint64_t m_start;
-    std::uint64_t m_length;
+    virtual std::uint64_t size() const = 0;
+    // Reads up to `count` bytes at `offset`; fewer only at size() or on a
+    // failure, whose reason failure() then gives.
+    virtual std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
+    // Why the last short read before size() fell short; empty when none did.
+    virtual std::string failure() const = 0;
 };
+
+// The whole file at `path`, opened read-only and shared with other readers.
+// Throws EMCIDeviceError with the system's reason when it cannot be opened.
+std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path);
+
+// The `length` bytes from `start` on of `file`, cut at its end; holds the
+// file, and with it the file's lock, until it goes.
+std::unique_ptr<VoiceBytes> holdRangeBytes(FileHandle file, std::uint64_t start, std::uint64_t length);
+
+// `bytes` as an owner of its own, for a decoder over bytes that its caller
+// keeps, and which must outlive it.
+std::unique_ptr<VoiceBytes> borrowBytes(VoiceBytes& bytes);
 
 } // namespace sonavik

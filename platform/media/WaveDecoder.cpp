@@ -55,9 +55,14 @@ bool WaveDecoder::rewind()
     return seekToStart();
 }
 
-std::unique_ptr<WaveDecoder> openWaveDecoder(VoiceBytes voice)
+std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
 {
-    auto bytes = std::make_shared<VoiceBytes>(std::move(voice));
+    return openWaveDecoder(openFileBytes(path));
+}
+
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> voice)
+{
+    std::shared_ptr<VoiceBytes> bytes = std::move(voice);
     // Checked before any decoder sees the voice: their words for these mislead,
     // and libsndfile would try anything that is no wave as a bare MPEG stream.
     const WaveHeader header = readWaveHeader(*bytes);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sonavik {
 
@@ -50,6 +51,10 @@ private:
 // libsndfile refuses of WAVE_FORMAT_EXTENSIBLE and of 64-bit samples. The
 // header check and the decoder read the same open file. Throws EMCIDeviceError
 // with the PlayRefusal for anything it cannot play. Prints nothing.
-std::unique_ptr<WaveDecoder> openWaveDecoder(VoiceBytes voice);
+// `bytes` are read in place while the decoder lives.
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes);
+
+// The same for the whole file at `path`.
+std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
 
 } // namespace sonavik

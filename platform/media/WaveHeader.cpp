@@ -40,6 +40,16 @@ std::uint32_t littleEndian(const unsigned char* bytes, int count)
     throw EMCIDeviceError(PlayRefusal(reason));
 }
 
+// True when all `count` bytes came; a failed read throws, as it says nothing of the header.
+bool readWhole(VoiceBytes& voice, std::uint64_t offset, unsigned char* buffer, std::size_t count)
+{
+    if (voice.readAt(offset, buffer, count) == count)
+        return true;
+    if (offset + count <= voice.size())
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotRead, 0, voice.failure()));
+    return false;
+}
+
 void takeSubFormat(const unsigned char* guid, WaveHeader& header)
 {
     header.extensible = true;
@@ -53,7 +63,7 @@ void readFmt(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size, WaveHe
     std::array<unsigned char, kExtensibleFmtBytes> fmt{};
     if (size < kMinFmtBytes)
         refuse(RefusalReason::FmtTooShort);
-    if (offset + size > voice.size() || !voice.readWhole(offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
+    if (offset + size > voice.size() || !readWhole(voice, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
         refuse(RefusalReason::FmtCutShort);
     header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
     header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
@@ -70,7 +80,7 @@ void readFmt(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size, WaveHe
 void checkRiffWave(VoiceBytes& voice)
 {
     std::array<unsigned char, kRiffHeaderBytes> riff{};
-    const bool whole = voice.readWhole(0, riff.data(), riff.size());
+    const bool whole = readWhole(voice, 0, riff.data(), riff.size());
     if (whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
         refuse(RefusalReason::BigEndian);
     if (!whole || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
@@ -88,7 +98,7 @@ WaveHeader readWaveHeader(VoiceBytes& voice)
     bool haveData = false;
     std::array<unsigned char, kChunkHeaderBytes> head{};
     std::uint64_t at = kRiffHeaderBytes;
-    for (int chunk = 0; chunk < kMaxChunks && voice.readWhole(at, head.data(), head.size()); ++chunk) {
+    for (int chunk = 0; chunk < kMaxChunks && readWhole(voice, at, head.data(), head.size()); ++chunk) {
         const std::uint32_t size = littleEndian(&head[4], 4);
         const std::uint64_t body = at + kChunkHeaderBytes;
         if (!haveFmt && std::memcmp(head.data(), "fmt ", 4) == 0) {
@@ -96,7 +106,7 @@ WaveHeader readWaveHeader(VoiceBytes& voice)
             haveFmt = true;
         } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
             std::array<unsigned char, 4> frames{};
-            if (voice.readWhole(body, frames.data(), frames.size()))
+            if (readWhole(voice, body, frames.data(), frames.size()))
                 header.factFrames = littleEndian(frames.data(), 4);
         } else if (!haveData && std::memcmp(head.data(), "data", 4) == 0) {
             header.dataStart = body;

@@ -53,6 +53,8 @@ std::string japaneseText(const PlayRefusal& refusal)
     switch (refusal.reason) {
     case RefusalReason::CannotOpenFile:
         return withDetail("音声のファイルを開けません", refusal.detail);
+    case RefusalReason::CannotRead:
+        return withDetail("音声を読み込めません", refusal.detail);
     case RefusalReason::NoDecoder:
         return withDetail(format + " は再生できません", refusal.detail);
     case RefusalReason::Undecodable:
