@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <mutex>
 #include <vector>
 
@@ -27,10 +28,34 @@ ModuleState& state()
     return module;
 }
 
-// The build tree's module by the programs' run path, then the installed one.
+// The folders of the program's library search path, its run path first. Asked
+// of the loader rather than left to dlopen, which a sanitizer's interceptor
+// would run with a run path not the program's.
+std::vector<std::string> searchFolders()
+{
+    void* program = ::dlopen(nullptr, RTLD_LAZY);
+    Dl_serinfo size{};
+    if (!program || ::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return {};
+    std::vector<std::max_align_t> storage(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(storage.data());
+    *info = size;
+    std::vector<std::string> folders;
+    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && ::dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
+        for (unsigned int i = 0; i < info->dls_cnt; ++i)
+            folders.emplace_back(info->dls_serpath[i].dls_name);
+    }
+    return folders;
+}
+
+// The build tree's module, found by the programs' run path, then the installed one.
 std::vector<std::string> defaultPaths()
 {
-    return {kModuleName, SONAVIK_FFMPEG_MODULE_PATH};
+    std::vector<std::string> paths;
+    for (const std::string& folder : searchFolders())
+        paths.push_back(folder + "/" + kModuleName);
+    paths.emplace_back(SONAVIK_FFMPEG_MODULE_PATH);
+    return paths;
 }
 
 const SonavikFfmpegApi* apiOf(void* library)
@@ -42,7 +67,7 @@ const SonavikFfmpegApi* apiOf(void* library)
 // A module file that is there but does not load lacks FFmpeg's libraries.
 bool isThere(const std::string& path)
 {
-    return path.find('/') != std::string::npos && ::access(path.c_str(), R_OK) == 0;
+    return ::access(path.c_str(), R_OK) == 0;
 }
 
 const SonavikFfmpegApi* load(const std::vector<std::string>& paths, std::uint16_t format)

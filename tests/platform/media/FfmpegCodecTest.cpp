@@ -234,7 +234,9 @@ TEST_F(FfmpegCodecTest, WithoutTheModuleItsVoicesSayWhatToInstallAndTheOthersPla
         const bool loaded = sonavik::isFfmpegModuleLoaded();
         const std::string message = openFailure(wma);
         std::fprintf(stderr, "%s|%d%d", message.c_str(), pcmPlays, loaded);
-        std::exit(pcmPlays && !loaded && openFailure(pcm).empty() ? 0 : 1);
+        const bool pcmPlaysAfter = openFailure(pcm).empty();
+        player.close();
+        std::exit(pcmPlays && !loaded && pcmPlaysAfter ? 0 : 1);
     };
     EXPECT_EXIT(refusal(missing), testing::ExitedWithCode(0),
                 "WMA 2 \\(format 0x0161\\), needs Sonavik's FFmpeg module, which is missing: reinstall Sonavik");
