@@ -31,11 +31,27 @@ struct FfmpegCase {
     const char* encoder; // ffmpeg's options for the encoding
     int rate;
     int channels;
-    // Bytes of the ffmpeg-made voice to rewrite: at, then what goes there.
-    std::size_t patchAt = 0;
-    const char* patch = nullptr;
-    std::size_t patchBytes = 0;
+    // Rewrites the ffmpeg-made voice into the one the case plays.
+    std::string (*rewrite)(std::string wave) = nullptr;
 };
+
+// The fmt chunk of an IMA ADPCM voice begins at 20; its tag made Xbox IMA ADPCM's.
+std::string asXboxIma(std::string wave)
+{
+    return wave.replace(20, 2, littleEndian16(0x0069));
+}
+
+// The 20-byte fmt chunk of a mono IMA ADPCM voice made WAVE_FORMAT_EXTENSIBLE,
+// whose valid bits are the 4 bits of a sample.
+std::string asExtensibleIma(std::string wave)
+{
+    const std::string fields = wave.substr(22, 14); // channels to bits per sample
+    const std::string guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    const std::string fmt = littleEndian16(0xFFFE) + fields + littleEndian16(22) + littleEndian16(4) +
+        littleEndian32(4) + littleEndian16(0x0011) + guidTail;
+    wave.replace(12, 8 + 20, "fmt " + littleEndian32(static_cast<std::uint32_t>(fmt.size())) + fmt);
+    return wave.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - 8)));
+}
 
 // Sine tones of a second, a different one in each channel.
 const FfmpegCase kEncodings[] = {
@@ -50,8 +66,8 @@ const FfmpegCase kEncodings[] = {
     {"Float64Extensible", "-c:a pcm_f64le", 44100, 2},
     {"Pcm64Extensible", "-c:a pcm_s64le", 44100, 2},
     {"Dts", "-c:a dts -strict -2", 48000, 2},
-    // The fmt chunk of an IMA ADPCM voice begins at 20; its tag made Xbox IMA ADPCM's.
-    {"XboxImaAdpcm", "-c:a adpcm_ima_wav", 22050, 1, 20, "\x69\x00", 2},
+    {"XboxImaAdpcm", "-c:a adpcm_ima_wav", 22050, 1, asXboxIma},
+    {"ExtensibleImaAdpcm", "-c:a adpcm_ima_wav", 22050, 1, asExtensibleIma},
 };
 
 std::string toneSource(int rate, int channels)
@@ -101,8 +117,8 @@ protected:
         if (!runFfmpeg(toneSource(c.rate, c.channels) + " " + c.encoder + " " + path))
             return {};
         std::string wave = sonavik::test::readWholeFile(path);
-        if (c.patch)
-            wave.replace(c.patchAt, c.patchBytes, c.patch, c.patchBytes);
+        if (c.rewrite)
+            wave = c.rewrite(wave);
         return folder.write(std::string(c.name) + ".wav", wave);
     }
 
