@@ -183,6 +183,41 @@ TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
     }
 }
 
+// An ADTS stream in a wave of tag 0x1600, with a fact chunk of `frames`.
+std::string adtsWave(const std::string& adts, int rate, int channels, std::uint32_t frames)
+{
+    const std::string fmt = littleEndian16(0x1600) + littleEndian16(static_cast<std::uint16_t>(channels)) +
+        littleEndian32(static_cast<std::uint32_t>(rate)) + littleEndian32(16000) + littleEndian16(1) +
+        littleEndian16(0) + littleEndian16(0);
+    std::string chunks = "fmt " + littleEndian32(static_cast<std::uint32_t>(fmt.size())) + fmt + "fact" +
+        littleEndian32(4) + littleEndian32(frames) + "data" + littleEndian32(static_cast<std::uint32_t>(adts.size())) +
+        adts;
+    if (adts.size() % 2 == 1)
+        chunks += '\0';
+    return "RIFF" + littleEndian32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+// FFmpeg cannot decode the raw AAC that ffmpeg writes into a wave; ADTS it decodes.
+TEST_F(FfmpegCodecTest, AnAdtsAacVoicePlaysToItsDeclaredEndAsFfmpegDecodesIt)
+{
+    const std::string adts = folder.path("voice.aac");
+    ASSERT_TRUE(runFfmpeg(toneSource(44100, 2) + " -c:a aac -f adts " + adts));
+    const std::string voice = folder.write("aac.wav", adtsWave(sonavik::test::readWholeFile(adts), 44100, 2, 44100));
+    const std::vector<float> reference = ffmpegDecode(voice);
+    ASSERT_GE(reference.size(), 2U * 44100);
+    ASSERT_EQ(openFailure(voice), "");
+    EXPECT_EQ(player.length(), 1000);
+    player.play();
+    clock.advance(44100 - 1);
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    clock.advance(1);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    float worst = 0.0F;
+    for (std::size_t i = 0; i < 2U * 44100; ++i)
+        worst = std::max(worst, std::fabs(clock.played()[i] - reference[i]));
+    EXPECT_LT(worst, 1e-6F);
+}
+
 std::string withBytes(std::string wave, std::size_t at, const std::string& bytes)
 {
     return wave.replace(at, bytes.size(), bytes);
