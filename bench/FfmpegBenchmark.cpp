@@ -6,8 +6,9 @@
 //   the voice's bytes into another file; then the peak resident memory while
 //   the whole WMA voice plays;
 // - the start of `sonavik-cli list` on a small file, which loads no FFmpeg,
-//   against `sonavik-cli --version`, and what loading the module would add.
-//   ffmpeg_benchmark CLI [DIR]
+//   against the same of BASELINE, a sonavik-cli built without the FFmpeg
+//   route, and what loading the module would add.
+//   ffmpeg_benchmark CLI BASELINE [DIR]
 // DIR keeps the generated files; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
 #include "platform/file/FileHandle.h"
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,19 +173,25 @@ bool runQuietly(const std::vector<std::string>& arguments)
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool reportStart(const std::string& cli, const std::filesystem::path& dir)
+bool reportStart(const std::string& cli, const std::string& baseline, const std::filesystem::path& dir)
 {
     const std::string small = (dir / "small.wav").string();
     if (std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=d=1 -c:a pcm_s16le " + small).c_str()) != 0)
         return false;
-    const double versionMs = medianMs([&] { return runQuietly({cli, "--version"}); }, kStarts);
-    const double listMs = medianMs([&] { return runQuietly({cli, "list", small}); }, kStarts);
+    std::vector<double> baselineMs;
+    std::vector<double> listMs;
+    // In turns, so that a change of the machine's load touches both alike.
+    for (int i = 0; i < kStarts; ++i) {
+        baselineMs.push_back(1000 * secondsOf([&] { return runQuietly({baseline, "list", small}); }));
+        listMs.push_back(1000 * secondsOf([&] { return runQuietly({cli, "list", small}); }));
+    }
     const double moduleMs = secondsOf([] { return &ffmpegModule(0) != nullptr; }) * 1000;
-    if (versionMs < 0 || listMs < 0)
+    if (*std::min_element(baselineMs.begin(), baselineMs.end()) < 0 ||
+        *std::min_element(listMs.begin(), listMs.end()) < 0)
         return false;
-    std::printf("sonavik-cli start: --version %.2f ms, list of a small file %.2f ms, ratio %.3f; "
+    std::printf("sonavik-cli list of a small file: baseline %.2f ms, this one %.2f ms, ratio %.3f; "
                 "loading the FFmpeg module would add %.2f ms\n",
-                versionMs, listMs, listMs / versionMs, moduleMs);
+                median(baselineMs), median(listMs), median(listMs) / median(baselineMs), moduleMs);
     return true;
 }
 
@@ -191,18 +199,19 @@ bool reportStart(const std::string& cli, const std::filesystem::path& dir)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fputs("usage: ffmpeg_benchmark CLI [DIR]\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: ffmpeg_benchmark CLI BASELINE [DIR]\n", stderr);
         return 2;
     }
     const std::string cli = argv[1];
-    const BenchFolder folder(argc - 1, argv + 1, "sonavik-ffmpeg-benchmark");
+    const std::string baseline = argv[2];
+    const BenchFolder folder(argc - 2, argv + 2, "sonavik-ffmpeg-benchmark");
     const std::string wma = (folder.path() / "wma2.wav").string();
     const std::string ac3 = (folder.path() / "ac3.wav").string();
     const std::string copy = (folder.path() / "copy.bin").string();
     // The start first, before this process has loaded the module.
-    bool ok =
-        reportStart(cli, folder.path()) && makeVoice(wma, "-c:a wmav2", 128000) && makeVoice(ac3, "-c:a ac3", 192000);
+    bool ok = reportStart(cli, baseline, folder.path()) && makeVoice(wma, "-c:a wmav2", 128000) &&
+        makeVoice(ac3, "-c:a ac3", 192000);
     DrainedPlayer device;
     ok = ok && reportPlayWhole(device, wma) && reportFirstFrame(device, "WMA 2", wma, copy) &&
         reportFirstFrame(device, "AC-3", ac3, copy);
