@@ -141,8 +141,10 @@ bool nextFrame(SonavikFfmpegVoice& voice)
             voice.taken = 0;
             return true;
         }
-        if (received == 0 || (received != AVERROR(EAGAIN) && received != AVERROR_EOF))
+        if (received == 0)
             continue;
+        // A decoding error, like a want of input, moves on to the next packet, so
+        // that a decoder that keeps failing comes to the end of the data.
         if (received == AVERROR_EOF || !feedDecoder(voice))
             voice.ended = true;
     }
