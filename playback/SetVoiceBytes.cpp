@@ -11,20 +11,29 @@ namespace {
 // Enough for the RIFF header and the chunks before the samples of most voices.
 constexpr std::size_t kHeadBytes = 4096;
 
+std::uint64_t voiceSize(std::uint64_t setSize, std::uint64_t start, std::uint64_t length)
+{
+    return std::min(length, setSize - std::min(setSize, start));
+}
+
 // A set whose size cannot be had keeps the voice's length; its reads then tell why.
 std::uint64_t voiceSize(FileHandle& set, std::uint64_t start, std::uint64_t length)
 {
     const FileResult<std::int64_t> setSize = set.size();
-    if (!setSize)
-        return length;
-    const auto end = static_cast<std::uint64_t>(*setSize);
-    return std::min(length, end - std::min(end, start));
+    return setSize ? voiceSize(static_cast<std::uint64_t>(*setSize), start, length) : length;
 }
 
 } // namespace
 
 SetVoiceBytes::SetVoiceBytes(FileHandle& set, std::uint64_t start, std::uint64_t length)
     : m_set(set), m_start(start), m_size(voiceSize(set, start, length))
+{
+}
+
+SetVoiceBytes::SetVoiceBytes(FileHandle& set, std::uint64_t setSize, std::uint64_t start, std::uint64_t length,
+                             std::span<const std::byte> held)
+    : m_set(set), m_start(start), m_size(voiceSize(setSize, start, length)),
+      m_head(held.first(static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), m_size)))), m_headRead(true)
 {
 }
 
@@ -35,8 +44,9 @@ std::size_t SetVoiceBytes::readAt(std::uint64_t offset, void* buffer, std::size_
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - offset));
     auto* to = static_cast<unsigned char*>(buffer);
     if (!m_headRead && offset < kHeadBytes) {
-        m_head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(m_size, kHeadBytes)));
-        m_head.resize(readFromSet(0, m_head.data(), m_head.size()));
+        m_readHead.resize(static_cast<std::size_t>(std::min<std::uint64_t>(m_size, kHeadBytes)));
+        m_readHead.resize(readFromSet(0, reinterpret_cast<unsigned char*>(m_readHead.data()), m_readHead.size()));
+        m_head = m_readHead;
         m_headRead = true;
     }
     if (offset + wanted <= m_head.size()) {

@@ -4,7 +4,9 @@
 #include "platform/file/FileHandle.h"
 #include "platform/media/VoiceBytes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace sonavik {
@@ -17,6 +19,10 @@ namespace sonavik {
 class SetVoiceBytes final : public VoiceBytes {
 public:
     SetVoiceBytes(FileHandle& set, std::uint64_t start, std::uint64_t length);
+    // The same where the caller knows the set's size and holds the voice's
+    // first bytes already (as a scan does); they must outlive this.
+    SetVoiceBytes(FileHandle& set, std::uint64_t setSize, std::uint64_t start, std::uint64_t length,
+                  std::span<const std::byte> held);
 
     std::uint64_t size() const override { return m_size; }
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) override;
@@ -29,7 +35,8 @@ private:
     FileHandle& m_set;
     std::uint64_t m_start;
     std::uint64_t m_size;
-    std::vector<unsigned char> m_head;
+    std::vector<std::byte> m_readHead;
+    std::span<const std::byte> m_head;
     bool m_headRead = false;
     std::string m_failure;
 };

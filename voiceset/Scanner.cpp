@@ -30,10 +30,10 @@ bool startsVoice(const WindowSearch& search, std::span<const std::byte> window, 
     return matchesSignature(window.data() + i);
 }
 
-void record(const VoiceHit& hit, const ScanOptions& options, ScanResult& result)
+void record(const VoiceHit& hit, std::span<const std::byte> held, const ScanOptions& options, ScanResult& result)
 {
     if (options.onHit)
-        options.onHit(hit);
+        options.onHit(hit, held.first(std::min<std::size_t>(held.size(), hit.length)));
     else
         result.hits.push_back(hit);
     ++result.found;
@@ -60,7 +60,8 @@ std::uint64_t scanWindow(const std::byte* window, std::size_t count, std::uint64
             ++i;
             continue;
         }
-        record({windowStart + i, length}, search.options, result);
+        record({windowStart + i, length}, std::span(window, count).subspan(static_cast<std::size_t>(i)), search.options,
+               result);
         if (result.limitReached)
             break;
         i += length;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace sonavik {
@@ -37,8 +38,11 @@ struct ScanOptions {
     // The scan stops once it has found this many.
     std::size_t limit = kVoiceCapacity;
     // Given, takes each hit as it is found, and ScanResult::hits stays empty,
-    // so that a caller that needs one hit at a time keeps no more.
-    std::function<void(const VoiceHit&)> onHit;
+    // so that a caller that needs one hit at a time keeps no more. `held` is
+    // what the scan holds in memory of the voice's first bytes (up to its
+    // window's end), valid during the call, so that its header can be read
+    // without reading the file again.
+    std::function<void(const VoiceHit& hit, std::span<const std::byte> held)> onHit;
 };
 
 inline constexpr std::size_t kNoVoiceLimit = std::numeric_limits<std::size_t>::max();

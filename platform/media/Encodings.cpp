@@ -21,7 +21,7 @@ constexpr Encoding kEncodings[] = {
     {0x000A, "WMA Voice", Ffmpeg},
     {0x0010, "OKI ADPCM", Ffmpeg},
     {0x0011, "IMA ADPCM", Sndfile},
-    {0x0017, "Dialogic OKI ADPCM", Ffmpeg},
+    {0x0017, "Dialogic ADPCM", Ffmpeg},
     {0x0020, "Yamaha ADPCM", Ffmpeg},
     {0x0022, "TrueSpeech", Ffmpeg},
     {0x0031, "GSM 6.10", Sndfile},
@@ -52,7 +52,7 @@ constexpr Encoding kEncodings[] = {
     {0x2001, "DTS", Ffmpeg},
     {0x4143, "AAC", Ffmpeg},
     {0x706D, "AAC", Ffmpeg},
-    {0xFFFE, "WAVE_FORMAT_EXTENSIBLE", None},
+    {0xFFFE, "Extensible", None},
 };
 
 constexpr Guid kAtrac3Plus = {0xBF, 0xAA, 0x23, 0xE9, 0x58, 0xCB, 0x71, 0x44,

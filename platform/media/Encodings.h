@@ -14,6 +14,7 @@ enum class DecoderRoute {
     None,
 };
 
+// Names are 14 characters at most, for the columns of a listing.
 struct Encoding {
     std::uint16_t format;
     const char* name;

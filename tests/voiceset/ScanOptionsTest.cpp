@@ -147,7 +147,7 @@ TEST(ScanOptionsTest, HitsGoToTheCallerOneAtATimeWithNoLimit)
     ScanOptions options;
     options.limit = kNoVoiceLimit;
     Hits streamed;
-    options.onHit = [&streamed](const VoiceHit& hit) { streamed.push_back(hit); };
+    options.onHit = [&streamed](const VoiceHit& hit, std::span<const std::byte>) { streamed.push_back(hit); };
     const ScanResult result = scanWith(file, options);
     EXPECT_TRUE(result.hits.empty());
     EXPECT_EQ(result.found, kVoiceCapacity + 3);
