@@ -171,6 +171,8 @@ const char* openDecoding(SonavikFfmpegVoice& voice)
     if (voice.stream < 0)
         return "no audio stream";
     const AVCodecParameters* parameters = voice.format->streams[voice.stream]->codecpar;
+    if (parameters->codec_id == AV_CODEC_ID_NONE)
+        return "this FFmpeg knows no codec of this format tag";
     if (!isAllowed(parameters->codec_id))
         return "this codec is not among those Sonavik lets FFmpeg decode";
     const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
