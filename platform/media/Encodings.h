@@ -8,7 +8,7 @@ namespace sonavik {
 
 // The decoder that plays an encoding.
 enum class DecoderRoute {
-    Sndfile, // libsndfile; what it refuses goes on to FFmpeg
+    Sndfile, // libsndfile; what it refuses of WAVE_FORMAT_EXTENSIBLE and of 64-bit samples goes on to FFmpeg
     Mpeg, // libmpg123
     Ffmpeg, // the FFmpeg module
     None,
