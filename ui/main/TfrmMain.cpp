@@ -8,6 +8,7 @@
 #include "playback/VoiceLoader.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
+#include "ui/list/TfrmList.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QAbstractButton>
@@ -58,6 +59,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // A scan would otherwise read on, invisible and holding the set file's lock,
     // for a result the ending program throws away.
     bCancel = 1;
+    if (frmList)
+        frmList->close();
     sonavik::runGuarded([this] { FormClose(); });
     event->accept();
 }
@@ -144,6 +147,8 @@ void TfrmMain::connectHandlers()
         mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
+    connectHandler(
+        mnuList, &QAction::triggered, this, [this] { mnuListClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

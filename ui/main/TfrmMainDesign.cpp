@@ -135,6 +135,11 @@ void TfrmMain::createMenu()
     PopupMenu = new QMenu(this);
     mnuJump = PopupMenu->addAction(QString::fromUtf8("指定Voiceを再生(&J)..."));
     mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
+    mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));
+    mnuList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuList->setEnabled(false);
+    // Also on the window, so that its shortcut works while the menu is closed.
+    addAction(mnuList);
     mnuSeparator = PopupMenu->addSeparator();
     mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
 }

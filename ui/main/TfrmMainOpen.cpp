@@ -93,6 +93,9 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     nCurrent = 0;
     bLoaded = 0;
     lblVoice->setCaption(QStringLiteral("1"));
+    mnuList->setEnabled(true);
+    if (frmList)
+        showSetInList();
     lblTime->setCaption(QStringLiteral("00:00"));
 }
 

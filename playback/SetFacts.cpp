@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playback/SetFacts.h"
+
+#include <utility>
+
+namespace sonavik {
+
+std::vector<std::pair<std::uint32_t, VoiceFacts>> readSetFacts(const std::string& setPath,
+                                                               const std::vector<VoicePlace>& places,
+                                                               const std::vector<std::uint32_t>& voices,
+                                                               const FactsReader& reader)
+{
+    std::vector<std::pair<std::uint32_t, VoiceFacts>> facts;
+    facts.reserve(voices.size());
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
+    for (const std::uint32_t voice : voices) {
+        if (set) {
+            facts.emplace_back(voice, reader(*set, places[voice].start, places[voice].length));
+            continue;
+        }
+        VoiceFacts unread;
+        unread.unplayable = set.error().describe();
+        facts.emplace_back(voice, std::move(unread));
+    }
+    return facts;
+}
+
+} // namespace sonavik
