@@ -2,14 +2,12 @@
 #include "platform/media/WaveDecoder.h"
 
 #include "platform/media/EMCIDeviceError.h"
-#include "platform/media/FileDescriptor.h"
 #include "platform/media/MpegDecoder.h"
 #include "platform/media/SndfileDecoder.h"
+#include "platform/media/VoiceBytes.h"
 #include "platform/media/WaveHeader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace sonavik {
 
@@ -29,19 +27,21 @@ bool WaveDecoder::rewind()
 
 std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
 {
-    const FileDescriptor file(path);
-    if (file.fd() < 0)
-        throw EMCIDeviceError("Cannot open the voice's file: " + std::string(std::strerror(errno)));
+    return openWaveDecoder(openFileBytes(path));
+}
+
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes)
+{
     // Checked before any decoder sees the file: their words for these mislead,
     // and libsndfile would try anything that is no wave as a bare MPEG stream.
-    const WaveHeader header = readWaveHeader(file.fd());
+    const WaveHeader header = readWaveHeader(*bytes);
     if (header.channels == 0)
         throw EMCIDeviceError("The voice's wave format has no channels");
     if (header.rate == 0)
         throw EMCIDeviceError("The voice's sample rate is 0");
     if (header.format == kWaveFormatMpegLayer3)
-        return openMpegDecoder(path, header);
-    return openSndfileDecoder(path, header);
+        return openMpegDecoder(std::move(bytes), header);
+    return openSndfileDecoder(std::move(bytes), header);
 }
 
 } // namespace sonavik

@@ -8,6 +8,8 @@
 
 namespace sonavik {
 
+class VoiceBytes;
+
 // The samples of one open wave file, a chunk at a time, as interleaved 32-bit
 // floats. frames() is the length the file declares: its fact chunk where a
 // compressed encoding has one, otherwise what its data chunk holds. A decoder
@@ -48,5 +50,8 @@ private:
 // inside WAVE_FORMAT_EXTENSIBLE. Throws EMCIDeviceError saying why for
 // anything it cannot play. Prints nothing.
 std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
+
+// The same over the wave file in `bytes`, read in place while the decoder lives.
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes);
 
 } // namespace sonavik
