@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/SetFacts.h"
 
+#include "playback/SetVoiceBytes.h"
+
 #include <utility>
 
 namespace sonavik {
 
-std::vector<std::pair<std::uint32_t, VoiceFacts>> readSetFacts(const std::string& setPath,
+std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetFacts(const std::string& setPath,
                                                                const std::vector<VoicePlace>& places,
                                                                const std::vector<std::uint32_t>& voices,
                                                                const FactsReader& reader)
 {
-    std::vector<std::pair<std::uint32_t, VoiceFacts>> facts;
+    std::vector<std::pair<std::uint32_t, VoiceDetails>> facts;
     facts.reserve(voices.size());
     FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
     for (const std::uint32_t voice : voices) {
@@ -18,11 +20,17 @@ std::vector<std::pair<std::uint32_t, VoiceFacts>> readSetFacts(const std::string
             facts.emplace_back(voice, reader(*set, places[voice].start, places[voice].length));
             continue;
         }
-        VoiceFacts unread;
-        unread.unplayable = set.error().describe();
+        VoiceDetails unread;
+        unread.error = set.error().describe();
         facts.emplace_back(voice, std::move(unread));
     }
     return facts;
+}
+
+VoiceDetails readVoiceFacts(FileHandle& set, std::uint64_t start, std::uint32_t length)
+{
+    SetVoiceBytes bytes(set, start, length);
+    return readVoiceDetails(bytes);
 }
 
 } // namespace sonavik

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/file/FileHandle.h"
-#include "playback/VoiceFacts.h"
+#include "platform/media/VoiceDetails.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,17 +13,20 @@
 namespace sonavik {
 
 // Reads the facts of the voice of `length` bytes at `start` of an open set.
-using FactsReader = std::function<VoiceFacts(FileHandle& set, std::uint64_t start, std::uint32_t length)>;
+using FactsReader = std::function<VoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length)>;
 
 struct VoicePlace {
     std::uint64_t start;
     std::uint32_t length;
 };
 
+// The details of the voice of `length` bytes at `start` of an open set, read in place.
+VoiceDetails readVoiceFacts(FileHandle& set, std::uint64_t start, std::uint32_t length);
+
 // The facts of `voices` (0-based numbers into `places`) of the set at `setPath`,
 // which is opened once for them all. A set that cannot be opened gives every
 // voice no encoding and the reason as what keeps it from being played.
-std::vector<std::pair<std::uint32_t, VoiceFacts>> readSetFacts(const std::string& setPath,
+std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetFacts(const std::string& setPath,
                                                                const std::vector<VoicePlace>& places,
                                                                const std::vector<std::uint32_t>& voices,
                                                                const FactsReader& reader);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <compare>
 #include <sstream>
+#include <tuple>
 
 namespace sonavik {
 
@@ -28,21 +29,23 @@ std::optional<double> parseSeconds(std::string_view text)
     return value;
 }
 
-std::strong_ordering compareFacts(const VoiceFacts& a, const VoiceFacts& b, VoiceColumn column)
+std::strong_ordering compareFacts(const VoiceDetails& a, const VoiceDetails& b, VoiceColumn column)
 {
     switch (column) {
     case VoiceColumn::Encoding:
-        return a.encoding <=> b.encoding;
+        return a.codec <=> b.codec;
     case VoiceColumn::Rate:
-        return a.rate <=> b.rate;
+        return a.sampleRate <=> b.sampleRate;
     case VoiceColumn::Channels:
         return a.channels <=> b.channels;
     case VoiceColumn::Bits:
-        return a.bits <=> b.bits;
+        return a.bitsPerSample <=> b.bitsPerSample;
     case VoiceColumn::Duration:
-        return a.durationMs.value_or(0) <=> b.durationMs.value_or(0);
+        // A voice of unknown length sorts as one of none.
+        return std::strong_order(a.seconds.value_or(0.0), b.seconds.value_or(0.0));
     case VoiceColumn::Playable:
-        return a.unplayable <=> b.unplayable;
+        // Playable voices first, then the others by their reason.
+        return std::tie(b.playable, a.error) <=> std::tie(a.playable, b.error);
     default:
         return std::strong_ordering::equal;
     }
@@ -96,22 +99,22 @@ bool VoiceFilter::addBound(const std::string& word)
     return true;
 }
 
-bool VoiceFilter::matches(const std::optional<VoiceFacts>& facts) const
+bool VoiceFilter::matches(const std::optional<VoiceDetails>& facts) const
 {
     if (isEmpty())
         return true;
     if (!facts)
         return false;
     for (const Bound& bound : m_bounds) {
-        if (!facts->durationMs)
+        if (!facts->seconds)
             return false;
-        const double seconds = static_cast<double>(*facts->durationMs) / 1000.0;
+        const double seconds = *facts->seconds;
         const bool inside = bound.above ? seconds > bound.seconds : seconds < bound.seconds;
         if (!inside && !(bound.inclusive && seconds == bound.seconds))
             return false;
     }
-    const std::string encoding = lowerAscii(facts->encoding);
-    const std::string reason = lowerAscii(facts->unplayable);
+    const std::string encoding = lowerAscii(facts->codec);
+    const std::string reason = lowerAscii(facts->error);
     return std::all_of(m_words.begin(), m_words.end(), [&](const std::string& word) {
         return encoding.find(word) != std::string::npos || reason.find(word) != std::string::npos;
     });
@@ -129,8 +132,8 @@ std::vector<std::uint32_t> orderVoices(const VoiceListing& listing, VoiceColumn 
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
         std::strong_ordering order = std::strong_ordering::equal;
         if (needsFacts(column)) {
-            const std::optional<VoiceFacts>& fa = listing.facts[a];
-            const std::optional<VoiceFacts>& fb = listing.facts[b];
+            const std::optional<VoiceDetails>& fa = listing.facts[a];
+            const std::optional<VoiceDetails>& fb = listing.facts[b];
             if (fa.has_value() != fb.has_value())
                 return fa.has_value();
             if (fa)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playback/VoiceFacts.h"
+#include "platform/media/VoiceDetails.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ namespace sonavik {
 struct VoiceListing {
     std::vector<std::uint64_t> starts;
     std::vector<std::uint32_t> lengths;
-    std::vector<std::optional<VoiceFacts>> facts;
+    std::vector<std::optional<VoiceDetails>> facts;
 
     std::uint32_t count() const { return static_cast<std::uint32_t>(starts.size()); }
 };
@@ -35,7 +35,7 @@ public:
     explicit VoiceFilter(const std::string& text);
 
     bool isEmpty() const { return m_bounds.empty() && m_words.empty(); }
-    bool matches(const std::optional<VoiceFacts>& facts) const;
+    bool matches(const std::optional<VoiceDetails>& facts) const;
 
 private:
     struct Bound {

@@ -41,7 +41,7 @@ QSettings listSettings()
 
 TfrmList::TfrmList(VoiceListHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window), m_host(host), m_model(new VoiceListModel(this)),
-      m_chooseFolder([this](const std::string& start) { return FolderDialog(this).choose(start); })
+      m_readFacts(readVoiceFacts), m_chooseFolder([this](const std::string& start) { return FolderDialog(this).choose(start); })
 {
     createComponents();
     createActions();
@@ -200,10 +200,10 @@ void TfrmList::rowActivated(const QModelIndex& index)
     if (!index.isValid())
         return;
     const std::uint32_t voice = m_model->voiceAt(index.row());
-    const std::optional<VoiceFacts>& facts = m_model->factsOf(voice);
-    if (facts && !facts->unplayable.empty()) {
+    const std::optional<VoiceDetails>& facts = m_model->factsOf(voice);
+    if (facts && !facts->playable) {
         lblStatus->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
-                           QString::fromStdString(facts->unplayable));
+                           QString::fromStdString(facts->error));
         return;
     }
     m_host.playVoice(voice);
@@ -261,7 +261,7 @@ void TfrmList::startReading(const std::string& path, std::vector<VoicePlace> pla
 }
 
 // Results of an earlier set's reader may still be on their way.
-void TfrmList::takeFacts(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceFacts>>& facts)
+void TfrmList::takeFacts(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts)
 {
     if (generation != m_generation)
         return;

@@ -80,7 +80,7 @@ private:
     void createActions();
     void connectHandlers();
     void startReading(const std::string& path, std::vector<VoicePlace> places);
-    void takeFacts(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceFacts>>& facts);
+    void takeFacts(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts);
     void preferVisible();
     void showCount();
     void restoreSettings();

@@ -39,7 +39,7 @@ void VoiceListModel::setVoices(std::vector<std::uint64_t> starts, std::vector<st
     endResetModel();
 }
 
-void VoiceListModel::addFacts(const std::vector<std::pair<std::uint32_t, VoiceFacts>>& facts)
+void VoiceListModel::addFacts(const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts)
 {
     for (const auto& [voice, voiceFacts] : facts) {
         if (voice >= m_listing.count())
@@ -135,7 +135,7 @@ QVariant VoiceListModel::displayText(std::uint32_t voice, VoiceColumn column) co
         return QString::number(m_listing.starts[voice]);
     if (column == VoiceColumn::Length)
         return QString::number(m_listing.lengths[voice]);
-    const std::optional<VoiceFacts>& facts = m_listing.facts[voice];
+    const std::optional<VoiceDetails>& facts = m_listing.facts[voice];
     return facts ? factText(*facts, column) : QString();
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playback/VoiceFacts.h"
+#include "platform/media/VoiceDetails.h"
 #include "playback/VoiceListing.h"
 
 #include <QAbstractTableModel>
@@ -27,7 +27,7 @@ public:
 
     // A new set: every row, no facts yet; sort and filter stay.
     void setVoices(std::vector<std::uint64_t> starts, std::vector<std::uint32_t> lengths);
-    void addFacts(const std::vector<std::pair<std::uint32_t, VoiceFacts>>& facts);
+    void addFacts(const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts);
     void setCurrentVoice(std::uint32_t voice);
     void setFilterText(const QString& text);
     // Orders and filters the rows anew now, keeping the selection.
@@ -38,7 +38,7 @@ public:
     // The row of `voice`, or -1 while the filter hides it.
     int rowOf(std::uint32_t voice) const;
     std::uint32_t currentVoice() const { return m_current; }
-    const std::optional<VoiceFacts>& factsOf(std::uint32_t voice) const { return m_listing.facts[voice]; }
+    const std::optional<VoiceDetails>& factsOf(std::uint32_t voice) const { return m_listing.facts[voice]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceListText.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace sonavik {
 
@@ -10,9 +12,9 @@ namespace {
 constexpr std::array<const char*, kVoiceColumns> kTitles = {"番号", "開始", "長さ", "形式", "周波数",
                                                             "ch",   "ビット", "時間", "再生"};
 
-QString numberOrBlank(std::uint32_t value)
+template<typename Number> QString numberOrBlank(const std::optional<Number>& value)
 {
-    return value == 0 ? QString() : QString::number(value);
+    return value ? QString::number(*value) : QString();
 }
 
 } // namespace
@@ -28,33 +30,33 @@ Qt::Alignment columnAlignment(VoiceColumn column)
     return Qt::AlignVCenter | (words ? Qt::AlignLeft : Qt::AlignRight);
 }
 
-QString factText(const VoiceFacts& facts, VoiceColumn column)
+QString factText(const VoiceDetails& facts, VoiceColumn column)
 {
     switch (column) {
     case VoiceColumn::Encoding:
-        return QString::fromStdString(facts.encoding);
+        return QString::fromStdString(facts.codec);
     case VoiceColumn::Rate:
-        return numberOrBlank(facts.rate);
+        return numberOrBlank(facts.sampleRate);
     case VoiceColumn::Channels:
         return numberOrBlank(facts.channels);
     case VoiceColumn::Bits:
-        return numberOrBlank(facts.bits);
+        return numberOrBlank(facts.bitsPerSample);
     case VoiceColumn::Duration:
-        return facts.durationMs ? durationText(*facts.durationMs) : QString();
+        return facts.seconds ? durationText(*facts.seconds) : QString();
     case VoiceColumn::Playable:
-        return facts.unplayable.empty() ? QString::fromUtf8("○") : QString::fromStdString(facts.unplayable);
+        return facts.playable ? QString::fromUtf8("○") : QString::fromStdString(facts.error);
     default:
         return {};
     }
 }
 
-QString durationText(std::uint64_t ms)
+QString durationText(double seconds)
 {
-    const std::uint64_t tenths = ms / 100;
-    const std::uint64_t seconds = tenths / 10;
+    const auto tenths = static_cast<std::uint64_t>(std::max(seconds, 0.0) * 10.0);
+    const std::uint64_t whole = tenths / 10;
     return QStringLiteral("%1:%2.%3")
-        .arg(seconds / 60)
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        .arg(whole / 60)
+        .arg(whole % 60, 2, 10, QLatin1Char('0'))
         .arg(tenths % 10);
 }
 

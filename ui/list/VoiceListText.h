@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playback/VoiceFacts.h"
+#include "platform/media/VoiceDetails.h"
 #include "playback/VoiceListing.h"
 
 #include <QString>
@@ -15,8 +15,8 @@ QString columnTitle(VoiceColumn column);
 // Numbers right, words left.
 Qt::Alignment columnAlignment(VoiceColumn column);
 // What a facts column shows of a voice: "PCM", "22050", "0:02.5", "○" or why it cannot be played.
-QString factText(const VoiceFacts& facts, VoiceColumn column);
-// A duration as minutes, two-digit seconds and tenths: "0:02.5", "12:04.0".
-QString durationText(std::uint64_t ms);
+QString factText(const VoiceDetails& facts, VoiceColumn column);
+// A duration as minutes, two-digit seconds and tenths cut, not rounded: "0:02.5", "12:04.0".
+QString durationText(double seconds);
 
 } // namespace sonavik
