@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace sonavik {
@@ -29,6 +30,8 @@ namespace {
 // Small enough that the rows on screen wait for at most one batch after a scroll.
 constexpr std::size_t kFactsBatch = 32;
 constexpr int kGapBesideMain = 8;
+// Wide enough for a full value in the UI font, in the order of the columns.
+constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 72, 64, 112, 56, 28, 40, 56, 120};
 const char* const kFilterTip = "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
                                "絞り込みます。空白で区切ると全部に合う音声だけが残ります。";
 
@@ -70,6 +73,8 @@ void TfrmList::createComponents()
     grdVoices->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdVoices->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     grdVoices->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < kVoiceColumns; ++column)
+        grdVoices->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
     grdVoices->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     grdVoices->setSortingEnabled(true);
 
@@ -85,7 +90,7 @@ void TfrmList::createComponents()
     layout->addWidget(edtFilter);
     layout->addWidget(grdVoices);
     layout->addLayout(statusLine);
-    resize(720, 420);
+    resize(640, 400);
 }
 
 void TfrmList::createActions()
