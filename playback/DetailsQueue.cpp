@@ -5,7 +5,9 @@
 
 namespace sonavik {
 
-DetailsQueue::DetailsQueue(std::uint32_t count) : m_taken(count, false), m_remaining(count) {}
+DetailsQueue::DetailsQueue(std::uint32_t count) : m_taken(count, false), m_remaining(count)
+{
+}
 
 void DetailsQueue::prefer(std::vector<std::uint32_t> voices)
 {

@@ -8,9 +8,9 @@
 namespace sonavik {
 
 std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetFacts(const std::string& setPath,
-                                                               const std::vector<VoicePlace>& places,
-                                                               const std::vector<std::uint32_t>& voices,
-                                                               const FactsReader& reader)
+                                                                 const std::vector<VoicePlace>& places,
+                                                                 const std::vector<std::uint32_t>& voices,
+                                                                 const FactsReader& reader)
 {
     std::vector<std::pair<std::uint32_t, VoiceDetails>> facts;
     facts.reserve(voices.size());

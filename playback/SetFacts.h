@@ -27,8 +27,8 @@ VoiceDetails readVoiceFacts(FileHandle& set, std::uint64_t start, std::uint32_t 
 // which is opened once for them all. A set that cannot be opened gives every
 // voice no encoding and the reason as what keeps it from being played.
 std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetFacts(const std::string& setPath,
-                                                               const std::vector<VoicePlace>& places,
-                                                               const std::vector<std::uint32_t>& voices,
-                                                               const FactsReader& reader);
+                                                                 const std::vector<VoicePlace>& places,
+                                                                 const std::vector<std::uint32_t>& voices,
+                                                                 const FactsReader& reader);
 
 } // namespace sonavik

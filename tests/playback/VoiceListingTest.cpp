@@ -68,17 +68,9 @@ TEST(VoiceListingTest, FiltersByEncodingReasonAndDurationBounds)
         std::vector<std::uint32_t> voices;
     };
     const Case kCases[] = {
-        {"", {0, 1, 2, 3, 4}},
-        {"pcm", {0, 1, 2}},
-        {"ADPCM", {1}},
-        {"秒>10", {0}},
-        {"秒<2.5", {2, 4}},
-        {"秒<=2.5", {1, 2, 4}},
-        {"秒>=0.4 秒<3", {1, 2}},
-        {"pcm 秒<1", {2}},
-        {"unknown", {4}},
-        {"秒>abc", {}},
-        {"vorbis", {}},
+        {"", {0, 1, 2, 3, 4}}, {"pcm", {0, 1, 2}},     {"ADPCM", {1}},           {"秒>10", {0}},
+        {"秒<2.5", {2, 4}},    {"秒<=2.5", {1, 2, 4}}, {"秒>=0.4 秒<3", {1, 2}}, {"pcm 秒<1", {2}},
+        {"unknown", {4}},      {"秒>abc", {}},         {"vorbis", {}},
     };
     const VoiceListing voices = listing();
     for (const Case& c : kCases) {

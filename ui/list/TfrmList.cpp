@@ -9,14 +9,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,8 +44,8 @@ QSettings listSettings()
 } // namespace
 
 TfrmList::TfrmList(VoiceListHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_host(host), m_model(new VoiceListModel(this)),
-      m_readFacts(readVoiceFacts), m_chooseFolder([this](const std::string& start) { return FolderDialog(this).choose(start); })
+    : QWidget(parent, Qt::Window), m_host(host), m_model(new VoiceListModel(this)), m_readFacts(readVoiceFacts),
+      m_chooseFolder([this](const std::string& start) { return FolderDialog(this).choose(start); })
 {
     createComponents();
     createActions();
@@ -100,11 +101,7 @@ void TfrmList::createActions()
     actSave->setShortcutContext(Qt::WidgetShortcut);
     grdVoices->addAction(actSave);
     // On the table only: the filter field takes blanks as text.
-    actPause = new QAction(this);
-    actPause->setShortcut(QKeySequence(Qt::Key_Space));
-    actPause->setShortcutContext(Qt::WidgetShortcut);
-    grdVoices->addAction(actPause);
-    actPause->setVisible(false);
+    grdVoices->installEventFilter(this);
 }
 
 void TfrmList::connectHandlers()
@@ -112,7 +109,6 @@ void TfrmList::connectHandlers()
     connect(grdVoices, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { runGuarded([&] { rowActivated(index); }); });
     connectHandler(actSave, &QAction::triggered, this, [this] { saveSelection(); });
-    connectHandler(actPause, &QAction::triggered, this, [this] { m_host.playOrPause(); });
     connect(edtFilter, &QLineEdit::textChanged, m_model, &VoiceListModel::setFilterText);
 
     m_preferTimer.setSingleShot(true);
@@ -226,8 +222,8 @@ void TfrmList::saveSelection()
     const auto saved = static_cast<qsizetype>(voices.size() - failures.size());
     QString text = QString::fromUtf8("%1個の音声を保存しました").arg(saved);
     if (!failures.empty())
-        text += QString::fromUtf8("、%1個は失敗しました: ").arg(failures.size()) +
-                QString::fromStdString(failures.front());
+        text +=
+            QString::fromUtf8("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
     lblStatus->setText(text);
     QStringList all;
     for (const std::string& failure : failures)
@@ -247,6 +243,17 @@ void TfrmList::resizeEvent(QResizeEvent* event)
     m_preferTimer.start();
 }
 
+bool TfrmList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != grdVoices || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+        return false;
+    runGuarded([this] { m_host.playOrPause(); });
+    return true;
+}
+
 void TfrmList::startReading(const std::string& path, std::vector<VoicePlace> places)
 {
     if (places.empty() || !m_readFacts)
@@ -255,8 +262,8 @@ void TfrmList::startReading(const std::string& path, std::vector<VoicePlace> pla
     const auto count = static_cast<std::uint32_t>(places.size());
     m_reader = std::make_unique<BackgroundReader>(
         count, kFactsBatch,
-        [this, generation, path, places = std::move(places), read = m_readFacts](
-            const std::vector<std::uint32_t>& voices) {
+        [this, generation, path, places = std::move(places),
+         read = m_readFacts](const std::vector<std::uint32_t>& voices) {
             auto facts = readSetFacts(path, places, voices, read);
             QMetaObject::invokeMethod(
                 this, [this, generation, facts = std::move(facts)] { takeFacts(generation, facts); },

@@ -44,7 +44,6 @@ public:
     // Why a row did not play, how a save went.
     QLabel* lblStatus;
     QAction* actSave;
-    QAction* actPause;
 
     // Lists a new set: `name` goes into the title; facts are read from `path` anew.
     void setVoiceSet(const QString& name, const std::string& path, std::vector<VoicePlace> places,
@@ -74,6 +73,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Space on the table pauses and resumes rather than selecting.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createComponents();

@@ -9,7 +9,7 @@ namespace sonavik {
 
 namespace {
 
-constexpr std::array<const char*, kVoiceColumns> kTitles = {"番号", "開始", "長さ", "形式", "周波数",
+constexpr std::array<const char*, kVoiceColumns> kTitles = {"番号", "開始",   "長さ", "形式", "周波数",
                                                             "ch",   "ビット", "時間", "再生"};
 
 template<typename Number> QString numberOrBlank(const std::optional<Number>& value)
@@ -54,10 +54,7 @@ QString durationText(double seconds)
 {
     const auto tenths = static_cast<std::uint64_t>(std::max(seconds, 0.0) * 10.0);
     const std::uint64_t whole = tenths / 10;
-    return QStringLiteral("%1:%2.%3")
-        .arg(whole / 60)
-        .arg(whole % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths % 10);
+    return QStringLiteral("%1:%2.%3").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0')).arg(tenths % 10);
 }
 
 } // namespace sonavik

@@ -6,9 +6,9 @@
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "playback/VoiceLoader.h"
+#include "ui/list/TfrmList.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
-#include "ui/list/TfrmList.h"
 #include "ui/main/OpenFileDialog.h"
 
 #include <QAbstractButton>

@@ -101,8 +101,7 @@ public:
     // What the voice list asks for.
     void playVoice(std::uint32_t voice) override;
     void playOrPause() override;
-    std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices,
-                                        const std::string& folder) override;
+    std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
     std::string saveFolder() const override;
 
     // The voice table.
