@@ -9,7 +9,7 @@
 //   list_benchmark [DIR]
 // DIR keeps the generated sets; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
-#include "playback/SetFacts.h"
+#include "playback/SetDetails.h"
 #include "ui/list/TfrmList.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
@@ -79,7 +79,7 @@ bool shownRowsRead(TfrmList& list)
 {
     const std::vector<std::uint32_t> shown = list.visibleVoices();
     return !shown.empty() &&
-        std::all_of(shown.begin(), shown.end(), [&](std::uint32_t v) { return list.model().factsOf(v); });
+        std::all_of(shown.begin(), shown.end(), [&](std::uint32_t v) { return list.model().detailsOf(v); });
 }
 
 struct ListTimes {
@@ -98,7 +98,7 @@ ListTimes timeList(const std::string& path, const std::vector<VoicePlace>& place
     (void)QTest::qWaitFor([&] { return shownRowsRead(list); }, 60000);
     list.grdVoices->viewport()->repaint();
     const double painted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    (void)QTest::qWaitFor([&] { return list.factsComplete(); }, 600000);
+    (void)QTest::qWaitFor([&] { return list.detailsComplete(); }, 600000);
     return {painted, static_cast<double>(clock.nsecsElapsed()) / 1e9};
 }
 
@@ -116,9 +116,9 @@ double timeReadFirst(const std::string& path, const std::vector<VoicePlace>& pla
     QElapsedTimer clock;
     clock.start();
     TfrmList list(host);
-    list.setFactsReader({});
+    list.setDetailsReader({});
     list.setVoiceSet(QStringLiteral("set"), path, places, 0);
-    list.model().addFacts(readSetFacts(path, places, allVoices(places.size()), readVoiceFacts));
+    list.model().addDetails(readSetDetails(path, places, allVoices(places.size()), readSetVoiceDetails));
     list.show();
     QApplication::processEvents();
     list.grdVoices->viewport()->repaint();
@@ -129,8 +129,8 @@ double timeReadAlone(const std::string& path, const std::vector<VoicePlace>& pla
 {
     QElapsedTimer clock;
     clock.start();
-    const auto facts = readSetFacts(path, places, allVoices(places.size()), readVoiceFacts);
-    return facts.size() == places.size() ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
+    const auto details = readSetDetails(path, places, allVoices(places.size()), readSetVoiceDetails);
+    return details.size() == places.size() ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
 }
 
 void measure(const BenchFolder& folder, std::uint32_t voices)

@@ -29,7 +29,7 @@ std::optional<double> parseSeconds(std::string_view text)
     return value;
 }
 
-std::strong_ordering compareFacts(const VoiceDetails& a, const VoiceDetails& b, VoiceColumn column)
+std::strong_ordering compareDetails(const VoiceDetails& a, const VoiceDetails& b, VoiceColumn column)
 {
     switch (column) {
     case VoiceColumn::Encoding:
@@ -62,7 +62,7 @@ std::strong_ordering comparePlaces(const VoiceListing& listing, std::uint32_t a,
 
 } // namespace
 
-bool needsFacts(VoiceColumn column)
+bool needsDetails(VoiceColumn column)
 {
     return column != VoiceColumn::Number && column != VoiceColumn::Start && column != VoiceColumn::Length;
 }
@@ -99,22 +99,22 @@ bool VoiceFilter::addBound(const std::string& word)
     return true;
 }
 
-bool VoiceFilter::matches(const std::optional<VoiceDetails>& facts) const
+bool VoiceFilter::matches(const std::optional<VoiceDetails>& details) const
 {
     if (isEmpty())
         return true;
-    if (!facts)
+    if (!details)
         return false;
     for (const Bound& bound : m_bounds) {
-        if (!facts->seconds)
+        if (!details->seconds)
             return false;
-        const double seconds = *facts->seconds;
+        const double seconds = *details->seconds;
         const bool inside = bound.above ? seconds > bound.seconds : seconds < bound.seconds;
         if (!inside && !(bound.inclusive && seconds == bound.seconds))
             return false;
     }
-    const std::string encoding = lowerAscii(facts->codec);
-    const std::string reason = lowerAscii(facts->error);
+    const std::string encoding = lowerAscii(details->codec);
+    const std::string reason = lowerAscii(details->error);
     return std::all_of(m_words.begin(), m_words.end(), [&](const std::string& word) {
         return encoding.find(word) != std::string::npos || reason.find(word) != std::string::npos;
     });
@@ -126,18 +126,18 @@ std::vector<std::uint32_t> orderVoices(const VoiceListing& listing, VoiceColumn 
     std::vector<std::uint32_t> voices;
     voices.reserve(listing.count());
     for (std::uint32_t voice = 0; voice < listing.count(); ++voice) {
-        if (filter.matches(listing.facts[voice]))
+        if (filter.matches(listing.details[voice]))
             voices.push_back(voice);
     }
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
         std::strong_ordering order = std::strong_ordering::equal;
-        if (needsFacts(column)) {
-            const std::optional<VoiceDetails>& fa = listing.facts[a];
-            const std::optional<VoiceDetails>& fb = listing.facts[b];
+        if (needsDetails(column)) {
+            const std::optional<VoiceDetails>& fa = listing.details[a];
+            const std::optional<VoiceDetails>& fb = listing.details[b];
             if (fa.has_value() != fb.has_value())
                 return fa.has_value();
             if (fa)
-                order = compareFacts(*fa, *fb, column);
+                order = compareDetails(*fa, *fb, column);
         } else {
             order = comparePlaces(listing, a, b, column);
         }

@@ -32,8 +32,8 @@ VoiceListing listing()
     VoiceListing l;
     l.starts = {0, 500, 900, 2000, 3000};
     l.lengths = {500, 400, 1100, 1000, 300};
-    l.facts = {details("PCM", 12.0), details("MS ADPCM", 2.5), details("PCM", 0.4), std::nullopt,
-               details("format 0x0161", 0, false, "unknown encoding")};
+    l.details = {details("PCM", 12.0), details("MS ADPCM", 2.5), details("PCM", 0.4), std::nullopt,
+                 details("format 0x0161", 0, false, "unknown encoding")};
     return l;
 }
 

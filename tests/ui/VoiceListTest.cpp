@@ -61,7 +61,7 @@ protected:
     TfrmList& openListRead()
     {
         TfrmList& list = openList();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.factsComplete(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.detailsComplete(); }, 20000));
         list.model().reorder();
         return list;
     }
@@ -245,7 +245,7 @@ TEST_F(VoiceListTest, ANewSetRefreshesTheOpenList)
     TfrmList& list = openListRead();
     openSet(4);
     EXPECT_EQ(list.model().rowCount(), 4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.factsComplete(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.detailsComplete(); }, 20000));
     EXPECT_EQ(cell(list, 3, VoiceColumn::Duration), QStringLiteral("0:00.4"));
 }
 
@@ -262,7 +262,7 @@ TEST_F(VoiceListTest, AFullSetShowsTheDetailsOfTheRowsOnScreenAtTheTopAndTheBott
     const auto shownRead = [&] {
         const std::vector<std::uint32_t> shown = list.visibleVoices();
         return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](std::uint32_t voice) {
-            return list.model().factsOf(voice).has_value();
+            return list.model().detailsOf(voice).has_value();
         });
     };
     EXPECT_TRUE(QTest::qWaitFor(shownRead, 20000));

@@ -29,7 +29,7 @@ namespace sonavik {
 namespace {
 
 // Small enough that the rows on screen wait for at most one batch after a scroll.
-constexpr std::size_t kFactsBatch = 32;
+constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 72, 64, 112, 56, 28, 40, 56, 120};
@@ -44,7 +44,7 @@ QSettings listSettings()
 } // namespace
 
 TfrmList::TfrmList(VoiceListHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_host(host), m_model(new VoiceListModel(this)), m_readFacts(readVoiceFacts),
+    : QWidget(parent, Qt::Window), m_host(host), m_model(new VoiceListModel(this)), m_readDetails(readSetVoiceDetails),
       m_chooseFolder([this](const std::string& start) { return FolderDialog(this).choose(start); })
 {
     createComponents();
@@ -135,7 +135,7 @@ void TfrmList::setVoiceSet(const QString& name, const std::string& path, std::ve
         lengths.push_back(place.length);
     }
     m_model->setVoices(std::move(starts), std::move(lengths));
-    m_factsRead = 0;
+    m_detailsRead = 0;
     setCurrentVoice(current);
     startReading(path, std::move(places));
     showCount();
@@ -191,9 +191,9 @@ std::vector<std::uint32_t> TfrmList::selectedVoices() const
     return voices;
 }
 
-bool TfrmList::factsComplete() const
+bool TfrmList::detailsComplete() const
 {
-    return m_factsRead == m_model->voiceCount();
+    return m_detailsRead == m_model->voiceCount();
 }
 
 void TfrmList::rowActivated(const QModelIndex& index)
@@ -201,10 +201,10 @@ void TfrmList::rowActivated(const QModelIndex& index)
     if (!index.isValid())
         return;
     const std::uint32_t voice = m_model->voiceAt(index.row());
-    const std::optional<VoiceDetails>& facts = m_model->factsOf(voice);
-    if (facts && !facts->playable) {
+    const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
+    if (details && !details->playable) {
         lblStatus->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
-                           QString::fromStdString(facts->error));
+                           QString::fromStdString(details->error));
         return;
     }
     m_host.playVoice(voice);
@@ -256,29 +256,29 @@ bool TfrmList::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmList::startReading(const std::string& path, std::vector<VoicePlace> places)
 {
-    if (places.empty() || !m_readFacts)
+    if (places.empty() || !m_readDetails)
         return;
     const unsigned generation = ++m_generation;
     const auto count = static_cast<std::uint32_t>(places.size());
     m_reader = std::make_unique<BackgroundReader>(
-        count, kFactsBatch,
+        count, kDetailsBatch,
         [this, generation, path, places = std::move(places),
-         read = m_readFacts](const std::vector<std::uint32_t>& voices) {
-            auto facts = readSetFacts(path, places, voices, read);
+         read = m_readDetails](const std::vector<std::uint32_t>& voices) {
+            auto details = readSetDetails(path, places, voices, read);
             QMetaObject::invokeMethod(
-                this, [this, generation, facts = std::move(facts)] { takeFacts(generation, facts); },
+                this, [this, generation, details = std::move(details)] { takeDetails(generation, details); },
                 Qt::QueuedConnection);
         });
     m_preferTimer.start();
 }
 
 // Results of an earlier set's reader may still be on their way.
-void TfrmList::takeFacts(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts)
+void TfrmList::takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details)
 {
     if (generation != m_generation)
         return;
-    m_model->addFacts(facts);
-    m_factsRead += static_cast<std::uint32_t>(facts.size());
+    m_model->addDetails(details);
+    m_detailsRead += static_cast<std::uint32_t>(details.size());
     showCount();
 }
 
@@ -288,7 +288,7 @@ void TfrmList::preferVisible()
         return;
     std::vector<std::uint32_t> unread;
     for (const std::uint32_t voice : visibleVoices()) {
-        if (!m_model->factsOf(voice))
+        if (!m_model->detailsOf(voice))
             unread.push_back(voice);
     }
     m_reader->prefer(std::move(unread));
@@ -300,8 +300,8 @@ void TfrmList::showCount()
     QString text = QString::fromUtf8("%1個の音声").arg(total);
     if (m_model->rowCount() != static_cast<int>(total))
         text += QString::fromUtf8("のうち%1個を表示").arg(m_model->rowCount());
-    if (m_factsRead < total)
-        text += QString::fromUtf8("、詳細を読み込み中 %1/%2").arg(m_factsRead).arg(total);
+    if (m_detailsRead < total)
+        text += QString::fromUtf8("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
     lblCount->setText(text);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playback/SetFacts.h"
+#include "playback/SetDetails.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -26,7 +26,7 @@ class VoiceListHost;
 class VoiceListModel;
 
 // The voice list: every voice of the set in one table, the current one marked.
-// Facts are read from the set in the background, rows on screen first. A
+// Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
 // resumes, and the selection can be saved. Keeps its place, size and column
 // widths in the settings. Interface thread only.
@@ -39,13 +39,13 @@ public:
 
     QLineEdit* edtFilter;
     QTableView* grdVoices;
-    // How many voices, how many shown, how many facts read.
+    // How many voices, how many shown, how many details read.
     QLabel* lblCount;
     // Why a row did not play, how a save went.
     QLabel* lblStatus;
     QAction* actSave;
 
-    // Lists a new set: `name` goes into the title; facts are read from `path` anew.
+    // Lists a new set: `name` goes into the title; details are read from `path` anew.
     void setVoiceSet(const QString& name, const std::string& path, std::vector<VoicePlace> places,
                      std::uint32_t current);
     // Marks `voice` (0-based) as the current one and scrolls its row into view.
@@ -58,14 +58,14 @@ public:
     std::vector<std::uint32_t> visibleVoices() const;
     // The selected voices, by number.
     std::vector<std::uint32_t> selectedVoices() const;
-    // Whether every voice's facts have been read.
-    bool factsComplete() const;
+    // Whether every voice's details have been read.
+    bool detailsComplete() const;
 
     void rowActivated(const QModelIndex& index);
     void saveSelection();
 
-    // How facts are read from the set; tests stand in for the header reader.
-    void setFactsReader(FactsReader reader) { m_readFacts = std::move(reader); }
+    // How details are read from the set; tests stand in for the header reader.
+    void setDetailsReader(DetailsReader reader) { m_readDetails = std::move(reader); }
     // How the save folder is chosen; tests answer in place of the dialog.
     using FolderChooser = std::function<std::optional<std::string>(const std::string& start)>;
     void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
@@ -81,7 +81,7 @@ private:
     void createActions();
     void connectHandlers();
     void startReading(const std::string& path, std::vector<VoicePlace> places);
-    void takeFacts(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts);
+    void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void preferVisible();
     void showCount();
     void restoreSettings();
@@ -90,11 +90,11 @@ private:
     VoiceListHost& m_host;
     VoiceListModel* m_model;
     std::unique_ptr<BackgroundReader> m_reader;
-    FactsReader m_readFacts;
+    DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
     QTimer m_preferTimer;
     unsigned m_generation = 0;
-    std::uint32_t m_factsRead = 0;
+    std::uint32_t m_detailsRead = 0;
     bool m_placed = false;
 };
 

@@ -11,7 +11,7 @@ namespace sonavik {
 
 namespace {
 
-// Facts arrive a batch at a time; ordering by them after each batch would re-sort a big set hundreds of times.
+// Details arrive a batch at a time; ordering by them after each batch would re-sort a big set hundreds of times.
 constexpr int kReorderDelayMs = 300;
 const QColor kCurrentRow{255, 244, 192};
 
@@ -28,7 +28,7 @@ void VoiceListModel::setVoices(std::vector<std::uint64_t> starts, std::vector<st
 {
     beginResetModel();
     m_reorderTimer.stop();
-    m_listing.facts.assign(starts.size(), std::nullopt);
+    m_listing.details.assign(starts.size(), std::nullopt);
     m_listing.starts = std::move(starts);
     m_listing.lengths = std::move(lengths);
     m_current = 0;
@@ -39,15 +39,15 @@ void VoiceListModel::setVoices(std::vector<std::uint64_t> starts, std::vector<st
     endResetModel();
 }
 
-void VoiceListModel::addFacts(const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts)
+void VoiceListModel::addDetails(const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details)
 {
-    for (const auto& [voice, voiceFacts] : facts) {
+    for (const auto& [voice, voiceDetails] : details) {
         if (voice >= m_listing.count())
             continue;
-        m_listing.facts[voice] = voiceFacts;
+        m_listing.details[voice] = voiceDetails;
         refreshRow(voice);
     }
-    if (factsDecideOrder() && !m_reorderTimer.isActive())
+    if (detailsDecideOrder() && !m_reorderTimer.isActive())
         m_reorderTimer.start();
 }
 
@@ -135,8 +135,8 @@ QVariant VoiceListModel::displayText(std::uint32_t voice, VoiceColumn column) co
         return QString::number(m_listing.starts[voice]);
     if (column == VoiceColumn::Length)
         return QString::number(m_listing.lengths[voice]);
-    const std::optional<VoiceDetails>& facts = m_listing.facts[voice];
-    return facts ? factText(*facts, column) : QString();
+    const std::optional<VoiceDetails>& details = m_listing.details[voice];
+    return details ? factText(*details, column) : QString();
 }
 
 // Rows move as a layout change, so that the view keeps the selection and its current row.
@@ -169,9 +169,9 @@ void VoiceListModel::refreshRow(std::uint32_t voice)
         emit dataChanged(index(row, 0), index(row, kVoiceColumns - 1));
 }
 
-bool VoiceListModel::factsDecideOrder() const
+bool VoiceListModel::detailsDecideOrder() const
 {
-    return needsFacts(m_sortColumn) || !m_filter.isEmpty();
+    return needsDetails(m_sortColumn) || !m_filter.isEmpty();
 }
 
 } // namespace sonavik

@@ -15,7 +15,7 @@
 namespace sonavik {
 
 // The voice table as rows of the voice list: one row per voice, in the order of
-// the sort column, through the filter. Rows show a voice's facts once they have
+// the sort column, through the filter. Rows show a voice's details once they have
 // been added; sorting or filtering by them follows shortly after they arrive
 // (reorder() at once). Voice numbers are the table's and never change.
 // Interface thread only.
@@ -25,9 +25,9 @@ class VoiceListModel : public QAbstractTableModel {
 public:
     explicit VoiceListModel(QObject* parent = nullptr);
 
-    // A new set: every row, no facts yet; sort and filter stay.
+    // A new set: every row, no details yet; sort and filter stay.
     void setVoices(std::vector<std::uint64_t> starts, std::vector<std::uint32_t> lengths);
-    void addFacts(const std::vector<std::pair<std::uint32_t, VoiceDetails>>& facts);
+    void addDetails(const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void setCurrentVoice(std::uint32_t voice);
     void setFilterText(const QString& text);
     // Orders and filters the rows anew now, keeping the selection.
@@ -38,7 +38,7 @@ public:
     // The row of `voice`, or -1 while the filter hides it.
     int rowOf(std::uint32_t voice) const;
     std::uint32_t currentVoice() const { return m_current; }
-    const std::optional<VoiceDetails>& factsOf(std::uint32_t voice) const { return m_listing.facts[voice]; }
+    const std::optional<VoiceDetails>& detailsOf(std::uint32_t voice) const { return m_listing.details[voice]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,7 +50,7 @@ private:
     QVariant displayText(std::uint32_t voice, VoiceColumn column) const;
     void takeOrder(std::vector<std::uint32_t> rows);
     void refreshRow(std::uint32_t voice);
-    bool factsDecideOrder() const;
+    bool detailsDecideOrder() const;
 
     VoiceListing m_listing;
     std::vector<std::uint32_t> m_rows;

@@ -30,21 +30,21 @@ Qt::Alignment columnAlignment(VoiceColumn column)
     return Qt::AlignVCenter | (words ? Qt::AlignLeft : Qt::AlignRight);
 }
 
-QString factText(const VoiceDetails& facts, VoiceColumn column)
+QString factText(const VoiceDetails& details, VoiceColumn column)
 {
     switch (column) {
     case VoiceColumn::Encoding:
-        return QString::fromStdString(facts.codec);
+        return QString::fromStdString(details.codec);
     case VoiceColumn::Rate:
-        return numberOrBlank(facts.sampleRate);
+        return numberOrBlank(details.sampleRate);
     case VoiceColumn::Channels:
-        return numberOrBlank(facts.channels);
+        return numberOrBlank(details.channels);
     case VoiceColumn::Bits:
-        return numberOrBlank(facts.bitsPerSample);
+        return numberOrBlank(details.bitsPerSample);
     case VoiceColumn::Duration:
-        return facts.seconds ? durationText(*facts.seconds) : QString();
+        return details.seconds ? durationText(*details.seconds) : QString();
     case VoiceColumn::Playable:
-        return facts.playable ? QString::fromUtf8("○") : QString::fromStdString(facts.error);
+        return details.playable ? QString::fromUtf8("○") : QString::fromStdString(details.error);
     default:
         return {};
     }

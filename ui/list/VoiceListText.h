@@ -14,8 +14,8 @@ namespace sonavik {
 QString columnTitle(VoiceColumn column);
 // Numbers right, words left.
 Qt::Alignment columnAlignment(VoiceColumn column);
-// What a facts column shows of a voice: "PCM", "22050", "0:02.5", "○" or why it cannot be played.
-QString factText(const VoiceDetails& facts, VoiceColumn column);
+// What a details column shows of a voice: "PCM", "22050", "0:02.5", "○" or why it cannot be played.
+QString factText(const VoiceDetails& details, VoiceColumn column);
 // A duration as minutes, two-digit seconds and tenths cut, not rounded: "0:02.5", "12:04.0".
 QString durationText(double seconds);
 
