@@ -239,6 +239,22 @@ TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)
     EXPECT_EQ(window().lblStatus->text(), QString::fromUtf8("音声の保存に失敗しました"));
 }
 
+TEST_F(VoiceListTest, ClosesWithTheMainWindowAndKeepsItsPlaceSizeAndColumnWidths)
+{
+    openSet(2);
+    TfrmList& first = openList();
+    first.setGeometry(400, 300, 500, 260);
+    first.grdVoices->setColumnWidth(static_cast<int>(VoiceColumn::Encoding), 150);
+    window().close();
+    EXPECT_FALSE(first.isVisible());
+
+    recreateWindow();
+    openSet(2);
+    TfrmList& second = openList();
+    EXPECT_EQ(second.geometry(), QRect(400, 300, 500, 260));
+    EXPECT_EQ(second.grdVoices->columnWidth(static_cast<int>(VoiceColumn::Encoding)), 150);
+}
+
 TEST_F(VoiceListTest, ANewSetRefreshesTheOpenList)
 {
     openSet(2);
