@@ -32,7 +32,7 @@ namespace {
 constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
 // Wide enough for a full value in the UI font, in the order of the columns.
-constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 72, 64, 112, 56, 28, 40, 56, 120};
+constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
 const char* const kFilterTip = "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
                                "絞り込みます。空白で区切ると全部に合う音声だけが残ります。";
 
