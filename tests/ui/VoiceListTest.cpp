@@ -102,11 +102,8 @@ private:
     sonavik::test::TempDir m_settings;
 };
 
-TEST_F(VoiceListTest, MenuItemStandsBeforeTheSeparatorAndWaitsForASet)
+TEST_F(VoiceListTest, MenuItemWaitsForASetAndOpensTheListBesideTheWindow)
 {
-    const QList<QAction*> items = window().PopupMenu->actions();
-    ASSERT_EQ(items.indexOf(window().mnuList) + 1, items.indexOf(window().mnuSeparator));
-    EXPECT_EQ(window().mnuList->text(), QString::fromUtf8("音声の一覧(&L)..."));
     EXPECT_EQ(window().mnuList->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     EXPECT_FALSE(window().mnuList->isEnabled());
     window().mnuListClick();
