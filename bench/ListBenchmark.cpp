@@ -1,167 +1,196 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the voice list on sets of 1,000 and 65,536 small PCM voices, under the
-// offscreen platform:
-// - from opening the list to a painted list whose rows on screen show their
-//   details, against the baseline of a list that reads every voice's details
-//   before it shows (the same reader, on the interface thread);
-// - from opening the list to every row's details, against that same read of
-//   every voice alone, with no window.
-//   list_benchmark [DIR]
-// DIR keeps the generated sets; without it a temporary folder is used and removed.
+// Times `sonavik-cli list --json` and `list --long` against plain `list` on the
+// same sets in the same run, and measures the peak memory of `list --json`
+// on a sparse file of 200,000 voices against one of 1,000.
+//   list_benchmark PATH-OF-SONAVIK-CLI [DIR]
 #include "bench/BenchSupport.h"
-#include "playback/SetDetails.h"
-#include "ui/list/TfrmList.h"
-#include "ui/list/VoiceListHost.h"
-#include "ui/list/VoiceListModel.h"
+#include "tools/samplegen/WaveEncoder.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTableView>
-#include <QTest>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <numeric>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace sonavik;
-using namespace sonavik::bench;
 
 constexpr int kRepetitions = 5;
 
-class NoHost : public VoiceListHost {
-public:
-    void playVoice(std::uint32_t) override {}
-    void playOrPause() override {}
-    std::vector<std::string> saveVoices(const std::vector<std::uint32_t>&, const std::string&) override { return {}; }
-    std::string saveFolder() const override { return {}; }
-};
-
-void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)
+std::string littleEndian(std::uint32_t value, int bytes)
 {
+    std::string out;
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
 }
 
-// A 16-bit mono 8 kHz PCM voice of `frames` frames.
-std::string pcmVoice(std::uint32_t frames)
+// The 44-byte header of a 16-bit mono PCM voice of `dataBytes` bytes of samples.
+std::string pcmHeader(std::uint32_t dataBytes)
 {
-    const std::uint32_t dataBytes = frames * 2;
-    std::string wave = "RIFF";
-    appendLittleEndian(wave, 36 + dataBytes, 4);
-    wave += "WAVEfmt ";
-    const std::pair<std::uint32_t, int> kFormat[] = {{16, 4}, {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}};
-    for (const auto& [value, bytes] : kFormat)
-        appendLittleEndian(wave, value, bytes);
-    wave += "data";
-    appendLittleEndian(wave, dataBytes, 4);
-    return wave + std::string(dataBytes, '\0');
+    return "RIFF" + littleEndian(36 + dataBytes, 4) + "WAVEfmt " + littleEndian(16, 4) + littleEndian(1, 2) +
+        littleEndian(1, 2) + littleEndian(22050, 4) + littleEndian(44100, 4) + littleEndian(2, 2) +
+        littleEndian(16, 2) + "data" + littleEndian(dataBytes, 4);
 }
 
-std::vector<VoicePlace> writeSet(const std::string& path, std::uint32_t voices)
+std::vector<float> tone(std::size_t frames)
 {
-    std::vector<VoicePlace> places;
-    std::ofstream out(path, std::ios::binary);
-    std::uint64_t at = 0;
-    for (std::uint32_t i = 0; i < voices; ++i) {
-        const std::string voice = pcmVoice(400 + i % 800);
-        out << voice;
-        places.push_back({at, static_cast<std::uint32_t>(voice.size())});
-        at += voice.size();
+    std::vector<float> samples(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[i] = static_cast<float>((i * 37) % 200) / 400.0F;
+    return samples;
+}
+
+// 1 GiB of xorshift bytes with 300 PCM voices of 1 to 64 KiB at random places.
+bool writeLargeSet(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    constexpr std::uint64_t kGiB = 1ull << 30;
+    std::string block(1 << 20, '\0');
+    for (std::uint64_t at = 0; at < kGiB; at += block.size()) {
+        for (std::size_t i = 0; i < block.size(); i += 8) {
+            const std::uint64_t word = next();
+            block.replace(i, 8, reinterpret_cast<const char*>(&word), 8);
+        }
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
-    return places;
+    for (std::uint64_t at = 0, voices = 0; voices < 300; ++voices) {
+        at += next() % (kGiB / 400);
+        const auto dataBytes = static_cast<std::uint32_t>(1024 + next() % (63 * 1024)) & ~1U;
+        out.seekp(static_cast<std::streamoff>(at));
+        out << pcmHeader(dataBytes);
+        at += 44 + dataBytes;
+    }
+    return static_cast<bool>(out.flush());
 }
 
-bool shownRowsRead(TfrmList& list)
+// 100,000 small voices back to back: 16-bit PCM of 1 KiB, with every
+// `adpcmEvery`-th one (0: none) IMA ADPCM, whose length only its decoder tells.
+bool writeSmallVoices(const std::string& path, int adpcmEvery)
 {
-    const std::vector<std::uint32_t> shown = list.visibleVoices();
-    return !shown.empty() &&
-        std::all_of(shown.begin(), shown.end(), [&](std::uint32_t v) { return list.model().detailsOf(v); });
+    const std::string pcm = pcmHeader(1024) + std::string(1024, '\x11');
+    const std::string adpcm = samplegen::encodeWave(samplegen::Codec::ImaAdpcm, 22050, 1, tone(2000));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int i = 1; i <= 100000; ++i)
+        out << (adpcmEvery > 0 && i % adpcmEvery == 0 ? adpcm : pcm);
+    return static_cast<bool>(out.flush());
 }
 
-struct ListTimes {
-    double painted;
-    double filled;
+// `count` voices of 64 KiB each in a sparse file: only their headers are written.
+bool writeSparseVoices(const std::string& path, int count)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    constexpr std::uint32_t kVoiceBytes = 64 * 1024;
+    for (int i = 0; i < count; ++i) {
+        out.seekp(static_cast<std::streamoff>(i) * kVoiceBytes);
+        out << pcmHeader(kVoiceBytes - 44);
+    }
+    out.flush();
+    return out && ::truncate(path.c_str(), static_cast<off_t>(count) * kVoiceBytes) == 0;
+}
+
+struct Run {
+    double seconds = -1;
+    double peakMiB = -1;
 };
 
-ListTimes timeList(const std::string& path, const std::vector<VoicePlace>& places)
+// One run of `cli list [option] path`, its output thrown away.
+Run runList(const std::string& cli, const std::string& option, const std::string& path)
 {
-    NoHost host;
-    QElapsedTimer clock;
-    clock.start();
-    TfrmList list(host);
-    list.setVoiceSet(QStringLiteral("set"), path, places, 0);
-    list.show();
-    (void)QTest::qWaitFor([&] { return shownRowsRead(list); }, 60000);
-    list.grdVoices->viewport()->repaint();
-    const double painted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    (void)QTest::qWaitFor([&] { return list.detailsComplete(); }, 600000);
-    return {painted, static_cast<double>(clock.nsecsElapsed()) / 1e9};
-}
-
-std::vector<std::uint32_t> allVoices(std::size_t count)
-{
-    std::vector<std::uint32_t> voices(count);
-    std::iota(voices.begin(), voices.end(), 0u);
-    return voices;
-}
-
-// The baseline: every voice read on the interface thread, then the list shown and painted.
-double timeReadFirst(const std::string& path, const std::vector<VoicePlace>& places)
-{
-    NoHost host;
-    QElapsedTimer clock;
-    clock.start();
-    TfrmList list(host);
-    list.setDetailsReader({});
-    list.setVoiceSet(QStringLiteral("set"), path, places, 0);
-    list.model().addDetails(readSetDetails(path, places, allVoices(places.size()), readSetVoiceDetails));
-    list.show();
-    QApplication::processEvents();
-    list.grdVoices->viewport()->repaint();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
-}
-
-double timeReadAlone(const std::string& path, const std::vector<VoicePlace>& places)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const auto details = readSetDetails(path, places, allVoices(places.size()), readSetVoiceDetails);
-    return details.size() == places.size() ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
-}
-
-void measure(const BenchFolder& folder, std::uint32_t voices)
-{
-    const std::string path = (folder.path() / ("set-" + std::to_string(voices) + ".arc")).string();
-    const std::vector<VoicePlace> places = writeSet(path, voices);
-    std::vector<double> painted, filled, readFirst, readAlone;
-    for (int turn = 0; turn < kRepetitions; ++turn) {
-        const ListTimes list = timeList(path, places);
-        painted.push_back(list.painted);
-        filled.push_back(list.filled);
-        readFirst.push_back(timeReadFirst(path, places));
-        readAlone.push_back(timeReadAlone(path, places));
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDOUT_FILENO);
+        if (option.empty())
+            ::execl(cli.c_str(), cli.c_str(), "list", path.c_str(), static_cast<char*>(nullptr));
+        else
+            ::execl(cli.c_str(), cli.c_str(), "list", option.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
     }
-    std::printf("%6u voices  painted with details on screen: %8.1f ms, reading all first %8.1f ms, ratio %6.1f\n",
-                voices, median(painted) * 1e3, median(readFirst) * 1e3, median(readFirst) / median(painted));
-    std::printf("%6u voices  every row filled:                %8.1f ms, reading alone     %8.1f ms, ratio %6.2f\n",
-                voices, median(filled) * 1e3, median(readAlone) * 1e3, median(filled) / median(readAlone));
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            static_cast<double>(usage.ru_maxrss) / 1024};
+}
+
+// Best of each, taken in turns so that a slow moment of the machine hits all alike.
+void compareWithPlainList(const std::string& cli, const char* title, const std::string& path)
+{
+    runList(cli, "", path); // brings the set into the page cache
+    const std::vector<std::string> options = {"", "--json", "--long"};
+    std::vector<double> best(options.size(), 1e30);
+    for (int i = 0; i < kRepetitions; ++i) {
+        for (std::size_t o = 0; o < options.size(); ++o) {
+            const Run run = runList(cli, options[o], path);
+            if (run.seconds < 0) {
+                std::printf("%s: list %s failed\n", title, options[o].c_str());
+                return;
+            }
+            best[o] = std::min(best[o], run.seconds);
+        }
+    }
+    std::printf("%s\n  list %.3f s, list --json %.3f s, list --long %.3f s\n"
+                "  list --json / list %.2f, list --long / list %.2f\n",
+                title, best[0], best[1], best[2], best[1] / best[0], best[2] / best[0]);
+}
+
+void measureMemory(const std::string& cli, const std::string& dir)
+{
+    const std::string few = dir + "/list-sparse-1000.arc", many = dir + "/list-sparse-200000.arc";
+    if (!writeSparseVoices(few, 1000) || !writeSparseVoices(many, 200000)) {
+        std::printf("cannot write the sparse sets\n");
+        return;
+    }
+    const Run fewRun = runList(cli, "--json", few), manyRun = runList(cli, "--json", many);
+    const Run plainRun = runList(cli, "", many);
+    std::printf("sparse sets of 64 KiB voices\n"
+                "  list --json: 1,000 voices %.1f MiB peak in %.3f s, 200,000 voices %.1f MiB peak in %.3f s\n"
+                "  list of the 200,000: %.1f MiB peak in %.3f s\n",
+                fewRun.peakMiB, fewRun.seconds, manyRun.peakMiB, manyRun.seconds, plainRun.peakMiB, plainRun.seconds);
+    std::filesystem::remove(few);
+    std::filesystem::remove(many);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    const BenchFolder folder(argc, argv, "sonavik-list-bench");
-    std::printf("median of %d turns\n", kRepetitions);
-    for (const std::uint32_t voices : {1000u, 65536u})
-        measure(folder, voices);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: list_benchmark PATH-OF-SONAVIK-CLI [DIR]\n");
+        return 2;
+    }
+    const std::string cli = argv[1];
+    const bench::BenchFolder folder(argc - 1, argv + 1, "sonavik-list-bench");
+    const std::string large = (folder.path() / "list-1gib-300.arc").string();
+    const std::string small = (folder.path() / "list-100000-pcm.arc").string();
+    const std::string mixed = (folder.path() / "list-100000-mixed.arc").string();
+    std::error_code error;
+    if ((std::filesystem::file_size(large, error) != 1ull << 30 && !writeLargeSet(large)) ||
+        (!std::filesystem::exists(small) && !writeSmallVoices(small, 0)) ||
+        (!std::filesystem::exists(mixed) && !writeSmallVoices(mixed, 10))) {
+        std::printf("cannot write the sets in %s\n", folder.path().c_str());
+        return 1;
+    }
+    compareWithPlainList(cli, "1 GiB of random bytes with 300 voices", large);
+    compareWithPlainList(cli, "100,000 small PCM voices", small);
+    compareWithPlainList(cli, "100,000 small voices, 1 in 10 IMA ADPCM", mixed);
+    measureMemory(cli, folder.path().string());
     return 0;
 }

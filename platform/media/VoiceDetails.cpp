@@ -12,7 +12,8 @@ namespace {
 
 bool hasFixedFrames(std::uint16_t format)
 {
-    return format == kWaveFormatPcm || format == kWaveFormatIeeeFloat || format == 0x0006 || format == 0x0007;
+    return format == kWaveFormatPcm || format == kWaveFormatIeeeFloat || format == kWaveFormatALaw ||
+        format == kWaveFormatMuLaw;
 }
 
 // The length a voice the player refuses declares of itself, when it declares one.
@@ -44,8 +45,11 @@ VoiceDetails readVoiceDetails(VoiceBytes& bytes)
 {
     VoiceDetails details;
     try {
-        details = fromHeader(readWaveHeader(bytes));
-        details.frames = openWaveDecoder(borrowBytes(bytes))->frames();
+        const WaveHeader header = readWaveHeader(bytes);
+        details = fromHeader(header);
+        // Opening a decoder costs a hundred times the header's read; most voices need none.
+        const std::optional<std::uint64_t> plainFrames = framesOfPlainHeader(header);
+        details.frames = plainFrames ? *plainFrames : openWaveDecoder(borrowBytes(bytes))->frames();
         details.playable = true;
     } catch (const EMCIDeviceError& error) {
         details.error = error.what();

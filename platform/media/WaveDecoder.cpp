@@ -25,6 +25,40 @@ bool WaveDecoder::rewind()
     return seekToStart();
 }
 
+namespace {
+
+// libsndfile's limit on channels.
+constexpr std::uint16_t kMaxChannels = 1024;
+
+// The sample widths that libsndfile opens as an encoding the player plays.
+bool isCanonicalWidth(std::uint16_t format, std::uint16_t bits)
+{
+    switch (format) {
+    case kWaveFormatPcm:
+        return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case kWaveFormatIeeeFloat:
+        return bits == 32;
+    case kWaveFormatALaw:
+    case kWaveFormatMuLaw:
+        return bits == 8;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<std::uint64_t> framesOfPlainHeader(const WaveHeader& header)
+{
+    // An extensible header's sub-format is more than its tag; libsndfile judges the rest.
+    const bool canonical = !header.extensible && isCanonicalWidth(header.format, header.bitsPerSample) &&
+        header.rate > 0 && header.channels > 0 && header.channels <= kMaxChannels &&
+        header.blockAlign == header.channels * (header.bitsPerSample / 8);
+    if (!canonical)
+        return std::nullopt;
+    return header.dataBytes / header.blockAlign;
+}
+
 std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
 {
     return openWaveDecoder(openFileBytes(path));

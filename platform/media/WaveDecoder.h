@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonavik {
@@ -53,5 +54,14 @@ std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
 
 // The same over the wave file in `bytes`, read in place while the decoder lives.
 std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes);
+
+struct WaveHeader;
+
+// The frames a decoder that openWaveDecoder() opens would declare, known from
+// the header alone: for a canonical header (not extensible) of PCM, IEEE
+// float, A-law or mu-law, whose decoder is sure to open and holds whole frames
+// of blockAlign bytes. Nothing for any other header, which only opening a
+// decoder can tell.
+std::optional<std::uint64_t> framesOfPlainHeader(const WaveHeader& header);
 
 } // namespace sonavik

@@ -52,7 +52,8 @@ void readFmt(VoiceBytes& bytes, std::uint64_t offset, std::uint32_t size, WaveHe
     header.rate = littleEndian(&fmt[4], 4);
     header.blockAlign = static_cast<std::uint16_t>(littleEndian(&fmt[12], 2));
     header.bitsPerSample = static_cast<std::uint16_t>(littleEndian(&fmt[14], 2));
-    if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)
+    header.extensible = header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes;
+    if (header.extensible)
         header.format = static_cast<std::uint16_t>(littleEndian(&fmt[kSubFormatAt], 2));
 }
 

@@ -9,6 +9,8 @@ namespace sonavik {
 
 inline constexpr std::uint16_t kWaveFormatPcm = 0x0001;
 inline constexpr std::uint16_t kWaveFormatIeeeFloat = 0x0003;
+inline constexpr std::uint16_t kWaveFormatALaw = 0x0006;
+inline constexpr std::uint16_t kWaveFormatMuLaw = 0x0007;
 inline constexpr std::uint16_t kWaveFormatMpegLayer3 = 0x0055;
 inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 
@@ -16,6 +18,7 @@ inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 struct WaveHeader {
     // The format tag; for WAVE_FORMAT_EXTENSIBLE the one its sub-format names.
     std::uint16_t format = 0;
+    bool extensible = false;
     std::uint16_t channels = 0;
     std::uint32_t rate = 0;
     std::uint16_t blockAlign = 0;

@@ -3,10 +3,12 @@
 
 #include "tests/support/TempDir.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +67,27 @@ inline CliRun runCli(const std::vector<std::string>& args, const std::string& ou
         run.out = readWholeFile(out);
     run.err = readWholeFile(errPath);
     return run;
+}
+
+// The peak resident memory in KiB of the built sonavik-cli run with `args`,
+// its output thrown away; -1 when it does not end with status `exitCode`.
+// AddressSanitizer keeps freed memory for a while; it is told to keep none, so
+// that only what the program holds counts.
+inline long peakMemoryOfCli(const std::vector<std::string>& args, int exitCode = 0)
+{
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string previous = sanitizer ? sanitizer : "";
+    ::setenv("ASAN_OPTIONS", (previous + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+    const pid_t pid = startCli(args, "/dev/null", "/dev/null");
+    if (sanitizer)
+        ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    int status = 0;
+    rusage usage{};
+    if (pid <= 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != exitCode)
+        return -1;
+    return usage.ru_maxrss;
 }
 
 // Runs the built sonavik-cli with its errors going to a terminal: `err` is what

@@ -35,10 +35,23 @@ TEST(SetVoiceBytesTest, ReadsTheVoicesRangeThroughShortAndInterruptedReads)
     EXPECT_EQ(bytes.readAt(0, read.data(), read.size()), kVoice.size());
     EXPECT_EQ(read.substr(0, kVoice.size()), kVoice);
     EXPECT_EQ(bytes.failure(), "");
+    EXPECT_EQ(bytes.readAt(5000, read.data(), 10), 10U) << "past the head kept";
+    EXPECT_EQ(read.substr(0, 10), kVoice.substr(5000, 10));
     const sonavik::VoiceDetails details = sonavik::readVoiceDetails(bytes);
     EXPECT_TRUE(details.playable) << details.error;
     EXPECT_EQ(details.sampleRate, 11025U);
     EXPECT_EQ(details.frames, 4000U);
+}
+
+TEST(SetVoiceBytesTest, LeavesTheSetsPositionWhereItWas)
+{
+    FileHandle set = setOf(kSet);
+    ASSERT_TRUE(set.seek(123, sonavik::SeekFrom::Begin));
+    SetVoiceBytes bytes(set, kHead.size(), kVoice.size());
+    EXPECT_TRUE(sonavik::readVoiceDetails(bytes).playable);
+    const sonavik::FileResult<std::int64_t> position = set.position();
+    ASSERT_TRUE(position);
+    EXPECT_EQ(*position, 123);
 }
 
 TEST(SetVoiceBytesTest, AVoiceCutByTheSetsEndEndsThere)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/media/VoiceDetails.h"
 
+#include "platform/media/EMCIDeviceError.h"
+#include "platform/media/VoiceBytes.h"
+#include "platform/media/WaveDecoder.h"
+#include "platform/media/WaveHeader.h"
 #include "tests/platform/media/StringBytes.h"
 #include "tests/support/WaveFixture.h"
 #include "tools/samplegen/VoiceSound.h"
@@ -103,6 +107,58 @@ TEST(VoiceDetailsTest, AHeaderThatCannotBeReadLeavesEveryFieldEmpty)
         EXPECT_FALSE(details.sampleRate);
         EXPECT_FALSE(details.frames);
         EXPECT_FALSE(details.seconds);
+    }
+}
+
+// A mono or stereo wave with the fmt fields given and `dataBytes` of samples.
+std::string waveWith(std::uint16_t format, std::uint16_t channels, std::uint16_t blockAlign, std::uint16_t bits,
+                     std::uint32_t dataBytes)
+{
+    using namespace sonavik::test;
+    const std::string fmt = littleEndian32(16) + littleEndian16(format) + littleEndian16(channels) +
+        littleEndian32(8000) + littleEndian32(8000U * blockAlign) + littleEndian16(blockAlign) + littleEndian16(bits);
+    return riffHeader(4 + 8 + 16 + 8 + dataBytes) + fmt + "data" + littleEndian32(dataBytes) + junk(dataBytes);
+}
+
+// Where the header alone gives the length, it must be what the player's
+// decoder gives; every other header goes to the decoder.
+TEST(VoiceDetailsTest, APlainHeaderGivesThePlayersOwnLength)
+{
+    const struct {
+        const char* name;
+        std::string voice;
+        bool plain;
+    } kCases[] = {
+        {"Pcm8", waveWith(1, 1, 1, 8, 1000), true},
+        {"Pcm16StereoOddData", waveWith(1, 2, 4, 16, 1001), true},
+        {"Pcm24", waveWith(1, 1, 3, 24, 999), true},
+        {"Pcm32", waveWith(1, 2, 8, 32, 800), true},
+        {"Float32", waveWith(3, 1, 4, 32, 800), true},
+        {"ALaw", waveWith(6, 1, 1, 8, 500), true},
+        {"MuLawStereo", waveWith(7, 2, 2, 8, 500), true},
+        {"NoSamples", waveWith(1, 1, 2, 16, 0), true},
+        {"CutByTheSet", waveWith(1, 1, 2, 16, 4000).substr(0, 1000), true},
+        {"Pcm12InSixteen", waveWith(1, 1, 2, 12, 800), false},
+        {"BlockAlignWrong", waveWith(1, 1, 4, 16, 800), false},
+        {"Float64", waveWith(3, 1, 8, 64, 800), false},
+        {"Extensible", encoded(Codec::Extensible, 8000, 1, 100), false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StringBytes bytes(c.voice, 0, c.voice.size());
+        EXPECT_EQ(sonavik::framesOfPlainHeader(sonavik::readWaveHeader(bytes)).has_value(), c.plain);
+        const VoiceDetails details = sonavik::readVoiceDetails(bytes);
+        std::optional<std::uint64_t> decoderFrames;
+        std::string refusal;
+        try {
+            decoderFrames = sonavik::openWaveDecoder(sonavik::borrowBytes(bytes))->frames();
+        } catch (const sonavik::EMCIDeviceError& error) {
+            refusal = error.what();
+        }
+        EXPECT_EQ(details.playable, decoderFrames.has_value());
+        EXPECT_EQ(details.error, refusal);
+        if (decoderFrames)
+            EXPECT_EQ(details.frames, decoderFrames);
     }
 }
 
