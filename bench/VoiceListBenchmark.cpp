@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -125,6 +126,14 @@ double timeReadFirst(const std::string& path, const std::vector<VoicePlace>& pla
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
+double timeCliJson(const std::string& path)
+{
+    const std::string command = std::string(SONAVIK_CLI) + " list --json '" + path + "' > /dev/null";
+    QElapsedTimer clock;
+    clock.start();
+    return std::system(command.c_str()) == 0 ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
+}
+
 double timeReadAlone(const std::string& path, const std::vector<VoicePlace>& places)
 {
     QElapsedTimer clock;
@@ -137,18 +146,21 @@ void measure(const BenchFolder& folder, std::uint32_t voices)
 {
     const std::string path = (folder.path() / ("set-" + std::to_string(voices) + ".arc")).string();
     const std::vector<VoicePlace> places = writeSet(path, voices);
-    std::vector<double> painted, filled, readFirst, readAlone;
+    std::vector<double> painted, filled, readFirst, readAlone, cliJson;
     for (int turn = 0; turn < kRepetitions; ++turn) {
         const ListTimes list = timeList(path, places);
         painted.push_back(list.painted);
         filled.push_back(list.filled);
         readFirst.push_back(timeReadFirst(path, places));
         readAlone.push_back(timeReadAlone(path, places));
+        cliJson.push_back(timeCliJson(path));
     }
     std::printf("%6u voices  painted with details on screen: %8.1f ms, reading all first %8.1f ms, ratio %6.1f\n",
                 voices, median(painted) * 1e3, median(readFirst) * 1e3, median(readFirst) / median(painted));
     std::printf("%6u voices  every row filled:                %8.1f ms, reading alone     %8.1f ms, ratio %6.2f\n",
                 voices, median(filled) * 1e3, median(readAlone) * 1e3, median(filled) / median(readAlone));
+    std::printf("%6u voices  every row filled:                %8.1f ms, cli list --json   %8.1f ms, ratio %6.2f\n",
+                voices, median(filled) * 1e3, median(cliJson) * 1e3, median(filled) / median(cliJson));
 }
 
 } // namespace

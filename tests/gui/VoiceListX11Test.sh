@@ -43,7 +43,8 @@ findWindow() {
 for _ in $(seq 100); do xdotool search --name '^Openbox$' >/dev/null 2>&1 && break; sleep 0.1; done
 
 capture=$work/capture.raw
-XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$capture "$sonavik" "$work/set.arc" >"$work/app.log" 2>&1 &
+# On this display, whatever platform the other tests run on.
+QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$capture "$sonavik" "$work/set.arc" >"$work/app.log" 2>&1 &
 pids+=($!)
 main=$(findWindow '^Sonavik$') || fail "no main window"
 # The menu button, at the window's top left, then L; again while the set may still be opening.
