@@ -36,6 +36,7 @@ TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent
 {
     createComponents();
     connectHandlers();
+    createShortcuts();
     setAcceptDrops(true);
     sonavik::runGuarded([this] { FormCreate(); });
 }
