@@ -37,6 +37,7 @@ TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent
 {
     createComponents();
     connectHandlers();
+    createShortcuts();
     setAcceptDrops(true);
     sonavik::runGuarded([this] { FormCreate(); });
 }

@@ -154,6 +154,7 @@ private:
     void createLabels();
     void createButtons();
     void createMenu();
+    void createShortcuts();
     void connectHandlers();
 
     void showStatus(const std::string& text);
@@ -162,6 +163,7 @@ private:
     bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
+    void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result, const std::string& path);
     void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
 

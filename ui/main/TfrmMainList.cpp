@@ -24,12 +24,10 @@ void TfrmMain::playVoice(std::uint32_t voice)
     jumpTo(voice);
 }
 
+// As the buttons are pressed: only an enabled one runs its command.
 void TfrmMain::playOrPause()
 {
-    if (cmd3->isEnabled())
-        cmd3Click();
-    else if (cmd2->isEnabled())
-        cmd2Click();
+    (cmd2->isEnabled() ? cmd2 : cmd3)->click();
 }
 
 std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder)
