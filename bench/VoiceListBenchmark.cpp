@@ -17,11 +17,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
-#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -83,6 +83,14 @@ bool shownRowsRead(TfrmList& list)
         std::all_of(shown.begin(), shown.end(), [&](std::uint32_t v) { return list.model().detailsOf(v); });
 }
 
+// Takes events as they come until `done`: the reader's batches and the view's
+// timers wake it, with none of the polling delay of QTest::qWaitFor.
+void runUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 struct ListTimes {
     double painted;
     double filled;
@@ -96,10 +104,10 @@ ListTimes timeList(const std::string& path, const std::vector<VoicePlace>& place
     TfrmList list(host);
     list.setVoiceSet(QStringLiteral("set"), path, places, 0);
     list.show();
-    (void)QTest::qWaitFor([&] { return shownRowsRead(list); }, 60000);
+    runUntil([&] { return shownRowsRead(list); });
     list.grdVoices->viewport()->repaint();
     const double painted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    (void)QTest::qWaitFor([&] { return list.detailsComplete(); }, 600000);
+    runUntil([&] { return list.detailsComplete(); });
     return {painted, static_cast<double>(clock.nsecsElapsed()) / 1e9};
 }
 
