@@ -3,9 +3,27 @@
 
 #include "playback/SetVoiceBytes.h"
 
+#include <optional>
 #include <utility>
 
 namespace sonavik {
+
+namespace {
+
+std::optional<std::uint64_t> sizeOf(FileHandle& set)
+{
+    const FileResult<std::int64_t> size = set.size();
+    return size ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*size)) : std::nullopt;
+}
+
+// The header may read well, but the voice cannot be loaded whole, so the play command would fail on it.
+void markCut(VoiceDetails& details, const std::string& setPath)
+{
+    details.playable = false;
+    details.error = FileError(FileErrorKind::ShortFile, setPath).describe();
+}
+
+} // namespace
 
 std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const std::string& setPath,
                                                                    const std::vector<VoicePlace>& places,
@@ -15,9 +33,13 @@ std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const std::st
     std::vector<std::pair<std::uint32_t, VoiceDetails>> details;
     details.reserve(voices.size());
     FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
+    const std::optional<std::uint64_t> setSize = set ? sizeOf(*set) : std::nullopt;
     for (const std::uint32_t voice : voices) {
         if (set) {
-            details.emplace_back(voice, reader(*set, places[voice].start, places[voice].length));
+            const VoicePlace& place = places[voice];
+            details.emplace_back(voice, reader(*set, place.start, place.length));
+            if (setSize && place.start + place.length > *setSize)
+                markCut(details.back().second, setPath);
             continue;
         }
         VoiceDetails unread;

@@ -25,7 +25,8 @@ VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint
 
 // The details of `voices` (0-based numbers into `places`) of the set at `setPath`,
 // which is opened once for them all. A set that cannot be opened gives every
-// voice no encoding and the reason as what keeps it from being played.
+// voice no encoding and the reason as what keeps it from being played; a voice
+// that reaches past the set's end cannot be played, whatever its header says.
 std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const std::string& setPath,
                                                                    const std::vector<VoicePlace>& places,
                                                                    const std::vector<std::uint32_t>& voices,

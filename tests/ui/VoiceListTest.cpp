@@ -193,13 +193,23 @@ TEST_F(VoiceListTest, EnterPlaysTheRowsVoiceAsTheJumpCommandDoes)
 
 TEST_F(VoiceListTest, ARowThatCannotPlayShowsWhyAndPlaysNothing)
 {
-    openVoices({pcmWave(800), riffHeader(60) + junk(60)});
+    // Voice 2's header is no wave header; voice 3 is whole in its header but cut at the set's end.
+    const std::string cut = pcmWave(800);
+    std::string set = "ARC0" + pcmWave(800) + "xx" + riffHeader(60) + junk(60) + cut.substr(0, cut.size() - 10);
+    chooseFile(writeFile("set.arc", set));
+    window().cmd6Click();
+    ASSERT_EQ(window().nVoices, 3u);
     TfrmList& list = openListRead();
-    enterOn(list, 1);
-    EXPECT_EQ(window().nCurrent, 0u);
-    EXPECT_EQ(opens(), 0u);
-    EXPECT_EQ(window().bPlaying, 0);
-    EXPECT_TRUE(list.lblStatus->text().startsWith(QString::fromUtf8("Voice 2: 再生できません: ")));
+    for (const std::uint32_t voice : {1u, 2u}) {
+        SCOPED_TRACE(voice);
+        enterOn(list, voice);
+        EXPECT_EQ(window().nCurrent, 0u);
+        EXPECT_EQ(opens(), 0u);
+        EXPECT_EQ(window().bPlaying, 0);
+        EXPECT_TRUE(list.lblStatus->text().startsWith(QStringLiteral("Voice %1: ").arg(voice + 1) +
+                                                      QString::fromUtf8("再生できません: ")));
+    }
+    EXPECT_EQ(cell(list, 2, VoiceColumn::Encoding), QStringLiteral("PCM"));
     EXPECT_TRUE(m_shownErrors.empty());
 }
 
