@@ -17,10 +17,10 @@ std::optional<std::uint64_t> sizeOf(FileHandle& set)
 }
 
 // The header may read well, but the voice cannot be loaded whole, so the play command would fail on it.
-void markCut(VoiceDetails& details, const std::string& setPath)
+void markCut(VoiceDetails& details)
 {
     details.playable = false;
-    details.error = FileError(FileErrorKind::ShortFile, setPath).describe();
+    details.error = FileError(FileErrorKind::ShortFile, {}).reason();
 }
 
 } // namespace
@@ -39,11 +39,11 @@ std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const std::st
             const VoicePlace& place = places[voice];
             details.emplace_back(voice, reader(*set, place.start, place.length));
             if (setSize && place.start + place.length > *setSize)
-                markCut(details.back().second, setPath);
+                markCut(details.back().second);
             continue;
         }
         VoiceDetails unread;
-        unread.error = set.error().describe();
+        unread.error = set.error().reason();
         details.emplace_back(voice, std::move(unread));
     }
     return details;

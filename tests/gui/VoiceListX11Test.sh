@@ -59,6 +59,11 @@ for _ in $(seq 10); do
   xdotool key Escape
 done
 [ -n "$list" ] || fail "no voice list"
+# Keys go where the focus is: as a user, wait until the list is the active window.
+for _ in $(seq 50); do
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$list" ] && break
+  sleep 0.1
+done
 sounded() { [ -f "$capture" ] && [ "$(tr -d '\0' <"$capture" | head -c 1 | wc -c)" -eq 1 ]; }
 sounded && fail "something played before Enter"
 xdotool key Down Return
