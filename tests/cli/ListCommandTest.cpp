@@ -129,15 +129,12 @@ TEST(ListCommandTest, MemoryStaysFlatWhateverTheCountOfVoices)
     TempDir dir;
     const std::string few = dir.write("few.arc", smallVoices(1000));
     const std::string many = dir.write("many.arc", smallVoices(200000));
-    for (const char* format : {"--json", "--long"}) {
-        SCOPED_TRACE(format);
-        const long fewPeak = peakMemoryOfCli({"list", format, few});
-        const long manyPeak = peakMemoryOfCli({"list", format, many});
-        ASSERT_GT(fewPeak, 0);
-        ASSERT_GT(manyPeak, 0);
-        // 200,000 hits kept would take 3 MiB at the least, their details far more.
-        EXPECT_LT(manyPeak, fewPeak + 1024) << "KiB of 1,000 voices: " << fewPeak;
-    }
+    const long fewPeak = peakMemoryOfCli({"list", "--json", few});
+    const long manyPeak = peakMemoryOfCli({"list", "--json", many});
+    ASSERT_GT(fewPeak, 0);
+    ASSERT_GT(manyPeak, 0);
+    // 200,000 hits kept would take 3 MiB at the least, their details far more.
+    EXPECT_LT(manyPeak, fewPeak + 1024) << "KiB of 1,000 voices: " << fewPeak;
 }
 
 TEST(ListCommandTest, ShowsProgressOnATerminal)

@@ -157,8 +157,9 @@ TEST(VoiceDetailsTest, APlainHeaderGivesThePlayersOwnLength)
         }
         EXPECT_EQ(details.playable, decoderFrames.has_value());
         EXPECT_EQ(details.error, refusal);
-        if (decoderFrames)
+        if (decoderFrames) {
             EXPECT_EQ(details.frames, decoderFrames);
+        }
     }
 }
 
