@@ -25,7 +25,7 @@ using CopyProgress = std::function<bool(std::uint64_t copied)>;
 // sink itself when `progress` is empty.
 ChunkSink withProgress(ChunkSink sink, const CopyProgress& progress);
 
-// Opens the set file for reading, shared with no other opener, checks that the
+// Opens the set file for reading, shared only with other readers, checks that the
 // `length` bytes from `start` on lie inside it (else ShortFile) and moves
 // there. Nothing has been read on failure, so a caller can fail before it
 // changes anything.

@@ -21,7 +21,7 @@ std::string voiceFilePath(const std::string& dir, std::uint32_t index);
 // `path`, replacing a file of that name without a question. Succeeds only when
 // the file was written whole; else the error tells why, with the path of the
 // file it concerns (the set or the saved file). The set is checked first (it
-// opens, shared with no other opener; the range lies inside it), so a voice
+// opens, as no writer holds it; the range lies inside it), so a voice
 // that cannot be read touches no file. The bytes go to a hidden file beside
 // `path` that is renamed over it once written whole; on any failure that file
 // is removed and a file already at `path` stays as it was. Holds at most

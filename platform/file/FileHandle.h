@@ -16,8 +16,9 @@ namespace sonavik {
 // Every operation on a handle that is not open fails (EBADF).
 class FileHandle {
 public:
-    // An existing file, for reading only, shared with no other opener: the
-    // open fails (InUse) while another opener holds the file's exclusive lock.
+    // An existing file, for reading only, shared with other readers: it takes
+    // a shared lock, so the open fails (InUse) only while a writer holds the
+    // file's exclusive lock, and a writer that locks is refused meanwhile.
     // Never blocks: only a regular file whose size can be had or a block
     // device (its size is the position of its end) is opened; anything else
     // fails (NotARegularFile, SizeUnknown).

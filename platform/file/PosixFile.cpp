@@ -61,7 +61,7 @@ PosixFile::Opened PosixFile::openSetLocked(const std::string& path)
     if (!isSetFileType(status.st_mode))
         return FileError(FileErrorKind::NotARegularFile, path);
     // A FIFO put in the file's place after the check would wait for a writer without O_NONBLOCK.
-    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, FileLock::Exclusive);
+    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, FileLock::Shared);
     if (!file)
         return file;
     const FileResult<void> checked = (*file)->checkSetFile(path);

@@ -11,7 +11,8 @@ namespace sonavik {
 
 // How a PosixFile shares its file with other locking openers.
 enum class FileLock {
-    Exclusive, // no other locking opener
+    Shared, // other shared openers, as readers, but no exclusive one
+    Exclusive, // no other locking opener, as a writer
 };
 
 // A RawFile over a POSIX file descriptor that holds a flock for as long as it
@@ -22,8 +23,8 @@ public:
 
     // Opens with open(2) flags and mode and takes the lock without waiting.
     static Opened openLocked(const std::string& path, int flags, int mode, FileLock lock);
-    // Opens an existing regular file or block device for reading, locked, and
-    // never blocks; as FileHandle::openExistingForReading.
+    // Opens an existing regular file or block device for reading, with a shared
+    // lock, and never blocks; as FileHandle::openExistingForReading.
     static Opened openSetLocked(const std::string& path);
     // Creates a file that does not exist yet (EEXIST when the name is taken)
     // and locks it; a file it created but could not lock is removed.

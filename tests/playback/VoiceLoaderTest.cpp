@@ -8,6 +8,7 @@
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 #include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>
@@ -113,18 +114,14 @@ TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
 // A failure that shows before the copy leaves the voice loaded before in the player.
 TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
 {
-    std::unique_ptr<sonavik::FileHandle> holder;
+    std::unique_ptr<sonavik::PosixFile> holder;
     const struct {
         const char* name;
         std::function<void()> spoil;
     } cases[] = {
         {"Removed", [this] { std::filesystem::remove(setPath); }},
         {"ShrunkAfterTheScan", [this] { std::filesystem::resize_file(setPath, voice(2).start + voice(2).length - 1); }},
-        {"HeldByAnotherOpener",
-         [this, &holder] {
-             holder = std::make_unique<sonavik::FileHandle>(
-                 std::move(*sonavik::FileHandle::openExistingForReading(setPath)));
-         }},
+        {"HeldByAWriter", [this, &holder] { holder = sonavik::test::holdAsWriter(setPath); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 
 #include <gtest/gtest.h>
 
@@ -76,11 +77,18 @@ TEST_F(VoiceRangeTest, DoesNotOpenWhileTheFileIsGone)
     EXPECT_EQ(openFailure(10, 144), FileErrorKind::System);
 }
 
-TEST_F(VoiceRangeTest, DoesNotOpenWhileAnotherOpenerHoldsTheFile)
+TEST_F(VoiceRangeTest, OpensBesideOtherReadersButNotWhileAWriterHoldsTheFile)
 {
     {
-        const FileResult<FileHandle> holder = FileHandle::openExistingForReading(m_path);
-        ASSERT_TRUE(holder);
+        const FileResult<FileHandle> reader = FileHandle::openExistingForReading(m_path);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(copyOf(m_path, 10, 144), m_voice);
+        const std::unique_ptr<PosixFile> writer = holdAsWriter(m_path);
+        EXPECT_FALSE(writer) << "a writer is refused while a reader holds the file";
+    }
+    {
+        const std::unique_ptr<PosixFile> writer = holdAsWriter(m_path);
+        ASSERT_TRUE(writer);
         EXPECT_EQ(openFailure(10, 144), FileErrorKind::InUse);
     }
     EXPECT_EQ(copyOf(m_path, 10, 144), m_voice);

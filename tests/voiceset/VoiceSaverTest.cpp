@@ -4,6 +4,7 @@
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 #include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>
@@ -115,9 +116,9 @@ TEST_F(VoiceSaverTest, FailureKeepsTheOlderFileAndLeavesNoTemporaryFile)
          gone + ": the file or its folder does not exist"},
         {"VoiceReachesPastTheEnd", [&] { return saveVoice(setPath, voices[2].start, length, path); },
          setPath + ": the file ends too early"},
-        {"SetHeldByAnotherOpener",
+        {"SetHeldByAWriter",
          [&] {
-             const FileResult<FileHandle> holder = FileHandle::openExistingForReading(setPath);
+             const std::unique_ptr<PosixFile> holder = holdAsWriter(setPath);
              return saveVoice(setPath, voices[1].start, length, path);
          },
          setPath + ": in use by another program"},
