@@ -55,7 +55,7 @@ std::string failureText(const FileError& error, const std::string& savedPath)
     return error.path().empty() || error.path() == savedPath ? error.reason() : error.describe();
 }
 
-bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, const std::string& dir, Selection chosen)
+bool saveVoices(const VoiceSetFile& set, const std::vector<VoiceHit>& hits, const std::string& dir, Selection chosen)
 {
     ProgressBar bar("saving");
     const std::uint64_t total = chosen.last + 1 - chosen.first;
@@ -63,7 +63,7 @@ bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, c
         bar.show(static_cast<int>((i - chosen.first) * 100 / total));
         const auto index = static_cast<std::uint32_t>(i);
         const std::string path = voiceFilePath(dir, index);
-        if (const FileResult<void> saved = saveVoice(setPath, hits[i].start, hits[i].length, path); !saved) {
+        if (const FileResult<void> saved = saveVoice(set, hits[i].start, hits[i].length, path); !saved) {
             bar.clear();
             std::fprintf(stderr, "sonavik-cli: cannot save voice %u as %s: %s\n", index + 1, path.c_str(),
                          failureText(saved.error(), path).c_str());
@@ -78,13 +78,16 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
             const std::vector<std::uint64_t>& wanted)
 {
     ProgressBar bar("scanning");
-    const ScanResult scan = scanVoices(set, [&bar](int percent) {
+    const std::optional<SetScan> scanned = scanSet(set, setPath, [&bar](int percent) {
         bar.show(percent);
         return true;
     });
     bar.clear();
     // Only read: a failed close loses nothing, and each voice is opened anew.
     static_cast<void>(set.close());
+    if (!scanned)
+        return 1;
+    const ScanResult& scan = scanned->result;
     if (scan.limitReached)
         std::fprintf(stderr, "sonavik-cli: stopped at the limit of %zu voices\n", kVoiceCapacity);
     if (scan.hits.empty()) {
@@ -95,7 +98,7 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
     }
     const Selection chosen = select(wanted, scan.hits.size());
     // An empty folder name would put the files in the root; it means the working folder.
-    if (!saveVoices(setPath, scan.hits, dir.empty() ? "." : dir, chosen))
+    if (!saveVoices(scanned->set, scan.hits, dir.empty() ? "." : dir, chosen))
         return 1;
     const bool reachesLastFound = chosen.last + 1 == scan.hits.size();
     return reachesLastFound && reportFailedRead(setPath, scan) ? 1 : 0;

@@ -65,18 +65,19 @@ int runPlay(const std::string& setPath, const std::string& number)
         std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", number.c_str());
         return 1;
     }
-    const std::optional<ScanResult> scan = scanSetFile(setPath, [](int) { return true; });
-    if (!scan)
+    const std::optional<SetScan> scanned = scanSetFile(setPath, [](int) { return true; });
+    if (!scanned)
         return 1;
-    if (*wanted > scan->hits.size()) {
+    const ScanResult& scan = scanned->result;
+    if (*wanted > scan.hits.size()) {
         // The voice may lie beyond a read that failed; then that is the reason.
-        if (!reportFailedRead(setPath, *scan))
-            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", setPath.c_str(), scan->hits.size(),
+        if (!reportFailedRead(setPath, scan))
+            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", setPath.c_str(), scan.hits.size(),
                          number.c_str());
         return 1;
     }
-    const VoiceHit& hit = scan->hits[*wanted - 1];
-    const VoiceRef voice{setPath, hit.start, hit.length, static_cast<std::uint32_t>(*wanted)};
+    const VoiceHit& hit = scan.hits[*wanted - 1];
+    const VoiceRef voice{scanned->set, hit.start, hit.length, static_cast<std::uint32_t>(*wanted)};
     const std::string tempPath = makePlayFolder();
     if (tempPath.empty()) {
         std::fprintf(stderr, "sonavik-cli: cannot make a temporary folder: %s\n", std::strerror(errno));

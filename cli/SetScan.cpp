@@ -38,12 +38,23 @@ FileHandle openSetFile(const std::string& setPath)
     return std::move(*file);
 }
 
-std::optional<ScanResult> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent)
+std::optional<SetScan> scanSet(FileHandle& set, const std::string& setPath,
+                               const std::function<bool(int percent)>& onPercent)
+{
+    const FileResult<FileIdentity> identity = set.identity();
+    if (!identity) {
+        reportOpenError(identity.error());
+        return std::nullopt;
+    }
+    return SetScan{{setPath, *identity}, scanVoices(set, onPercent)};
+}
+
+std::optional<SetScan> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent)
 {
     FileHandle file = openSetFile(setPath);
     if (!file.isOpen())
         return std::nullopt;
-    return scanVoices(file, onPercent);
+    return scanSet(file, setPath, onPercent);
 }
 
 bool reportFailedRead(const std::string& setPath, const ScanResult& result)

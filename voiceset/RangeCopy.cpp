@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/RangeCopy.h"
 
+#include "voiceset/Signature.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -22,22 +24,53 @@ FileError shortReadError(FileHandle& source, std::byte* rest, std::size_t count)
     return again ? FileError(FileErrorKind::ShortFile, source.path()) : again.error();
 }
 
-} // namespace
-
-FileResult<FileHandle> openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length)
+// Reads the signature at `start` again and leaves the file there: a set
+// rewritten within one tick of the file system's clock keeps its identity.
+FileResult<void> checkSignature(FileHandle& file, std::uint64_t start, std::uint32_t length)
 {
-    FileResult<FileHandle> file = FileHandle::openExistingForReading(setPath);
-    if (!file)
-        return file;
-    const FileResult<std::int64_t> size = file->size();
-    if (!size)
-        return size.error();
-    if (!holdsRange(*size, start, length))
-        return FileError(FileErrorKind::ShortFile, setPath);
-    const FileResult<std::int64_t> moved = file->seek(static_cast<std::int64_t>(start), SeekFrom::Begin);
+    const auto offset = static_cast<std::int64_t>(start);
+    std::byte signature[kSignatureLength];
+    FileResult<std::int64_t> moved = file.seek(offset, SeekFrom::Begin);
     if (!moved)
         return moved.error();
+    const FileResult<std::size_t> read = file.read(signature, sizeof signature);
+    if (!read)
+        return read.error();
+    if (*read != sizeof signature || !matchesSignature(signature) || voiceLength(signature) != length)
+        return FileError(FileErrorKind::Changed, file.path());
+    moved = file.seek(offset, SeekFrom::Begin);
+    if (!moved)
+        return moved.error();
+    return {};
+}
+
+} // namespace
+
+FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
+{
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
+    if (!file)
+        return file;
+    if (FileResult<void> same = checkUnchanged(*file, set); !same)
+        return same.error();
+    if (!holdsRange(set.identity.size, start, length))
+        return FileError(FileErrorKind::ShortFile, set.path);
+    if (FileResult<void> signature = checkSignature(*file, start, length); !signature)
+        return signature.error();
     return file;
+}
+
+FileResult<void> checkUnchanged(FileHandle& file, const VoiceSetFile& set)
+{
+    const FileResult<FileIdentity> now = file.identity();
+    if (!now)
+        return now.error();
+    const FileResult<bool> named = pathNames(set.path, set.identity);
+    if (!named)
+        return named.error();
+    if (*now != set.identity || !*named)
+        return FileError(FileErrorKind::Changed, set.path);
+    return {};
 }
 
 FileResult<void> copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink)

@@ -17,25 +17,28 @@ std::string voiceFilePath(const std::string& dir, std::uint32_t index)
     return joinPath(dir, voiceFileName(index));
 }
 
-FileResult<void> saveVoice(const std::string& setPath, std::uint64_t start, std::uint32_t length,
-                           const std::string& path, const CopyProgress& progress)
+FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,
+                           const CopyProgress& progress)
 {
-    FileResult<FileHandle> set = openVoiceRange(setPath, start, length);
-    if (!set)
-        return set.error();
-    return saveVoice(*set, length, path, progress);
-}
-
-FileResult<void> saveVoice(FileHandle& set, std::uint32_t length, const std::string& path, const CopyProgress& progress)
-{
-    FileResult<PendingFile> file = PendingFile::create(path);
+    FileResult<FileHandle> file = openVoiceRange(set, start, length);
     if (!file)
         return file.error();
+    return saveVoice(*file, set, length, path, progress);
+}
+
+FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint32_t length, const std::string& path,
+                           const CopyProgress& progress)
+{
+    FileResult<PendingFile> saved = PendingFile::create(path);
+    if (!saved)
+        return saved.error();
     const ChunkSink toFile = withProgress(
-        [&file](const std::byte* bytes, std::size_t count) { return file->write(bytes, count); }, progress);
-    if (FileResult<void> copied = copyBytes(set, length, toFile); !copied)
+        [&saved](const std::byte* bytes, std::size_t count) { return saved->write(bytes, count); }, progress);
+    if (FileResult<void> copied = copyBytes(file, length, toFile); !copied)
         return copied;
-    return file->commit();
+    if (FileResult<void> same = checkUnchanged(file, set); !same)
+        return same;
+    return saved->commit();
 }
 
 } // namespace sonavik

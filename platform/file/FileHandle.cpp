@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -106,6 +107,18 @@ FileResult<std::int64_t> FileHandle::position()
     return seek(0, SeekFrom::Current);
 }
 
+FileResult<FileIdentity> FileHandle::identity()
+{
+    FileIdentity identity;
+    if (const int code = m_raw ? m_raw->identify(identity) : EBADF)
+        return systemError(code);
+    const FileResult<std::int64_t> end = size();
+    if (!end)
+        return end.error();
+    identity.size = *end;
+    return identity;
+}
+
 FileResult<std::size_t> FileHandle::read(void* buffer, std::size_t count)
 {
     if (!m_raw)
@@ -135,6 +148,14 @@ FileResult<void> deleteFile(const std::string& path)
     if (::unlink(path.c_str()) != 0)
         return FileError::fromSystem(errno, path);
     return {};
+}
+
+FileResult<bool> pathNames(const std::string& path, const FileIdentity& identity)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return FileError::fromSystem(errno, path);
+    return status.st_dev == identity.device && status.st_ino == identity.inode;
 }
 
 std::string executablePath()

@@ -50,6 +50,8 @@ public:
     // The new position; a failed seek does not move.
     FileResult<std::int64_t> seek(std::int64_t offset, SeekFrom from);
     FileResult<std::int64_t> position();
+    // Which file this is now: device, inode, size and time of the last write.
+    FileResult<FileIdentity> identity();
 
     // Reads until `count` bytes, the end of the file or a failure. The count
     // read is short at the end of the file, and at a failure after some bytes
@@ -75,6 +77,10 @@ private:
 
 // Removes the file.
 FileResult<void> deleteFile(const std::string& path);
+
+// Whether `path` names the file that `identity` was taken of (its device and
+// inode); false once another file has taken the name.
+FileResult<bool> pathNames(const std::string& path, const FileIdentity& identity);
 
 // Full path of the running program's file; empty if it cannot be found.
 std::string executablePath();

@@ -129,6 +129,17 @@ RawResult PosixFile::seek(std::int64_t offset, SeekFrom from)
     return outcome(::lseek(m_fd, offset, whence));
 }
 
+int PosixFile::identify(FileIdentity& identity) const
+{
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0)
+        return errno;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.modifiedNs = std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return 0;
+}
+
 int PosixFile::flush()
 {
     return outcomeCode(::fdatasync(m_fd));

@@ -37,6 +37,7 @@ public:
     RawResult readSome(void* buffer, std::size_t count) override;
     RawResult writeSome(const void* data, std::size_t count) override;
     RawResult seek(std::int64_t offset, SeekFrom from) override;
+    int identify(FileIdentity& identity) const override;
     int flush() override;
     int close() override;
 

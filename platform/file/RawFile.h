@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file/FileIdentity.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +37,14 @@ public:
     // As fdatasync(2): what was written reaches the disk; 0 or the errno value.
     // A file held in memory has nothing to flush.
     virtual int flush() { return 0; }
+    // As fstat(2): the file's device, inode and time of its last write (the
+    // size is the handle's to find); 0 or the errno value. A file in memory is
+    // always the same file and leaves them 0.
+    virtual int identify(FileIdentity& identity) const
+    {
+        static_cast<void>(identity);
+        return 0;
+    }
     // As close(2), once: the errno value when the system reports a failure
     // then (a late write error of a network file system, say), else 0.
     virtual int close() { return 0; }
