@@ -57,6 +57,7 @@ std::string failureText(const FileError& error, const std::string& savedPath)
 
 bool saveVoices(const VoiceSetFile& set, const std::vector<VoiceHit>& hits, const std::string& dir, Selection chosen)
 {
+    sweepStaleVoiceFiles(dir);
     ProgressBar bar("saving");
     const std::uint64_t total = chosen.last + 1 - chosen.first;
     for (std::uint64_t i = chosen.first; i <= chosen.last; ++i) {

@@ -17,6 +17,15 @@ std::string voiceFilePath(const std::string& dir, std::uint32_t index)
     return joinPath(dir, voiceFileName(index));
 }
 
+void sweepStaleVoiceFiles(const std::string& dir)
+{
+    sweepStalePendingFiles(dir, [](const std::string& name) {
+        // Five digits or more: sonavik-cli names voices past 99999 wider.
+        const std::size_t digits = name.find_first_not_of("0123456789");
+        return digits != std::string::npos && digits >= 5 && name.substr(digits) == ".wav";
+    });
+}
+
 FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,
                            const CopyProgress& progress)
 {

@@ -18,6 +18,10 @@ std::string voiceFileName(std::uint32_t index);
 // The path of that file in folder `dir`: "dir/00001.wav"; the root "/" gives "/00001.wav".
 std::string voiceFilePath(const std::string& dir, std::uint32_t index);
 
+// Removes from `dir` the hidden files of voice saves (".00001.wav.XXXXXX")
+// that killed processes left; a save run calls it once before its first voice.
+void sweepStaleVoiceFiles(const std::string& dir);
+
 // Saves the `length` bytes from `start` on of the set file as the file at
 // `path`, replacing a file of that name without a question. Succeeds only when
 // the file was written whole; else the error tells why, with the path of the
@@ -25,9 +29,9 @@ std::string voiceFilePath(const std::string& dir, std::uint32_t index);
 // opens, as no writer holds it; it is still the file scanned; the voice lies
 // inside it and begins with its signature), so a voice that cannot be read
 // touches no file, and once more after the copy, so that a set changed during
-// it saves nothing (Changed). The bytes go to a hidden file beside `path` that
-// is renamed over it once written whole; on any failure that file is removed
-// and a file already at `path` stays as it was. Holds at most kCopyChunk bytes
+// it saves nothing (Changed). The bytes go to a PendingFile that takes the
+// name `path` once written whole; on any failure, and whatever ends the
+// process, no part of it stays and a file already at `path` stays as it was. Holds at most kCopyChunk bytes
 // in memory. `progress`, if given, is called after each chunk and may cancel
 // the save (Cancelled).
 FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,

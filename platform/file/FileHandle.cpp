@@ -65,6 +65,25 @@ FileResult<FileHandle> FileHandle::createNew(const std::string& path)
     return handleOf(PosixFile::createNewLocked(path), path);
 }
 
+FileResult<FileHandle> FileHandle::createUnnamed(const std::string& folder)
+{
+    return handleOf(PosixFile::createUnnamedLocked(folder), folder);
+}
+
+FileResult<void> FileHandle::link(const std::string& path)
+{
+    if (const int code = m_raw ? m_raw->link(path) : EBADF)
+        return FileError::fromCreation(code, path);
+    return {};
+}
+
+FileResult<void> FileHandle::setPermissions(unsigned mode)
+{
+    if (const int code = m_raw ? m_raw->setMode(mode) : EBADF)
+        return systemError(code);
+    return {};
+}
+
 FileResult<void> FileHandle::close()
 {
     const int code = m_raw ? m_raw->close() : 0;
@@ -148,6 +167,24 @@ FileResult<void> deleteFile(const std::string& path)
     if (::unlink(path.c_str()) != 0)
         return FileError::fromSystem(errno, path);
     return {};
+}
+
+FileResult<bool> removeIfUnlocked(const std::string& path)
+{
+    PosixFile::Opened file = PosixFile::openLocked(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, FileLock::Exclusive);
+    if (!file)
+        return file.error().kind() == FileErrorKind::InUse ? FileResult<bool>(false) : file.error();
+    FileIdentity held;
+    struct stat named {};
+    if ((*file)->identify(held) != 0 || ::lstat(path.c_str(), &named) != 0)
+        return FileError::fromSystem(errno, path);
+    // Only while the name is still that file, and only a file of this user's.
+    if (!S_ISREG(named.st_mode) || named.st_uid != ::geteuid() || named.st_dev != held.device ||
+        named.st_ino != held.inode)
+        return false;
+    if (::unlink(path.c_str()) != 0)
+        return FileError::fromSystem(errno, path);
+    return true;
 }
 
 FileResult<bool> pathNames(const std::string& path, const FileIdentity& identity)

@@ -34,6 +34,12 @@ public:
     // a file of that name is there; leaves no file behind on failure.
     static FileResult<FileHandle> createNew(const std::string& path);
 
+    // Creates a file with no name in `folder` (mode 0666 less the umask), for
+    // reading and writing, shared with no other opener: it vanishes with its
+    // last descriptor unless link gives it a name. Fails with EOPNOTSUPP or
+    // EISDIR where the file system or the kernel cannot make one.
+    static FileResult<FileHandle> createUnnamed(const std::string& folder);
+
     FileHandle() = default;
     // Takes over an open raw file; tests pass one of their own. `path` names
     // the file in failures.
@@ -61,6 +67,11 @@ public:
     // Writes all `count` bytes, or fails (ENOSPC when the file takes no more).
     FileResult<void> write(const void* data, std::size_t count);
 
+    // Gives a file made with no name the name `path`; EEXIST when it is taken.
+    FileResult<void> link(const std::string& path);
+    // Sets the file's permission bits (0777 and below).
+    FileResult<void> setPermissions(unsigned mode);
+
     // Forces what was written to the disk.
     FileResult<void> flush();
     // Releases the file. Fails when the system reported a failure at the close,
@@ -77,6 +88,11 @@ private:
 
 // Removes the file.
 FileResult<void> deleteFile(const std::string& path);
+
+// Removes the file at `path` if it is a regular file of this user's that no
+// opener holds locked, as one that a process left when it was killed; true
+// when it did. Never follows a symbolic link.
+FileResult<bool> removeIfUnlocked(const std::string& path);
 
 // Whether `path` names the file that `identity` was taken of (its device and
 // inode); false once another file has taken the name.

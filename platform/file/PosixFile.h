@@ -29,6 +29,10 @@ public:
     // Creates a file that does not exist yet (EEXIST when the name is taken)
     // and locks it; a file it created but could not lock is removed.
     static Opened createNewLocked(const std::string& path);
+    // Creates a file with no name (O_TMPFILE) in `folder`, mode 0666 less the
+    // umask, and locks it. EOPNOTSUPP or EISDIR: the file system or the kernel
+    // cannot make one.
+    static Opened createUnnamedLocked(const std::string& folder);
 
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;
@@ -38,6 +42,8 @@ public:
     RawResult writeSome(const void* data, std::size_t count) override;
     RawResult seek(std::int64_t offset, SeekFrom from) override;
     int identify(FileIdentity& identity) const override;
+    int link(const std::string& path) override;
+    int setMode(unsigned mode) override;
     int flush() override;
     int close() override;
 

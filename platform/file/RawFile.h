@@ -3,8 +3,10 @@
 
 #include "platform/file/FileIdentity.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace sonavik {
 
@@ -44,6 +46,20 @@ public:
     {
         static_cast<void>(identity);
         return 0;
+    }
+    // As linkat(2) of the open file: gives a file made with no name a name in
+    // its folder; 0 or the errno value (EEXIST when the name is taken). A file
+    // in memory has no folder to be named in.
+    virtual int link(const std::string& path)
+    {
+        static_cast<void>(path);
+        return ENOTSUP;
+    }
+    // As fchmod(2): sets the permission bits; 0 or the errno value.
+    virtual int setMode(unsigned mode)
+    {
+        static_cast<void>(mode);
+        return ENOTSUP;
     }
     // As close(2), once: the errno value when the system reports a failure
     // then (a late write error of a network file system, say), else 0.

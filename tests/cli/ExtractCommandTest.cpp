@@ -126,6 +126,16 @@ TEST_F(ExtractCommandTest, SavingAgainReplacesTheFiles)
     EXPECT_EQ(saved(), filesOf({1}));
 }
 
+TEST_F(ExtractCommandTest, ASaveSweepsTheHiddenFilesThatKilledSavesLeft)
+{
+    std::ofstream(out + "/.00002.wav.Xy12ab") << "half a voice";
+    std::ofstream(out + "/.notes.txt.Xy12ab") << "not a voice's";
+    EXPECT_EQ(runCli({"extract", setPath, out, "1"}).exitCode, 0);
+    std::map<std::string, std::string> expected = filesOf({1});
+    expected[".notes.txt.Xy12ab"] = "not a voice's";
+    EXPECT_EQ(saved(), expected);
+}
+
 TEST_F(ExtractCommandTest, StopsAtTheFirstVoiceThatCannotBeSavedAndKeepsTheFilesBefore)
 {
     std::filesystem::create_directory(out + "/00003.wav");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,19 @@ TEST_F(ExtractInterruptionTest, ASetChangedOrReplacedDuringTheSaveEndsItWithNoFi
         EXPECT_TRUE(err.ends_with(": the file was changed or replaced while it was read\n") ||
                     err.ends_with(": the file ends too early\n"))
             << err;
+        EXPECT_EQ(outFiles(), older);
+    }
+}
+
+TEST_F(ExtractInterruptionTest, ASignalDuringTheSaveLeavesNothingAndKeepsTheOlderFile)
+{
+    writeSet();
+    std::ofstream(out + "/00001.wav") << older.at("00001.wav");
+    for (const int signal : {SIGKILL, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = startSaving();
+        ::kill(pid, signal);
+        EXPECT_EQ(waitForEnd(pid, std::chrono::seconds(60)), 128 + signal);
         EXPECT_EQ(outFiles(), older);
     }
 }
