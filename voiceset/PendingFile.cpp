@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +74,25 @@ std::string finalNameOf(const std::string& hiddenName)
     return hiddenName.substr(1, hiddenName.size() - kSuffixLength - 2);
 }
 
+// The older file at `finalPath` that a commit replaces; nothing when there is
+// none to respect (no file, or not a regular one, which rename judges).
+std::optional<struct stat> olderFile(const std::string& finalPath)
+{
+    struct stat older {};
+    if (::lstat(finalPath.c_str(), &older) != 0 || !S_ISREG(older.st_mode))
+        return std::nullopt;
+    return older;
+}
+
+// A file with no write bit counts as read-only even for root, as a file of the
+// read-only attribute could not be deleted on the original platform.
+FileResult<void> checkWritable(const std::string& finalPath, const std::optional<struct stat>& older)
+{
+    if (older && ((older->st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, finalPath.c_str(), W_OK, AT_EACCESS) != 0))
+        return FileError(FileErrorKind::ReadOnly, finalPath);
+    return {};
+}
+
 } // namespace
 
 std::string randomNameSuffix()
@@ -87,6 +108,8 @@ std::string randomNameSuffix()
 
 FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSource& names, PendingStore store)
 {
+    if (FileResult<void> writable = checkWritable(finalPath, olderFile(finalPath)); !writable)
+        return writable.error();
     if (store == PendingStore::Hidden)
         return createHidden(std::move(finalPath), names);
     FileResult<FileHandle> file = FileHandle::createUnnamed(folderOf(finalPath));
@@ -167,14 +190,18 @@ FileResult<void> PendingFile::nameHidden()
 
 FileResult<void> PendingFile::commit()
 {
+    const std::optional<struct stat> older = olderFile(m_finalPath);
+    if (FileResult<void> writable = checkWritable(m_finalPath, older); !writable)
+        return writable;
     // Only a replaced file can be lost in a crash between rename and write-back,
     // so only then is the new data forced to disk first; fresh files stay as fast
     // as a plain copy. A late write error (a network file system) shows here too.
-    struct stat existing {};
-    const bool replaces = ::lstat(m_finalPath.c_str(), &existing) == 0;
-    if (replaces)
+    if (older) {
+        if (FileResult<void> kept = m_file.setPermissions(older->st_mode & 0777); !kept)
+            return named(kept);
         if (FileResult<void> flushed = m_file.flush(); !flushed)
             return named(flushed);
+    }
     if (m_path.empty())
         if (FileResult<void> linked = nameHidden(); !linked)
             return linked;

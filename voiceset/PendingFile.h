@@ -31,8 +31,11 @@ enum class PendingStore {
 
 // A file being written for `finalPath`: created new (never an existing file),
 // with mode 0666 less the umask, and exclusively locked. It takes the final
-// name only when committed, replacing any file of that name; until then a
-// file of the final name stays as it was. Dropped uncommitted, it is removed.
+// name only when committed, replacing any file of that name, whose permission
+// bits it then takes; until then a file of the final name stays as it was.
+// An older file the user could not write (no write bit, or write permission
+// denied) is never replaced: create and commit fail (ReadOnly). Dropped
+// uncommitted, it is removed.
 class PendingFile {
 public:
     // Makes the file. A name taken by another file is tried again with

@@ -126,6 +126,18 @@ TEST_F(ExtractCommandTest, SavingAgainReplacesTheFiles)
     EXPECT_EQ(saved(), filesOf({1}));
 }
 
+TEST_F(ExtractCommandTest, AReadOnlyOlderFileIsNotReplaced)
+{
+    std::ofstream(out + "/00002.wav") << "an older file";
+    std::filesystem::permissions(out + "/00002.wav", std::filesystem::perms(0444));
+    const CliRun run = runCli({"extract", setPath, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "sonavik-cli: cannot save voice 2 as " + out + "/00002.wav: the file is read-only\n");
+    std::map<std::string, std::string> expected = filesOf({1});
+    expected["00002.wav"] = "an older file";
+    EXPECT_EQ(saved(), expected);
+}
+
 TEST_F(ExtractCommandTest, ASaveSweepsTheHiddenFilesThatKilledSavesLeft)
 {
     std::ofstream(out + "/.00002.wav.Xy12ab") << "half a voice";

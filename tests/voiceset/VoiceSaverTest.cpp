@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace sonavik {
@@ -199,6 +200,40 @@ TEST_F(VoiceSaverTest, ASetChangedOrReplacedSinceTheScanOrDuringTheCopySavesNoth
             EXPECT_EQ(outNames(), std::set<std::string>{"00002.wav"});
         }
     }
+}
+
+TEST_F(VoiceSaverTest, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneStays)
+{
+    namespace fs = std::filesystem;
+    const std::string path = voiceFilePath(out, 0);
+    const struct {
+        const char* name;
+        fs::perms older;
+        bool saved;
+    } cases[] = {
+        {"ReadOnly", fs::perms(0444), false},   {"NoBitsAtAll", fs::perms(0), false},
+        {"OwnerOnly", fs::perms(0600), true},   {"GroupMayRead", fs::perms(0640), true},
+        {"AllMayWrite", fs::perms(0666), true},
+    };
+    const mode_t previousMask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        std::ofstream(path, std::ios::binary) << "older";
+        fs::permissions(path, c.older);
+        const FileResult<void> saved = saveVoice(scanned, voices[0].start, 144, path);
+        EXPECT_EQ(saved.ok(), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(saved.error().describe(), path + ": the file is read-only");
+        }
+        EXPECT_EQ(readWholeFile(path), c.saved ? voices[0].bytes : "older");
+        EXPECT_EQ(fs::status(path).permissions(), c.older);
+        EXPECT_EQ(outNames(), std::set<std::string>{"00001.wav"});
+    }
+    fs::remove(path);
+    ASSERT_TRUE(saveVoice(scanned, voices[0].start, 144, path));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644)) << "a new file: 0666 less the umask";
+    ::umask(previousMask);
 }
 
 TEST_F(VoiceSaverTest, UnwritablePlaceFailsWithTheReasonAndLeavesNoTemporaryFile)
