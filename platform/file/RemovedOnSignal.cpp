@@ -52,7 +52,7 @@ RemovedOnSignal::RemovedOnSignal(RemovedOnSignal&& other) noexcept : m_slot(othe
 RemovedOnSignal& RemovedOnSignal::operator=(RemovedOnSignal&& other) noexcept
 {
     if (this != &other) {
-        this->~RemovedOnSignal();
+        release();
         m_slot = other.m_slot;
         other.m_slot = -1;
     }
@@ -60,6 +60,11 @@ RemovedOnSignal& RemovedOnSignal::operator=(RemovedOnSignal&& other) noexcept
 }
 
 RemovedOnSignal::~RemovedOnSignal()
+{
+    release();
+}
+
+void RemovedOnSignal::release()
 {
     if (m_slot >= 0)
         g_slots[m_slot].state.store(kFree);

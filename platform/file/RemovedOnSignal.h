@@ -23,6 +23,8 @@ public:
     ~RemovedOnSignal();
 
 private:
+    void release();
+
     int m_slot = -1;
 };
 
