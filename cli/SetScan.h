@@ -3,7 +3,6 @@
 
 #include "platform/file/FileHandle.h"
 #include "voiceset/Scanner.h"
-#include "voiceset/VoiceSetFile.h"
 
 #include <functional>
 #include <optional>
@@ -11,27 +10,21 @@
 
 namespace sonavik {
 
+// Says on stderr why a set cannot be opened.
+void reportOpenError(const FileError& error);
+
+// The scan of the CLI: every voice, by the wide rule when asked.
+ScanOptions cliScanOptions(bool wide);
+
 // Opens the set for a scan; a handle that is not open, with the reason on
 // stderr, when the file cannot be opened.
 FileHandle openSetFile(const std::string& setPath);
 
-// A whole scan of a set: which file it read and the voices it found there.
-struct SetScan {
-    VoiceSetFile set;
-    ScanResult result;
-};
+// Where the scan stopped when a read failed before the set's end
+// ("cannot read set.arc beyond byte 30000"); empty when none did.
+std::string failedReadText(const std::string& setPath, const ScanResult& result);
 
-// Scans the open set, which `setPath` names, whole; nothing, with the reason
-// on stderr, when which file it is cannot be told.
-std::optional<SetScan> scanSet(FileHandle& set, const std::string& setPath,
-                               const std::function<bool(int percent)>& onPercent);
-
-// Opens the set and scans it whole; nothing, with the reason on stderr, when the
-// file cannot be opened.
-std::optional<SetScan> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent);
-
-// Says on stderr where the scan stopped when a read failed before the set's
-// end; returns whether it did.
+// Says that on stderr; returns whether a read failed.
 bool reportFailedRead(const std::string& setPath, const ScanResult& result);
 
 } // namespace sonavik

@@ -4,6 +4,7 @@
 #include "voiceset/Signature.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace sonavik {
@@ -24,19 +25,23 @@ FileError shortReadError(FileHandle& source, std::byte* rest, std::size_t count)
     return again ? FileError(FileErrorKind::ShortFile, source.path()) : again.error();
 }
 
-// Reads the signature at `start` again and leaves the file there: a set
+// "RIFF", the size, "WAVE": what every scan rule's signature begins with.
+constexpr std::size_t kRiffHeaderLength = 12;
+
+// Reads the voice's RIFF header again and leaves the file at `start`: a set
 // rewritten within one tick of the file system's clock keeps its identity.
 FileResult<void> checkSignature(FileHandle& file, std::uint64_t start, std::uint32_t length)
 {
     const auto offset = static_cast<std::int64_t>(start);
-    std::byte signature[kSignatureLength];
+    std::byte signature[kRiffHeaderLength];
     FileResult<std::int64_t> moved = file.seek(offset, SeekFrom::Begin);
     if (!moved)
         return moved.error();
     const FileResult<std::size_t> read = file.read(signature, sizeof signature);
     if (!read)
         return read.error();
-    if (*read != sizeof signature || !matchesSignature(signature) || voiceLength(signature) != length)
+    if (*read != sizeof signature || std::memcmp(signature, "RIFF", 4) != 0 ||
+        std::memcmp(signature + 8, "WAVE", 4) != 0 || voiceLength(signature) != length)
         return FileError(FileErrorKind::Changed, file.path());
     moved = file.seek(offset, SeekFrom::Begin);
     if (!moved)
@@ -51,13 +56,18 @@ FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t sta
     FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
     if (!file)
         return file;
-    if (FileResult<void> same = checkUnchanged(*file, set); !same)
-        return same.error();
+    if (FileResult<void> moved = moveToVoiceRange(*file, set, start, length); !moved)
+        return moved.error();
+    return file;
+}
+
+FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
+{
+    if (FileResult<void> same = checkUnchanged(file, set); !same)
+        return same;
     if (!holdsRange(set.identity.size, start, length))
         return FileError(FileErrorKind::ShortFile, set.path);
-    if (FileResult<void> signature = checkSignature(*file, start, length); !signature)
-        return signature.error();
-    return file;
+    return checkSignature(file, start, length);
 }
 
 FileResult<void> checkUnchanged(FileHandle& file, const VoiceSetFile& set)

@@ -39,6 +39,9 @@ FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t sta
 // written to or replaced during it spoils nothing.
 FileResult<void> checkUnchanged(FileHandle& file, const VoiceSetFile& set);
 
+// The same checks and move on the set's file that is already open.
+FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length);
+
 // Reads `length` bytes from the file's position on, at most kCopyChunk at a
 // time, and hands them to `sink` in order. Fails when fewer bytes come
 // (ShortFile: the file shrank), a read fails, or the sink fails a chunk, with
