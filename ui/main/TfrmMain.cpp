@@ -2,6 +2,7 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/file/FileHandle.h"
+#include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/SpeedButtonGroup.h"
@@ -9,6 +10,7 @@
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/main/RefusalText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -103,11 +105,23 @@ void TfrmMain::LoadVoice()
     const sonavik::VoiceRef voice{{strVoiceSet, m_setIdentity}, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
-    const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoicePath, voice, showStep);
+    const sonavik::FileResult<void> loaded = loadInJapanese(voice, showStep);
     if (loaded)
         bLoaded = 1;
     else
         noteVoiceFailure(nCurrent, loaded.error());
+}
+
+sonavik::FileResult<void> TfrmMain::loadInJapanese(const sonavik::VoiceRef& voice,
+                                                   const std::function<void(sonavik::LoadStep step)>& onStep)
+{
+    try {
+        return sonavik::loadVoice(*mp, m_tempVoicePath, voice, onStep);
+    } catch (const sonavik::EMCIDeviceError& error) {
+        if (!error.refusal())
+            throw;
+        throw sonavik::EMCIDeviceError(sonavik::japaneseText(*error.refusal()));
+    }
 }
 
 void TfrmMain::showStatus(const std::string& text)
