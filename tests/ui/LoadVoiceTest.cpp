@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/media/EMCIDeviceError.h"
 #include "playback/TempVoiceFile.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -49,6 +50,26 @@ TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_TRUE(window().mp->isHeld());
     EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(200));
+}
+
+TEST_F(LoadVoiceTest, ASetChangedOrReplacedSinceTheOpenFailsTheLoad)
+{
+    const std::string set = readWholeFile(pathOf("set.arc"));
+    for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
+        SCOPED_TRACE(change.name);
+        writeFile("set.arc", set);
+        window().cmd6Click();
+        window().LoadVoice();
+        change.apply(pathOf("set.arc"));
+        window().bLoaded = 0;
+        window().nCurrent = 1;
+        window().LoadVoice();
+        EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
+        EXPECT_EQ(window().lastFailure(),
+                  "Voice 2: " + pathOf("set.arc") + ": the file was changed or replaced while it was read");
+        EXPECT_TRUE(window().mp->isHeld());
+        EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(200));
+    }
 }
 
 TEST_F(LoadVoiceTest, RefusedOpenLeavesTheLoadingTextShown)

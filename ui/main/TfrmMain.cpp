@@ -106,7 +106,7 @@ void TfrmMain::mnuExitClick()
 
 void TfrmMain::LoadVoice()
 {
-    const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
+    const sonavik::VoiceRef voice{{strVoiceSet, m_setIdentity}, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
     const sonavik::FileResult<void> loaded = loadInJapanese(voice, showStep);
