@@ -5,6 +5,7 @@
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
 #include "platform/media/MediaPlayer.h"
+#include "playback/TempVoiceFile.h"
 #include "playback/TimeText.h"
 #include "playback/VoiceLoader.h"
 
@@ -36,11 +37,11 @@ void showLoadStep(LoadStep step, const VoiceRef& voice, const MediaPlayer& playe
 }
 
 // Loads the voice, plays it and waits until it has played to its end.
-int playVoice(const VoiceRef& voice, const std::string& tempPath)
+int playVoice(const VoiceRef& voice, TempVoiceFile& temp)
 {
     MediaPlayer player;
     const auto showStep = [&](LoadStep step) { showLoadStep(step, voice, player); };
-    if (const FileResult<void> loaded = loadVoice(player, tempPath, voice, showStep); !loaded) {
+    if (const FileResult<void> loaded = loadVoice(player, temp, voice, showStep); !loaded) {
         std::fprintf(stderr, "sonavik-cli: cannot load voice %u: %s\n", voice.number,
                      loaded.error().describe().c_str());
         return 1;
@@ -77,15 +78,16 @@ int runPlay(const std::string& setPath, const std::string& number)
     }
     const VoiceHit& hit = scan->hits[*wanted - 1];
     const VoiceRef voice{setPath, hit.start, hit.length, static_cast<std::uint32_t>(*wanted)};
-    const std::string tempPath = makePlayFolder();
-    if (tempPath.empty()) {
+    const std::string folder = makePlayFolder();
+    if (folder.empty()) {
         std::fprintf(stderr, "sonavik-cli: cannot make a temporary folder: %s\n", std::strerror(errno));
         return 1;
     }
     int status = 1;
     // The player's own errors, and any other, such as a reader thread that cannot start.
     try {
-        status = playVoice(voice, tempPath);
+        TempVoiceFile temp(folder, kPlayVoiceName);
+        status = playVoice(voice, temp);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sonavik-cli: %s\n", error.what());
     }

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kPrefix[] = "sonavik-cli-";
-constexpr char kVoiceName[] = "/voice.wav";
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Fixed storage: a signal handler may make only async-signal-safe calls.
@@ -43,29 +44,36 @@ fs::path temporaryRoot()
     return error ? fs::path("/tmp") : root;
 }
 
-// The process that made a folder "sonavik-cli-PID-XXXXXX"; 0 for any other name.
-pid_t ownerOf(const std::string& name)
+bool isUnlocked(int fd)
 {
-    if (name.rfind(kPrefix, 0) != 0)
-        return 0;
-    const std::string rest = name.substr(sizeof kPrefix - 1);
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash > 9 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
-        return 0;
-    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-void removeFoldersOfEndedProcesses(const fs::path& root)
+// A folder of this user's whose voice file no live play holds locked. The
+// folder is locked while a play creates or deletes the file in it, and an
+// empty folder may be that of a play that is just starting.
+bool isLeftOver(const fs::path& folder)
+{
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int voiceFd = ::openat(folderFd, kPlayVoiceName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::error_code error;
+    const bool leftOver =
+        isUnlocked(folderFd) && (voiceFd >= 0 ? isUnlocked(voiceFd) : !fs::is_empty(folder, error) && !error);
+    for (const int fd : {voiceFd, folderFd})
+        if (fd >= 0)
+            ::close(fd);
+    return leftOver;
+}
+
+void removeLeftOverFolders(const fs::path& root)
 {
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
-        const pid_t owner = ownerOf(entry.path().filename().string());
-        struct stat status {};
-        if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH)
-            continue;
-        if (::lstat(entry.path().c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid())
+    for (const fs::directory_entry& entry : fs::directory_iterator(root, error))
+        if (entry.path().filename().string().starts_with(kPrefix) && isLeftOver(entry.path()))
             fs::remove_all(entry.path(), error);
-    }
 }
 
 void removeOnStopSignals()
@@ -82,9 +90,9 @@ void removeOnStopSignals()
 std::string makePlayFolder()
 {
     const fs::path root = temporaryRoot();
-    removeFoldersOfEndedProcesses(root);
-    std::string pattern = (root / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (pattern.size() + sizeof kVoiceName > sizeof g_folder) {
+    removeLeftOverFolders(root);
+    std::string pattern = (root / (std::string(kPrefix) + "XXXXXX")).string();
+    if (pattern.size() + sizeof kPlayVoiceName + 1 > sizeof g_folder) {
         errno = ENAMETOOLONG;
         return {};
     }
@@ -98,12 +106,12 @@ std::string makePlayFolder()
     const int reason = errno;
     if (made) {
         std::strcpy(g_folder, pattern.c_str());
-        std::strcpy(g_voiceFile, (pattern + kVoiceName).c_str());
+        std::strcpy(g_voiceFile, (pattern + "/" + kPlayVoiceName).c_str());
         removeOnStopSignals();
     }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     errno = reason;
-    return made ? std::string(g_voiceFile) : std::string();
+    return made ? pattern : std::string();
 }
 
 void removePlayFolder()

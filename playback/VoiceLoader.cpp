@@ -12,27 +12,27 @@ namespace {
 // Copies the voice into the temporary file. Whatever can be checked before the
 // copy (the set opens, the voice lies inside it) is checked before the player
 // is released, so that such a failure leaves the player as it was.
-FileResult<void> copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+FileResult<void> copyVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
                            const CopyProgress& progress)
 {
     FileResult<FileHandle> set = openVoiceRange(voice.setPath, voice.start, voice.length);
     if (!set)
         return set.error();
     releasePlayer(player);
-    return rewriteTempVoiceFile(*set, voice.length, tempPath, progress);
+    return temp.rewrite(*set, voice.length, progress);
 }
 
 } // namespace
 
-FileResult<void> loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+FileResult<void> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
                            const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress)
 {
     onStep(LoadStep::Loading);
-    if (FileResult<void> copied = copyVoice(player, tempPath, voice, progress); !copied) {
+    if (FileResult<void> copied = copyVoice(player, temp, voice, progress); !copied) {
         onStep(LoadStep::Failed);
         return copied;
     }
-    player.setFileName(tempPath);
+    player.setFileName(temp.path());
     player.open();
     onStep(LoadStep::Loaded);
     return {};

@@ -64,6 +64,11 @@ FileResult<FileHandle> FileHandle::createNew(const std::string& path)
     return handleOf(PosixFile::createNewLocked(path), path);
 }
 
+FileResult<FileHandle> FileHandle::createNewIn(int folder, const std::string& name, const std::string& path)
+{
+    return handleOf(PosixFile::createNewLockedIn(folder, name, path), path);
+}
+
 FileResult<void> FileHandle::close()
 {
     const int code = m_raw ? m_raw->close() : 0;

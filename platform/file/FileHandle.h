@@ -33,6 +33,10 @@ public:
     // a file of that name is there; leaves no file behind on failure.
     static FileResult<FileHandle> createNew(const std::string& path);
 
+    // The same for `name` in the open folder `folder`, with mode 0600, never
+    // through a symbolic link (ELOOP). `path` names the file in failures.
+    static FileResult<FileHandle> createNewIn(int folder, const std::string& name, const std::string& path);
+
     FileHandle() = default;
     // Takes over an open raw file; tests pass one of their own. `path` names
     // the file in failures.

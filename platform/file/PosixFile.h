@@ -28,6 +28,9 @@ public:
     // Creates a file that does not exist yet (EEXIST when the name is taken)
     // and locks it; a file it created but could not lock is removed.
     static Opened createNewLocked(const std::string& path);
+    // The same for `name` in the open folder `folder`, with mode 0600 and
+    // never through a symbolic link (ELOOP); `path` names it in failures.
+    static Opened createNewLockedIn(int folder, const std::string& name, const std::string& path);
 
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;

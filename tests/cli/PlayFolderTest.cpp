@@ -7,8 +7,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace sonavik {
@@ -41,10 +44,14 @@ protected:
         return waitForEnd(pid, 10s);
     }
 
-    static void makeVoiceFile()
+    // The voice file of a play folder, held locked as a play copying its voice holds it.
+    static int makeVoiceFile()
     {
-        const std::string voice = makePlayFolder();
+        const std::string voice = makePlayFolder() + "/" + kPlayVoiceName;
         std::ofstream(voice) << "RIFF";
+        const int fd = ::open(voice.c_str(), O_RDONLY | O_CLOEXEC);
+        ::flock(fd, LOCK_EX);
+        return fd;
     }
 
     TempDir m_root;
@@ -63,7 +70,7 @@ TEST_F(PlayFolderTest, AStopSignalRemovesTheFolderAndEndsAsTheSignalWould)
     }
 }
 
-TEST_F(PlayFolderTest, TheNextStartRemovesWhatAKilledProcessLeft)
+TEST_F(PlayFolderTest, TheNextStartRemovesOnlyFoldersNoLivePlayHolds)
 {
     EXPECT_EQ(inChild([] {
                   makeVoiceFile();
@@ -71,15 +78,31 @@ TEST_F(PlayFolderTest, TheNextStartRemovesWhatAKilledProcessLeft)
               }),
               128 + SIGKILL);
     ASSERT_EQ(foldersLeft(), 1u);
-    const std::string otherFolder = m_root.path("sonavik-cli-notapid-abcdef");
-    std::filesystem::create_directory(otherFolder);
+    // A live play in another process, whatever its PID means here.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t live = ::fork();
+    if (live == 0) {
+        makeVoiceFile();
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "y", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    const std::string startingFolder = m_root.path("sonavik-cli-starting");
+    std::filesystem::create_directory(startingFolder);
 
-    const std::string voice = makePlayFolder();
-    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(voice).parent_path()));
-    EXPECT_TRUE(std::filesystem::exists(otherFolder)) << "a folder of no process is not ours to remove";
-    EXPECT_EQ(foldersLeft(), 2u);
+    const std::string folder = makePlayFolder();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::exists(startingFolder)) << "an empty folder may be a play's that is starting";
+    EXPECT_EQ(foldersLeft(), 3u) << "the killed play's folder went; the live play's stayed";
     removePlayFolder();
-    EXPECT_EQ(foldersLeft(), 1u);
+    EXPECT_EQ(foldersLeft(), 2u);
+    ::kill(live, SIGKILL);
+    ::waitpid(live, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, SIG_DFL);
 }

@@ -222,11 +222,11 @@ TEST_F(OpenCommandTest, AFileNameWithMarkupShowsAsItIs)
 TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanCancelsIt)
 {
     chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + wave(40)));
-    std::ofstream(sonavik::tempVoicePath()) << "voice";
+    std::ofstream(window().tempVoice().path()) << "voice";
     QTimer::singleShot(0, &window(), &QWidget::close);
     window().cmd6Click();
     EXPECT_FALSE(window().isVisible());
-    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath())) << "the close handling ran at once";
+    EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path())) << "the close handling ran at once";
     EXPECT_EQ(window().nVoices, 0u) << "the scan stopped at the close, before the voice at the end";
     EXPECT_EQ(status(), QString::fromUtf8("読み込みを中止しました"));
 }

@@ -44,13 +44,15 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    (void)sonavik::deleteFile(m_tempVoicePath);
+    m_tempVoice.removeLeftovers();
+    noteFailure({});
 }
 
 void TfrmMain::FormClose()
 {
     sonavik::releasePlayer(*mp);
-    (void)sonavik::deleteFile(m_tempVoicePath);
+    m_tempVoice.remove();
+    m_tempVoice.removeLeftovers();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -103,7 +105,7 @@ void TfrmMain::LoadVoice()
     const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
-    const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoicePath, voice, showStep);
+    const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoice, voice, showStep);
     if (loaded)
         bLoaded = 1;
     else
@@ -119,7 +121,8 @@ void TfrmMain::showStatus(const std::string& text)
 void TfrmMain::noteFailure(const std::string& detail)
 {
     m_lastFailure = detail;
-    lblStatus->setToolTip(QString::fromStdString(detail));
+    // With no failure to tell, the tooltip tells why the temporary voice is not where it usually is.
+    lblStatus->setToolTip(QString::fromStdString(detail.empty() ? m_tempVoice.placeNote() : detail));
 }
 
 void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)

@@ -122,6 +122,8 @@ public:
     // status line's tooltip: which voice and why ("Voice 2: /a/00002.wav: the
     // disk is full"). Empty when the last such command succeeded.
     const std::string& lastFailure() const { return m_lastFailure; }
+    // The temporary voice file of this window.
+    const sonavik::TempVoiceFile& tempVoice() const { return m_tempVoice; }
 
     // The scan's time, so that tests can stand in for a slow disk.
     void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
@@ -164,7 +166,7 @@ private:
     SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
     sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
     // Chosen once, so that the start, every load and the end use the same file.
-    const std::string m_tempVoicePath = sonavik::tempVoicePath();
+    sonavik::TempVoiceFile m_tempVoice;
     std::string m_lastFailure;
 };
 
