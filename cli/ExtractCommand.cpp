@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ExtractCommand.h"
+#include "cli/QuotedName.h"
 
 #include "cli/ProgressBar.h"
 #include "cli/SetScan.h"
@@ -27,7 +28,7 @@ std::optional<std::vector<std::uint64_t>> parseNumbers(const std::vector<std::st
     for (const std::string& text : texts) {
         const std::optional<std::uint64_t> number = parseVoiceNumber(text);
         if (!number) {
-            std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", text.c_str());
+            std::fprintf(stderr, "sonavik-cli: %s is not a voice number\n", quotedName(text, true).c_str());
             return std::nullopt;
         }
         numbers.push_back(*number);
@@ -52,7 +53,7 @@ Selection select(const std::vector<std::uint64_t>& numbers, std::size_t count)
 // The reason, naming the file it concerns unless that is the saved file itself.
 std::string failureText(const FileError& error, const std::string& savedPath)
 {
-    return error.path().empty() || error.path() == savedPath ? error.reason() : error.describe();
+    return error.path().empty() || error.path() == savedPath ? error.reason() : quotedDescription(error);
 }
 
 bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, const std::string& dir, Selection chosen)
@@ -65,7 +66,7 @@ bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, c
         const std::string path = voiceFilePath(dir, index);
         if (const FileResult<void> saved = saveVoice(setPath, hits[i].start, hits[i].length, path); !saved) {
             bar.clear();
-            std::fprintf(stderr, "sonavik-cli: cannot save voice %u as %s: %s\n", index + 1, path.c_str(),
+            std::fprintf(stderr, "sonavik-cli: cannot save voice %u as %s: %s\n", index + 1, quotedName(path).c_str(),
                          failureText(saved.error(), path).c_str());
             return false;
         }
@@ -90,7 +91,7 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
     if (scan.hits.empty()) {
         if (reportFailedRead(setPath, scan))
             return 1;
-        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", setPath.c_str());
+        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", quotedName(setPath).c_str());
         return 0;
     }
     const Selection chosen = select(wanted, scan.hits.size());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PlayCommand.h"
+#include "cli/QuotedName.h"
 
 #include "cli/PlayFolder.h"
 #include "cli/SetScan.h"
@@ -43,7 +44,7 @@ int playVoice(const VoiceRef& voice, TempVoiceFile& temp)
     const auto showStep = [&](LoadStep step) { showLoadStep(step, voice, player); };
     if (const FileResult<void> loaded = loadVoice(player, temp, voice, showStep); !loaded) {
         std::fprintf(stderr, "sonavik-cli: cannot load voice %u: %s\n", voice.number,
-                     loaded.error().describe().c_str());
+                     quotedDescription(loaded.error()).c_str());
         return 1;
     }
     // The player keeps the file it has open; with no name left, not even a
@@ -63,7 +64,7 @@ int runPlay(const std::string& setPath, const std::string& number)
 {
     const std::optional<std::uint64_t> wanted = parseVoiceNumber(number);
     if (!wanted) {
-        std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", number.c_str());
+        std::fprintf(stderr, "sonavik-cli: %s is not a voice number\n", quotedName(number, true).c_str());
         return 1;
     }
     const std::optional<ScanResult> scan = scanSetFile(setPath, [](int) { return true; });
@@ -72,8 +73,8 @@ int runPlay(const std::string& setPath, const std::string& number)
     if (*wanted > scan->hits.size()) {
         // The voice may lie beyond a read that failed; then that is the reason.
         if (!reportFailedRead(setPath, *scan))
-            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", setPath.c_str(), scan->hits.size(),
-                         number.c_str());
+            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", quotedName(setPath).c_str(),
+                         scan->hits.size(), quotedName(number).c_str());
         return 1;
     }
     const VoiceHit& hit = scan->hits[*wanted - 1];

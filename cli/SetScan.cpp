@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SetScan.h"
+#include "cli/QuotedName.h"
 
 #include <cstdio>
 
@@ -9,7 +10,8 @@ namespace {
 
 void reportOpenError(const FileError& error)
 {
-    const char* path = error.path().c_str();
+    const std::string quoted = quotedName(error.path());
+    const char* path = quoted.c_str();
     switch (error.kind()) {
     case FileErrorKind::InUse:
         std::fprintf(stderr, "sonavik-cli: %s is in use by another program\n", path);
@@ -49,7 +51,7 @@ std::optional<ScanResult> scanSetFile(const std::string& setPath, const std::fun
 bool reportFailedRead(const std::string& setPath, const ScanResult& result)
 {
     if (result.readFailed)
-        std::fprintf(stderr, "sonavik-cli: cannot read %s beyond byte %llu\n", setPath.c_str(),
+        std::fprintf(stderr, "sonavik-cli: cannot read %s beyond byte %llu\n", quotedName(setPath).c_str(),
                      static_cast<unsigned long long>(result.readFailedAt));
     return result.readFailed;
 }

@@ -95,6 +95,19 @@ TEST(ProgramTest, AnswersVersionAndHelpWithoutAWindow)
     }
 }
 
+TEST(ProgramTest, RunsWithItsStandardStreamsClosed)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int fd = 0; fd <= 2; ++fd)
+            ::close(fd);
+        ::execl(SONAVIK_PROGRAM, SONAVIK_PROGRAM, "--help", nullptr);
+        ::_exit(127);
+    }
+    const int status = waitForEnd(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the help went to /dev/null, not to a closed stream";
+}
+
 TEST(ProgramTest, ASignalEndsTheWindowThroughItsCloseHandling)
 {
     // So large that its scan runs far longer than the test waits: the close must cancel it.

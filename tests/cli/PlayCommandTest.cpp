@@ -77,7 +77,7 @@ TEST_F(PlayCommandTest, FailsWithTheReason)
         const char* number;
         const char* reason;
     } cases[] = {
-        {"0", "is not a voice number"},   {"x1", "is not a voice number"}, {"4", "holds 3 voices, not 4"}, {"2", "fmt"},
+        {"0", "is not a voice number"}, {"x1", "is not a voice number"}, {"4", "holds 3 voices, not 4"}, {"2", "fmt"},
         {"3", "cannot load voice 3: "},
     };
     for (const auto& c : cases) {
