@@ -4,6 +4,7 @@
 #include "platform/file/FileHandle.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
+#include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "playback/VoiceLoader.h"
 #include "ui/main/DroppedFile.h"
@@ -28,6 +29,21 @@ namespace {
 
 // Where the popup menu opens, relative to the window's outer frame.
 constexpr QPoint kMenuOffset{8, 40};
+// As often as a scan lets the window answer.
+constexpr auto kMessageInterval = std::chrono::milliseconds(100);
+
+// Marks the window as busy while the messages of a long load or save are handled.
+class WorkScope {
+public:
+    explicit WorkScope(bool& working) : m_working(working), m_was(working) { m_working = true; }
+    ~WorkScope() { m_working = m_was; }
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+
+private:
+    bool& m_working;
+    bool m_was;
+};
 
 } // namespace
 
@@ -60,8 +76,15 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // A scan would otherwise read on, invisible and holding the set file's lock,
     // for a result the ending program throws away.
     bCancel = 1;
+    m_closeRequested = true;
     sonavik::runGuarded([this] { FormClose(); });
     event->accept();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    m_closeRequested = false;
+    QWidget::showEvent(event);
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
@@ -84,7 +107,7 @@ void TfrmMain::queueOpen(const std::string& path)
 {
     QTimer::singleShot(0, this, [this, path] {
         sonavik::runGuarded([&] {
-            if (isVisible() && cmd6->isEnabled())
+            if (isVisible() && cmd6->isEnabled() && !m_working)
                 openVoiceSet(path);
         });
     });
@@ -105,11 +128,23 @@ void TfrmMain::LoadVoice()
     const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
-    const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoice, voice, showStep);
+    const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoice, voice, showStep, keepAlive());
     if (loaded)
         bLoaded = 1;
     else
         noteVoiceFailure(nCurrent, loaded.error());
+}
+
+sonavik::CopyProgress TfrmMain::keepAlive()
+{
+    return [this, shown = m_scanClock()](std::uint64_t) mutable {
+        if (m_scanClock() - shown >= kMessageInterval) {
+            const WorkScope working(m_working);
+            sonavik::processEventsWithoutInput();
+            shown = m_scanClock();
+        }
+        return !m_closeRequested;
+    };
 }
 
 void TfrmMain::showStatus(const std::string& text)

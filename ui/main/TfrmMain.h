@@ -125,12 +125,13 @@ public:
     // The temporary voice file of this window.
     const sonavik::TempVoiceFile& tempVoice() const { return m_tempVoice; }
 
-    // The scan's time, so that tests can stand in for a slow disk.
+    // The time of scans, loads and saves, so that tests can stand in for a slow disk.
     void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
 
 protected:
     // Closing also cancels a running scan: its result would be thrown away.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // A file dropped onto the window opens as the open command opens it, while
     // the open button is enabled; any other drop is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -144,6 +145,10 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
+    // The progress of a long load or save: every 100 ms it handles the pending
+    // messages without user input, and it cancels the work once a close or a
+    // stop signal asked the window to close.
+    sonavik::CopyProgress keepAlive();
     void noteFailure(const std::string& detail);
     void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
     bool showScanProgress(int percent, int& shownPercent);
@@ -168,6 +173,9 @@ private:
     // Chosen once, so that the start, every load and the end use the same file.
     sonavik::TempVoiceFile m_tempVoice;
     std::string m_lastFailure;
+    bool m_closeRequested = false;
+    // A load or save is handling messages: a queued open does not run then.
+    bool m_working = false;
 };
 
 extern TfrmMain* frmMain;

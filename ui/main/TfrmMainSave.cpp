@@ -39,7 +39,7 @@ bool TfrmMain::SaveVoice(std::uint32_t i)
 {
     showStatus("Voice " + std::to_string(i + 1) + "を保存中...");
     const sonavik::FileResult<void> saved =
-        sonavik::saveVoice(strVoiceSet, dwStart[i], dwLength[i], sonavik::voiceFilePath(strSaveDir, i));
+        sonavik::saveVoice(strVoiceSet, dwStart[i], dwLength[i], sonavik::voiceFilePath(strSaveDir, i), keepAlive());
     if (saved)
         return true;
     showStatus("音声の保存に失敗しました");
