@@ -82,15 +82,17 @@ bool isInstalledProgramFolder(const std::string& programFolder)
     if (programFolder.empty())
         return false;
     std::error_code error;
-    return std::filesystem::exists(
-        std::filesystem::path(programFolder).parent_path() / "share/applications/sonavik.desktop", error);
+    return std::filesystem::exists(std::filesystem::path(programFolder) / "../share/applications/sonavik.desktop",
+                                   error);
 }
 
 TempVoicePlaces currentTempVoicePlaces()
 {
     std::error_code tempError;
     const std::filesystem::path systemTemp = std::filesystem::temp_directory_path(tempError);
-    const std::string programFolder = splitPath(executablePath()).folder;
+    std::string programFolder = splitPath(executablePath()).folder;
+    if (programFolder.size() > 1 && programFolder.ends_with('/'))
+        programFolder.pop_back();
     return {
         programFolder,
         isInstalledProgramFolder(programFolder),

@@ -182,8 +182,11 @@ TEST_F(TempVoicePlaceTest, AnInstalledProgramIsKnownByItsDesktopEntry)
     std::ofstream(path("usr/share/applications/sonavik.desktop")) << "[Desktop Entry]\n";
     fs::create_directories(path("unpacked"));
     EXPECT_TRUE(sonavik::isInstalledProgramFolder(path("usr/bin")));
+    EXPECT_TRUE(sonavik::isInstalledProgramFolder(path("usr/bin/")));
     EXPECT_FALSE(sonavik::isInstalledProgramFolder(path("unpacked")));
-    EXPECT_FALSE(sonavik::currentTempVoicePlaces().installed) << "this test runs from its build folder";
+    const TempVoicePlaces current = sonavik::currentTempVoicePlaces();
+    EXPECT_FALSE(current.installed) << "this test runs from its build folder";
+    EXPECT_EQ(current.programFolder, fs::read_symlink("/proc/self/exe").parent_path().string());
 }
 
 // A folder of this user's own holding the voice file, and a victim's file elsewhere.

@@ -156,8 +156,10 @@ TEST_F(OpenCommandTest, SaysWhenTheTableIsFull)
     window().cmd6Click();
     EXPECT_EQ(window().nVoices, 65536u);
     EXPECT_EQ(window().dwStart[65535], 65535u * 16);
-    EXPECT_EQ(status(), QString::fromUtf8("音声数が上限(65536)に達しました"));
+    EXPECT_EQ(status(), QString::fromUtf8("音声数が上限に達しました"));
     EXPECT_EQ(window().lblTotal->text(), QStringLiteral("65536"));
+    const QLabel& label = *window().lblStatus;
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width()) << "the text fits";
 }
 
 class OpenSetPathTest : public OpenCommandTest, public ::testing::WithParamInterface<sonavik::test::SetKind> {};
