@@ -175,6 +175,25 @@ TEST_F(TempVoicePlaceTest, APrivateFolderTakenByAnyoneElseGivesWayToAFreshOne)
     }
 }
 
+TEST_F(TempVoicePlaceTest, AnInstalledProgramRunByAnotherUserGetsThatUsersOwnFolder)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to act as another user";
+    ::chmod(fs::path(path("tmp")).parent_path().c_str(), 0755);
+    ::chmod(path("tmp").c_str(), 01777);
+    const std::string expected = path("tmp/sonavik-" + std::to_string(kOtherUser));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser))
+            ::_exit(2);
+        const TempVoicePlace place = chooseTempVoicePlace(places(true));
+        ::_exit(place.folder == expected && sonavik::isOwnFolder(expected, 0700) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(TempVoicePlaceTest, AnInstalledProgramIsKnownByItsDesktopEntry)
 {
     fs::create_directories(path("usr/bin"));
