@@ -101,29 +101,32 @@ TEST(ClosedStreamsTest, NothingMeantForThemLandsInAnotherFile)
     const std::string audio = dir.path("audio.raw");
     const std::vector<std::vector<std::string>> commands = {
         {"play", set, "1"}, {"list", set}, {"extract", set, dir.path("")}, {"list", dir.path("gone.arc")}};
-    for (const auto& args : commands) {
-        SCOPED_TRACE(args[0]);
-        std::vector<std::string> command = {SONAVIK_CLI};
-        command.insert(command.end(), args.begin(), args.end());
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setenv("SDL_AUDIODRIVER", "disk", 1);
-            ::setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
-            ::setenv("SDL_DISKAUDIODELAY", "0", 1);
-            ::setenv("TMPDIR", dir.path("").c_str(), 1);
-            for (int fd = 0; fd <= 2; ++fd)
-                ::close(fd);
-            ::execv(command[0].c_str(), argvOf(command).data());
-            ::_exit(127);
+    const std::vector<std::vector<int>> closedSets = {{2}, {0, 1, 2}};
+    for (const auto& closed : closedSets)
+        for (const auto& args : commands) {
+            SCOPED_TRACE(args[0] + " with " + std::to_string(closed.size()) + " closed");
+            std::filesystem::remove(audio);
+            std::vector<std::string> command = {SONAVIK_CLI};
+            command.insert(command.end(), args.begin(), args.end());
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::setenv("SDL_AUDIODRIVER", "disk", 1);
+                ::setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+                ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+                ::setenv("TMPDIR", dir.path("").c_str(), 1);
+                for (const int fd : closed)
+                    ::close(fd);
+                ::execv(command[0].c_str(), argvOf(command).data());
+                ::_exit(127);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), args[1].ends_with("gone.arc") ? 1 : 0);
+            const std::string played = readWholeFile(audio);
+            for (const char* text : {"voice", "sonavik-cli", "saving"})
+                EXPECT_EQ(played.find(text), std::string::npos) << text;
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), args[1].ends_with("gone.arc") ? 1 : 0);
-        const std::string played = readWholeFile(audio);
-        for (const char* text : {"voice", "sonavik-cli", "saving"})
-            EXPECT_EQ(played.find(text), std::string::npos) << text;
-    }
     EXPECT_TRUE(std::filesystem::exists(dir.path("00001.wav")));
 }
 
