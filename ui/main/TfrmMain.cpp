@@ -128,6 +128,7 @@ void TfrmMain::LoadVoice()
     const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
+    beginLongWork();
     const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoice, voice, showStep, keepAlive());
     if (loaded)
         bLoaded = 1;
@@ -135,13 +136,18 @@ void TfrmMain::LoadVoice()
         noteVoiceFailure(nCurrent, loaded.error());
 }
 
+void TfrmMain::beginLongWork()
+{
+    m_messagesHandled = m_scanClock();
+}
+
 sonavik::CopyProgress TfrmMain::keepAlive()
 {
-    return [this, shown = m_scanClock()](std::uint64_t) mutable {
-        if (m_scanClock() - shown >= kMessageInterval) {
+    return [this](std::uint64_t) {
+        if (m_scanClock() - m_messagesHandled >= kMessageInterval) {
             const WorkScope working(m_working);
             sonavik::processEventsWithoutInput();
-            shown = m_scanClock();
+            m_messagesHandled = m_scanClock();
         }
         return !m_closeRequested;
     };

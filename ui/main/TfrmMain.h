@@ -145,9 +145,11 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
-    // The progress of a long load or save: every 100 ms it handles the pending
-    // messages without user input, and it cancels the work once a close or a
-    // stop signal asked the window to close.
+    // Starts the clock of a load or a save command, however many voices it copies.
+    void beginLongWork();
+    // The progress of a long load or save: every 100 ms from beginLongWork on it
+    // handles the pending messages without user input, and it cancels the work
+    // once a close or a stop signal asked the window to close.
     sonavik::CopyProgress keepAlive();
     void noteFailure(const std::string& detail);
     void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
@@ -174,6 +176,7 @@ private:
     sonavik::TempVoiceFile m_tempVoice;
     std::string m_lastFailure;
     bool m_closeRequested = false;
+    std::chrono::steady_clock::time_point m_messagesHandled;
     // A load or save is handling messages: a queued open does not run then.
     bool m_working = false;
 };

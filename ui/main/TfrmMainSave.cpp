@@ -27,6 +27,7 @@ void TfrmMain::mnuExtractClick()
         nLast = static_cast<std::int32_t>(nVoices - 1);
     }
     noteFailure({});
+    beginLongWork();
     const auto last = static_cast<std::uint32_t>(nLast);
     std::uint32_t i = static_cast<std::uint32_t>(nFirst);
     while (i <= last && SaveVoice(i))
