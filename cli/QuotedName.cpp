@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/QuotedName.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
