@@ -6,8 +6,6 @@
 
 namespace sonavik {
 
-namespace {
-
 void reportOpenError(const FileError& error)
 {
     const std::string quoted = quotedName(error.path());
@@ -28,7 +26,13 @@ void reportOpenError(const FileError& error)
     }
 }
 
-} // namespace
+ScanOptions cliScanOptions(bool wide)
+{
+    ScanOptions options;
+    options.wide = wide;
+    options.limit = kNoVoiceLimit;
+    return options;
+}
 
 FileHandle openSetFile(const std::string& setPath)
 {
@@ -40,12 +44,11 @@ FileHandle openSetFile(const std::string& setPath)
     return std::move(*file);
 }
 
-std::optional<ScanResult> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent)
+std::string failedReadText(const std::string& setPath, const ScanResult& result)
 {
-    FileHandle file = openSetFile(setPath);
-    if (!file.isOpen())
-        return std::nullopt;
-    return scanVoices(file, onPercent);
+    if (!result.readFailed)
+        return {};
+    return "cannot read " + setPath + " beyond byte " + std::to_string(result.readFailedAt);
 }
 
 bool reportFailedRead(const std::string& setPath, const ScanResult& result)

@@ -105,5 +105,29 @@ TEST_F(PlayCommandTest, AThreadThatCannotStartEndsWithTheReason)
     EXPECT_TRUE(tempRootIsEmpty());
 }
 
+TEST_F(PlayCommandTest, PlaysPastTheWindowsLimitAndByTheWideRule)
+{
+    std::string set;
+    for (int i = 0; i < 65536; ++i)
+        set += riffHeader(8);
+    set += pcmWave(80) + waveAfterChunks(chunk("JUNK", std::string(28, '\0')), junk(80));
+    const std::string path = dir.write("many.arc", set);
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {{"play", path, "65537"}, 0, "playing voice 65537"},
+        {{"play", path, "65538"}, 1, "holds 65537 voices, not 65538"},
+        {{"play", "--wide", path, "65538"}, 0, "playing voice 65538"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
 } // namespace
 } // namespace sonavik
