@@ -179,7 +179,8 @@ FileResult<void> TempVoiceFile::holdWritten(FileHandle& written)
     if (held < 0)
         return FileError::fromSystem(errno, written.path());
     FileResult<void> closed = written.close();
-    if (closed && ::flock(held, LOCK_EX | LOCK_NB) != 0)
+    // Shared, so that the player can open the file as a reader; no other holder can take it.
+    if (closed && ::flock(held, LOCK_SH | LOCK_NB) != 0)
         closed = FileError::fromSystem(errno, written.path());
     if (!closed) {
         ::close(held);

@@ -2,6 +2,7 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/file/FileHandle.h"
+#include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/InputDiscard.h"
@@ -10,6 +11,7 @@
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/main/RefusalText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -129,7 +131,7 @@ void TfrmMain::LoadVoice()
     noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
     beginLongWork();
-    const sonavik::FileResult<void> loaded = sonavik::loadVoice(*mp, m_tempVoice, voice, showStep, keepAlive());
+    const sonavik::FileResult<void> loaded = loadInJapanese(voice, showStep);
     if (loaded)
         bLoaded = 1;
     else
@@ -151,6 +153,18 @@ sonavik::CopyProgress TfrmMain::keepAlive()
         }
         return !m_closeRequested;
     };
+}
+
+sonavik::FileResult<void> TfrmMain::loadInJapanese(const sonavik::VoiceRef& voice,
+                                                   const std::function<void(sonavik::LoadStep step)>& onStep)
+{
+    try {
+        return sonavik::loadVoice(*mp, m_tempVoice, voice, onStep, keepAlive());
+    } catch (const sonavik::EMCIDeviceError& error) {
+        if (!error.refusal())
+            throw;
+        throw sonavik::EMCIDeviceError(sonavik::japaneseText(*error.refusal()));
+    }
 }
 
 void TfrmMain::showStatus(const std::string& text)
