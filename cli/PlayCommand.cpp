@@ -47,7 +47,8 @@ int playVoice(const std::string& setPath, const VoiceHit& hit, std::uint64_t num
     std::fprintf(stderr, "loading voice %llu\n", voiceNumber);
     FileResult<FileHandle> set = openVoiceInSet(setPath, hit);
     if (!set) {
-        std::fprintf(stderr, "sonavik-cli: cannot load voice %llu: %s\n", voiceNumber, quotedDescription(set.error()).c_str());
+        std::fprintf(stderr, "sonavik-cli: cannot load voice %llu: %s\n", voiceNumber,
+                     quotedDescription(set.error()).c_str());
         return 1;
     }
     MediaPlayer player;
