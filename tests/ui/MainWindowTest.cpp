@@ -50,12 +50,12 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned)
         {"lblTime", w.lblTime, true, true, "-:--", {108, 44}, ""},
         {"lblStatus", w.lblStatus, true, true, "", {0, 60}, ""},
         {"cmd0", w.cmd0, true, true, "", {0, 12}, ""},
-        {"cmd1", w.cmd1, false, true, "", {0, 24}, "前の音声"},
-        {"cmd2", w.cmd2, false, true, "", {18, 24}, "再生"},
-        {"cmd3", w.cmd3, false, true, "", {36, 24}, "一時停止"},
+        {"cmd1", w.cmd1, false, true, "", {0, 24}, "前の音声 (←)"},
+        {"cmd2", w.cmd2, false, true, "", {18, 24}, "再生 (Space)"},
+        {"cmd3", w.cmd3, false, true, "", {36, 24}, "一時停止 (Space)"},
         {"cmd4", w.cmd4, false, true, "", {54, 24}, "停止"},
-        {"cmd5", w.cmd5, false, true, "", {72, 24}, "次の音声"},
-        {"cmd6", w.cmd6, true, true, "", {96, 24}, "音声セットを開く"},
+        {"cmd5", w.cmd5, false, true, "", {72, 24}, "次の音声 (→)"},
+        {"cmd6", w.cmd6, true, true, "", {96, 24}, "音声セットを開く (Ctrl+O)"},
         {"cmd7", w.cmd7, true, true, "", {126, 24}, "連続再生"},
         {"cmd8", w.cmd8, true, true, "", {144, 24}, "繰り返し再生"},
         {"btnCancel", w.btnCancel, true, false, "キャンセル", {0, 36}, ""},
@@ -95,12 +95,13 @@ TEST_F(MainWindowTest, WindowIsFixedAtItsDesignedPlace)
 TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder)
 {
     const QList<QAction*> items = window().PopupMenu->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0], window().mnuJump);
     EXPECT_EQ(items[0]->text(), QString::fromUtf8("指定Voiceを再生(&J)..."));
     EXPECT_EQ(items[1]->text(), QString::fromUtf8("音声をファイルに保存(&S)..."));
-    EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3]->text(), QString::fromUtf8("終了(&X)"));
+    EXPECT_EQ(items[2]->text(), QString::fromUtf8("音声の一覧(&L)..."));
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("終了(&X)"));
 }
 
 TEST_F(MainWindowTest, MenuOpensBelowTheWindowFrameWhereverItStands)

@@ -10,7 +10,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 #include <algorithm>
 #include <cstdint>
@@ -86,10 +85,11 @@ void TfrmJump::reject()
     sonavik::runGuarded([this] { Button2Click(); });
 }
 
-void TfrmJump::showEvent(QShowEvent* event)
+void TfrmJump::setVisible(bool visible)
 {
-    // Placed before QDialog's own handler, which would centre a dialog that was never moved.
-    if (!event->spontaneous())
+    // Before the window exists: a move of a created but never shown window
+    // would place its client area, not its frame, as the frame's size is not known yet.
+    if (visible && !isVisible())
         sonavik::runGuarded([this] { FormShow(); });
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }

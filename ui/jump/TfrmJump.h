@@ -30,10 +30,8 @@ public:
     void Button1Click();
     void FormShow();
 
+    void setVisible(bool visible) override;
     void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createComponents();

@@ -8,6 +8,7 @@
 #include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "playback/VoiceLoader.h"
+#include "ui/list/TfrmList.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
@@ -54,6 +55,7 @@ TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent
 {
     createComponents();
     connectHandlers();
+    createShortcuts();
     setAcceptDrops(true);
     sonavik::runGuarded([this] { FormCreate(); });
 }
@@ -79,6 +81,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // for a result the ending program throws away.
     bCancel = 1;
     m_closeRequested = true;
+    if (frmList)
+        frmList->close();
     sonavik::runGuarded([this] { FormClose(); });
     event->accept();
 }
@@ -202,6 +206,8 @@ void TfrmMain::connectHandlers()
         mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
+    connectHandler(
+        mnuList, &QAction::triggered, this, [this] { mnuListClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include "playback/TempVoiceFile.h"
 #include "playback/VoiceLoader.h"
 #include "ui/exchange/DialogExchange.h"
+#include "ui/list/VoiceListHost.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceTable.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -31,12 +33,14 @@ class AutoSizeLabel;
 class FlatSpeedButton;
 class OpenFileDialog;
 class SpeedButtonGroup;
+class TfrmList;
 } // namespace sonavik
 
 // The main window. Holds all of the program's state: the voice table, the playback
 // flags and, as its DialogExchange, the fields through which the dialogs hand back
-// their results. Every handler runs on the interface thread.
-class TfrmMain : public QWidget, public sonavik::DialogExchange {
+// their results, and as VoiceListHost the transport and saving the voice list asks for.
+// Every handler runs on the interface thread.
+class TfrmMain : public QWidget, public sonavik::DialogExchange, public sonavik::VoiceListHost {
     Q_OBJECT
 
 public:
@@ -66,6 +70,7 @@ public:
     sonavik::FlatSpeedButton* cmd0;
     QMenu* PopupMenu;
     QAction* mnuExtract;
+    QAction* mnuList;
     QFrame* Bevel1;
     QLabel* lblStatus;
     QPushButton* btnCancel;
@@ -89,6 +94,16 @@ public:
     void mnuJumpClick();
     void mnuExitClick();
     void mnuExtractClick();
+    void mnuListClick();
+
+    // The voice list, created when it is first opened.
+    sonavik::TfrmList* frmList = nullptr;
+
+    // What the voice list asks for.
+    void playVoice(std::uint32_t voice) override;
+    void playOrPause() override;
+    std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
+    std::string saveFolder() const override;
 
     // The voice table.
     std::string strVoiceSet;
@@ -143,6 +158,7 @@ private:
     void createLabels();
     void createButtons();
     void createMenu();
+    void createShortcuts();
     void connectHandlers();
 
     void showStatus(const std::string& text);
@@ -160,6 +176,7 @@ private:
     bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
+    void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result, const std::string& path);
     void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
 
@@ -171,6 +188,8 @@ private:
     void stepTo(std::uint32_t voice);
     void showCurrentVoice();
     void endVoice();
+    void jumpTo(std::uint32_t chosen);
+    void showSetInList();
     std::uint32_t lastVoiceAtMost(std::uint32_t index) const;
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;

@@ -115,12 +115,12 @@ void TfrmMain::createLabels()
 void TfrmMain::createButtons()
 {
     cmd0 = makeButton(this, {0, 12, 36, 11}, sonavik::menuPicture(), "");
-    cmd1 = makeButton(this, {0, 24, 18, 18}, sonavik::previousPicture(), "前の音声");
-    cmd2 = makeButton(this, {18, 24, 18, 18}, sonavik::playPicture(), "再生");
-    cmd3 = makeButton(this, {36, 24, 18, 18}, sonavik::pausePicture(), "一時停止");
+    cmd1 = makeButton(this, {0, 24, 18, 18}, sonavik::previousPicture(), "前の音声 (←)");
+    cmd2 = makeButton(this, {18, 24, 18, 18}, sonavik::playPicture(), "再生 (Space)");
+    cmd3 = makeButton(this, {36, 24, 18, 18}, sonavik::pausePicture(), "一時停止 (Space)");
     cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), "停止");
-    cmd5 = makeButton(this, {72, 24, 18, 18}, sonavik::nextPicture(), "次の音声");
-    cmd6 = makeButton(this, {96, 24, 18, 18}, sonavik::openPicture(), "音声セットを開く");
+    cmd5 = makeButton(this, {72, 24, 18, 18}, sonavik::nextPicture(), "次の音声 (→)");
+    cmd6 = makeButton(this, {96, 24, 18, 18}, sonavik::openPicture(), "音声セットを開く (Ctrl+O)");
     cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(), "連続再生");
     cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(), "繰り返し再生");
     for (FlatSpeedButton* button : {cmd1, cmd2, cmd3, cmd4, cmd5})
@@ -135,6 +135,9 @@ void TfrmMain::createMenu()
     PopupMenu = new QMenu(this);
     mnuJump = PopupMenu->addAction(QString::fromUtf8("指定Voiceを再生(&J)..."));
     mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
+    mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));
     mnuSeparator = PopupMenu->addSeparator();
     mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
+    // They would do nothing before a set is open.
+    showVoiceSetItems(false);
 }

@@ -8,6 +8,7 @@
 #include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +61,7 @@ void TfrmMain::showScanningButtons()
 {
     for (sonavik::FlatSpeedButton* button : {cmd0, cmd1, cmd2, cmd3, cmd4, cmd5, cmd6, cmd7, cmd8})
         button->setEnabled(false);
+    showVoiceSetItems(false);
     btnCancel->show();
 }
 
@@ -71,6 +73,14 @@ void TfrmMain::showScanEndButtons(bool voicesLoaded)
         button->setEnabled(voicesLoaded);
     for (sonavik::FlatSpeedButton* button : {cmd6, cmd7, cmd8})
         button->setEnabled(true);
+    showVoiceSetItems(voicesLoaded);
+}
+
+void TfrmMain::showVoiceSetItems(bool voicesLoaded)
+{
+    mnuJump->setEnabled(voicesLoaded);
+    mnuExtract->setEnabled(voicesLoaded);
+    mnuList->setEnabled(voicesLoaded);
 }
 
 void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& path)
@@ -93,6 +103,8 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     nCurrent = 0;
     bLoaded = 0;
     lblVoice->setCaption(QStringLiteral("1"));
+    if (frmList)
+        showSetInList();
     lblTime->setCaption(QStringLiteral("00:00"));
 }
 

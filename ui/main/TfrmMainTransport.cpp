@@ -6,6 +6,7 @@
 #include "platform/widgets/FlatSpeedButton.h"
 #include "playback/TimeText.h"
 #include "playback/Transport.h"
+#include "ui/list/TfrmList.h"
 
 #include <QTimer>
 
@@ -114,6 +115,8 @@ void TfrmMain::endVoice()
 void TfrmMain::showCurrentVoice()
 {
     lblVoice->setCaption(QString::number(nCurrent + 1));
+    if (frmList)
+        frmList->setCurrentVoice(nCurrent);
 }
 
 void TfrmMain::showPlayingButtons()

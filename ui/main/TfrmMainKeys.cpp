@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keyboard: each key presses the button or chooses the menu item it stands for,
+// so it runs that control's handler, and only while the control is enabled.
+#include "ui/main/TfrmMain.h"
+
+#include "platform/widgets/FlatSpeedButton.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include <functional>
+#include <initializer_list>
+
+namespace {
+
+enum class Repeat { Off, On };
+
+void onKeys(QWidget* window, std::initializer_list<QKeySequence> keys, const std::function<void()>& press,
+            Repeat repeat = Repeat::On)
+{
+    for (const QKeySequence& key : keys) {
+        auto* shortcut = new QShortcut(key, window);
+        shortcut->setAutoRepeat(repeat == Repeat::On);
+        QObject::connect(shortcut, &QShortcut::activated, window, press);
+    }
+}
+
+} // namespace
+
+void TfrmMain::createShortcuts()
+{
+    // A held Space would otherwise toggle between play and pause many times a second.
+    onKeys(
+        this, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}, [this] { playOrPause(); }, Repeat::Off);
+    onKeys(this, {Qt::Key_Left}, [this] { cmd1->click(); });
+    onKeys(this, {Qt::Key_Right}, [this] { cmd5->click(); });
+    onKeys(
+        this, {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { cmd6->click(); }, Repeat::Off);
+    onKeys(
+        this, {Qt::Key_F10, QKeySequence(Qt::SHIFT | Qt::Key_F10), Qt::Key_Menu}, [this] { cmd0->click(); },
+        Repeat::Off);
+
+    // The items' own shortcuts, shown in the menu; the window holds them so that
+    // they work while the menu is closed.
+    mnuJump->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    mnuExtract->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (QAction* item : {mnuJump, mnuExtract, mnuList, mnuExit}) {
+        item->setAutoRepeat(false);
+        addAction(item);
+    }
+}
