@@ -50,6 +50,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : m_onSig
 {
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    g_signalled = false;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::takeSignal);
     setHandler(writeToPipe, SA_RESTART);

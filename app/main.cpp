@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "platform/file/RemovedOnSignal.h"
+#include "platform/file/StandardDescriptors.h"
 #include "platform/widgets/ExceptionDisplay.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/extract/TfrmExtract.h"
@@ -82,6 +83,8 @@ std::optional<int> answerWithoutWindow(const sonavik::CommandLine& line)
 
 int main(int argc, char** argv)
 {
+    if (!sonavik::openStandardDescriptors())
+        return 1;
     const sonavik::CommandLine line = sonavik::parseCommandLine({argv + 1, argv + argc});
     if (const std::optional<int> status = answerWithoutWindow(line))
         return *status;

@@ -164,9 +164,9 @@ bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
     return temp && temp->write(bytes.data(), bytes.size());
 }
 
-bool loadToFirstFrame(DrainedPlayer& device, const VoiceRef& voice, const std::string& tempPath)
+bool loadToFirstFrame(DrainedPlayer& device, const VoiceRef& voice, TempVoiceFile& temp)
 {
-    if (!loadVoice(device.player, tempPath, voice, [](sonavik::LoadStep) {}) || !device.player.isHeld())
+    if (!loadVoice(device.player, temp, voice, [](sonavik::LoadStep) {}) || !device.player.isHeld())
         return false;
     device.player.play();
     device.output->pull(1);
@@ -231,14 +231,15 @@ bool reportPlayer(const std::filesystem::path& dir)
 bool reportLoad(const std::filesystem::path& dir)
 {
     const std::string setPath = (dir / "load.arc").string();
-    const std::string tempPath = (dir / "svk_tmp.wav").string();
+    TempVoiceFile temp(dir.string(), "svk_tmp.wav");
+    const std::string tempPath = temp.path();
     if (!writeVoiceFile(setPath, kVoiceStart, kSmallDataBytes))
         return false;
     const VoiceRef voice{scannedSet(setPath), kVoiceStart,
                          static_cast<std::uint32_t>(pcmHeader(0).size() + kSmallDataBytes), 1};
     DrainedPlayer device;
     const double copyMs = medianMs([&] { return bareCopy(voice, tempPath); });
-    const double loadMs = medianMs([&] { return loadToFirstFrame(device, voice, tempPath); });
+    const double loadMs = medianMs([&] { return loadToFirstFrame(device, voice, temp); });
     device.player.close();
     if (copyMs < 0 || loadMs < 0)
         return false;

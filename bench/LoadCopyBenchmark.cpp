@@ -28,10 +28,10 @@ struct Case {
     std::uint32_t length;
 };
 
-bool boundedCopy(const VoiceSetFile& setFile, const Range& voice, const std::string& tempPath)
+bool boundedCopy(const VoiceSetFile& setFile, const Range& voice, TempVoiceFile& temp)
 {
     FileResult<FileHandle> set = openVoiceRange(setFile, voice.start, voice.length);
-    return set && rewriteTempVoiceFile(*set, voice.length, tempPath).ok();
+    return set && temp.rewrite(*set, voice.length).ok();
 }
 
 bool plainTurn(const std::string& setPath, const Range& voice, const std::string& tempPath)
@@ -47,7 +47,8 @@ bool plainTurn(const std::string& setPath, const Range& voice, const std::string
 bool timeCase(const Case& c, const std::filesystem::path& dir)
 {
     const std::string setPath = (dir / (std::string(c.name) + ".arc")).string();
-    const std::string tempPath = (dir / "svk_tmp.wav").string();
+    TempVoiceFile temp(dir.string(), "svk_tmp.wav");
+    const std::string tempPath = temp.path();
     const Range voice{kVoiceStart, c.length};
     std::error_code error;
     if (std::filesystem::file_size(setPath, error) != kVoiceStart + c.length &&
@@ -63,7 +64,7 @@ bool timeCase(const Case& c, const std::filesystem::path& dir)
         plain.push_back(secondsOf([&] { return plainTurn(setPath, voice, tempPath); }));
         ::unlink(tempPath.c_str());
         ::sync();
-        bounded.push_back(secondsOf([&] { return boundedCopy(setFile, voice, tempPath); }));
+        bounded.push_back(secondsOf([&] { return boundedCopy(setFile, voice, temp); }));
         if (plain.back() < 0 || bounded.back() < 0)
             return false;
         ratios.push_back(bounded.back() / plain.back());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ExtractCommand.h"
+#include "cli/QuotedName.h"
 
 #include "cli/ProgressBar.h"
 #include "cli/SetScan.h"
@@ -22,7 +23,7 @@ std::optional<std::vector<std::uint64_t>> parseNumbers(const std::vector<std::st
     for (const std::string& text : texts) {
         const std::optional<std::uint64_t> number = parseVoiceNumber(text);
         if (!number) {
-            std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", text.c_str());
+            std::fprintf(stderr, "sonavik-cli: %s is not a voice number\n", quotedName(text, true).c_str());
             return std::nullopt;
         }
         numbers.push_back(*number);
@@ -33,7 +34,7 @@ std::optional<std::vector<std::uint64_t>> parseNumbers(const std::vector<std::st
 // The reason, naming the file it concerns unless that is the saved file itself.
 std::string failureText(const FileError& error, const std::string& savedPath)
 {
-    return error.path().empty() || error.path() == savedPath ? error.reason() : error.describe();
+    return error.path().empty() || error.path() == savedPath ? error.reason() : quotedDescription(error);
 }
 
 // Saves the chosen voices as the scan finds them, keeping no more than the
@@ -76,7 +77,7 @@ private:
         const std::string path = voiceFilePath(m_dir, fileIndex);
         if (const FileResult<void> saved = saveVoiceAt(m_set, m_scanned, hit.start, hit.length, path); !saved) {
             std::fprintf(stderr, "sonavik-cli: cannot save voice %llu as %s: %s\n",
-                         static_cast<unsigned long long>(index + 1), path.c_str(),
+                         static_cast<unsigned long long>(index + 1), quotedName(path).c_str(),
                          failureText(saved.error(), path).c_str());
             m_failed = true;
         }
@@ -122,7 +123,7 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
     if (extraction.found() == 0) {
         if (reportFailedRead(setPath, scan))
             return 1;
-        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", setPath.c_str());
+        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", quotedName(setPath).c_str());
         return 0;
     }
     return extraction.reachesLastFound() && reportFailedRead(setPath, scan) ? 1 : 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ListCommand.h"
+#include "cli/QuotedName.h"
 
 #include "cli/JsonText.h"
 #include "cli/ProgressBar.h"
@@ -116,7 +117,7 @@ int runList(FileHandle& set, const std::string& setPath, const ListOptions& opti
     // The list comes first, so that on a terminal the reason is the last line.
     std::fflush(stdout);
     if (result.found == 0 && !result.readFailed)
-        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", setPath.c_str());
+        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", quotedName(setPath).c_str());
     return reportFailedRead(setPath, result) ? 1 : 0;
 }
 

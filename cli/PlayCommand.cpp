@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PlayCommand.h"
+#include "cli/QuotedName.h"
 
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
@@ -46,7 +47,8 @@ int playVoice(const std::string& setPath, const VoiceHit& hit, std::uint64_t num
     std::fprintf(stderr, "loading voice %llu\n", voiceNumber);
     FileResult<FileHandle> set = openVoiceInSet(setPath, hit);
     if (!set) {
-        std::fprintf(stderr, "sonavik-cli: cannot load voice %llu: %s\n", voiceNumber, set.error().describe().c_str());
+        std::fprintf(stderr, "sonavik-cli: cannot load voice %llu: %s\n", voiceNumber,
+                     quotedDescription(set.error()).c_str());
         return 1;
     }
     MediaPlayer player;
@@ -83,7 +85,8 @@ std::optional<VoiceHit> findVoice(const std::string& setPath, std::uint64_t want
         return last;
     // The voice may lie beyond a read that failed; then that is the reason.
     if (!reportFailedRead(setPath, scan))
-        std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", setPath.c_str(), scan.found, number.c_str());
+        std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", quotedName(setPath).c_str(), scan.found,
+                     quotedName(number).c_str());
     return std::nullopt;
 }
 
@@ -93,7 +96,7 @@ int runPlay(const std::string& setPath, const std::string& number, bool wide)
 {
     const std::optional<std::uint64_t> wanted = parseVoiceNumber(number);
     if (!wanted) {
-        std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", number.c_str());
+        std::fprintf(stderr, "sonavik-cli: %s is not a voice number\n", quotedName(number, true).c_str());
         return 1;
     }
     const std::optional<VoiceHit> hit = findVoice(setPath, *wanted, number, wide);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SetScan.h"
+#include "cli/QuotedName.h"
 
 #include <cstdio>
 
@@ -7,7 +8,8 @@ namespace sonavik {
 
 void reportOpenError(const FileError& error)
 {
-    const char* path = error.path().c_str();
+    const std::string quoted = quotedName(error.path());
+    const char* path = quoted.c_str();
     switch (error.kind()) {
     case FileErrorKind::InUse:
         std::fprintf(stderr, "sonavik-cli: %s is in use by another program\n", path);
@@ -52,7 +54,8 @@ std::string failedReadText(const std::string& setPath, const ScanResult& result)
 bool reportFailedRead(const std::string& setPath, const ScanResult& result)
 {
     if (result.readFailed)
-        std::fprintf(stderr, "sonavik-cli: %s\n", failedReadText(setPath, result).c_str());
+        std::fprintf(stderr, "sonavik-cli: cannot read %s beyond byte %llu\n", quotedName(setPath).c_str(),
+                     static_cast<unsigned long long>(result.readFailedAt));
     return result.readFailed;
 }
 

@@ -5,6 +5,7 @@
 #include "cli/OutputCheck.h"
 #include "cli/PlayCommand.h"
 #include "platform/file/RemovedOnSignal.h"
+#include "platform/file/StandardDescriptors.h"
 
 #include <csignal>
 #include <cstdio>
@@ -122,6 +123,8 @@ int runCommand(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    if (!sonavik::openStandardDescriptors())
+        return 1;
     // Past a file-size limit a write then fails and is reported like a full
     // disk, instead of the signal ending the program half way through a file.
     std::signal(SIGXFSZ, SIG_IGN);

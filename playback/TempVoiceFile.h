@@ -3,43 +3,68 @@
 
 #include "platform/file/FileHandle.h"
 #include "platform/file/FileResult.h"
+#include "playback/TempVoicePlace.h"
 #include "voiceset/RangeCopy.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace sonavik {
 
-// The folders that may hold the temporary voice file, and the test of whether
-// a folder can be written, which tests replace (they run as root).
-struct TempVoicePlaces {
-    std::string programFolder; // the running program's folder; empty if unknown
-    std::string runtimeFolder; // the user's runtime folder; empty if unset
-    std::string systemTempFolder; // the system's temporary folder
-    std::function<bool(const std::string& folder)> canWrite;
+// One process's or window's temporary voice file, in a folder held open from
+// the start. The file is named svk_tmp.wav (or the name given); while another
+// live holder has that name, the next free one of svk_tmp-2.wav ... is taken,
+// so no two windows ever share a file. A file is held locked from its
+// creation until it is removed, and a file that nobody holds locked is a
+// leftover of a program that ended without its close. Holders in one folder
+// take turns through a lock on the folder, so nobody meets a file between its
+// creation and its lock. Used on one thread.
+class TempVoiceFile {
+public:
+    // The window's file, in the folder chosen from `places`.
+    explicit TempVoiceFile(const TempVoicePlaces& places = currentTempVoicePlaces());
+    // A file named `name` in `folder`, a folder the caller owns.
+    TempVoiceFile(const std::string& folder, const std::string& name);
+    // Removes the file, and the folder when it was made for this file.
+    ~TempVoiceFile();
+    TempVoiceFile(const TempVoiceFile&) = delete;
+    TempVoiceFile& operator=(const TempVoiceFile&) = delete;
+
+    // The file's path: the name last written, else the first name. Empty when
+    // no folder can hold the file.
+    std::string path() const;
+    // Why the file is not where it usually is, or cannot be anywhere; else empty.
+    const std::string& placeNote() const { return m_place.note; }
+
+    // Deletes every file of these names in the folder that no live holder
+    // locks: links and leftovers of earlier runs.
+    void removeLeftovers();
+
+    // Removes this holder's file, then creates a file anew, with O_EXCL and
+    // never through a link, and copies into it the `length` bytes from the
+    // set's position on, a chunk at a time. Fails when no folder serves, the
+    // file cannot be created, fewer bytes reach it (a read or a write failed)
+    // or `progress` cancels; a partly written file is deleted again.
+    FileResult<void> rewrite(FileHandle& set, std::uint32_t length, const CopyProgress& progress = {});
+
+    // Deletes this holder's file, if it has one.
+    void remove();
+
+private:
+    class FolderTurn;
+
+    void openFolder();
+    std::string nameAt(int index) const;
+    bool clearName(const std::string& name);
+    FileResult<FileHandle> createFile();
+    FileResult<void> holdWritten(FileHandle& written);
+
+    TempVoicePlace m_place;
+    std::string m_stem;
+    std::string m_extension;
+    int m_folder = -1;
+    std::string m_name; // the name held, empty while none is
+    int m_held = -1; // the descriptor whose lock holds m_name
 };
-
-// The path of svk_tmp.wav: beside the program's file when that folder can be
-// written (an installed program's cannot), else in the user's runtime folder,
-// else in sonavik-UID under the system's temporary folder, made with mode 0700
-// when missing and used only while it is a real folder of this user's own with
-// that mode, so that nobody else can put a file or a link in its place. Empty
-// when no place can hold the file.
-std::string chooseTempVoicePath(const TempVoicePlaces& places);
-
-// The places of this process: its executable's folder, XDG_RUNTIME_DIR and
-// the system's temporary folder (TMPDIR or /tmp), tested with access(2).
-TempVoicePlaces currentTempVoicePlaces();
-
-// The temporary voice file of this process; see chooseTempVoicePath.
-std::string tempVoicePath();
-
-// Deletes the file at `path`, creates it anew and copies into it the `length`
-// bytes from the set's position on, a chunk at a time. Fails when the file
-// cannot be created or fewer bytes reach it (a read or a write failed), or
-// `progress` cancels; a partly written file is deleted again.
-FileResult<void> rewriteTempVoiceFile(FileHandle& set, std::uint32_t length, const std::string& path,
-                                      const CopyProgress& progress = {});
 
 } // namespace sonavik

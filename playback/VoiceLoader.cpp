@@ -12,33 +12,33 @@ namespace {
 // Copies the voice into the temporary file. Whatever can be checked before the
 // copy (the set opens, the voice lies inside it) is checked before the player
 // is released, so that such a failure leaves the player as it was.
-FileResult<void> copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+FileResult<void> copyVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
                            const CopyProgress& progress)
 {
     FileResult<FileHandle> set = openVoiceRange(voice.set, voice.start, voice.length);
     if (!set)
         return set.error();
     releasePlayer(player);
-    if (FileResult<void> copied = rewriteTempVoiceFile(*set, voice.length, tempPath, progress); !copied)
+    if (FileResult<void> copied = temp.rewrite(*set, voice.length, progress); !copied)
         return copied;
     // A set written to during the copy may have handed over bytes of another file.
     FileResult<void> same = checkUnchanged(*set, voice.set);
     if (!same)
-        (void)deleteFile(tempPath);
+        temp.remove();
     return same;
 }
 
 } // namespace
 
-FileResult<void> loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+FileResult<void> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
                            const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress)
 {
     onStep(LoadStep::Loading);
-    if (FileResult<void> copied = copyVoice(player, tempPath, voice, progress); !copied) {
+    if (FileResult<void> copied = copyVoice(player, temp, voice, progress); !copied) {
         onStep(LoadStep::Failed);
         return copied;
     }
-    player.setFileName(tempPath);
+    player.setFileName(temp.path());
     player.open();
     onStep(LoadStep::Loaded);
     return {};

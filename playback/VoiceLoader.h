@@ -3,6 +3,7 @@
 
 #include "platform/file/FileResult.h"
 #include "platform/media/MediaPlayer.h"
+#include "playback/TempVoiceFile.h"
 #include "voiceset/RangeCopy.h"
 #include "voiceset/VoiceSetFile.h"
 
@@ -25,7 +26,7 @@ struct VoiceRef {
 enum class LoadStep { Loading, Loaded, Failed };
 
 // Brings the voice into the player: copies its bytes from the set into the
-// temporary file at `tempPath`, a chunk at a time, and opens that file. Reports
+// temporary file `temp`, a chunk at a time, and opens that file. Reports
 // Loading, then Loaded or Failed. Succeeds when the voice is loaded; else the
 // error tells why. A set that cannot be opened, is no longer the file scanned,
 // or no longer holds the voice where the scan found it leaves the player as it
@@ -34,7 +35,7 @@ enum class LoadStep { Loading, Loaded, Failed };
 // that cannot be created, or a cancel by `progress` (called after each chunk
 // copied) leaves it holding no file.
 // EMCIDeviceError from the open passes on, with only Loading reported.
-FileResult<void> loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
+FileResult<void> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
                            const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress = {});
 
 // Stops and closes the player while it holds a file; otherwise sends it nothing.

@@ -84,6 +84,11 @@ FileResult<void> FileHandle::setPermissions(unsigned mode)
     return {};
 }
 
+FileResult<FileHandle> FileHandle::createNewIn(int folder, const std::string& name, const std::string& path)
+{
+    return handleOf(PosixFile::createNewLockedIn(folder, name, path), path);
+}
+
 FileResult<void> FileHandle::close()
 {
     const int code = m_raw ? m_raw->close() : 0;

@@ -34,6 +34,10 @@ public:
     // a file of that name is there; leaves no file behind on failure.
     static FileResult<FileHandle> createNew(const std::string& path);
 
+    // The same for `name` in the open folder `folder`, with mode 0600, never
+    // through a symbolic link (ELOOP). `path` names the file in failures.
+    static FileResult<FileHandle> createNewIn(int folder, const std::string& name, const std::string& path);
+
     // Creates a file with no name in `folder` (mode 0666 less the umask), for
     // reading and writing, shared with no other opener: it vanishes with its
     // last descriptor unless link gives it a name. Fails with EOPNOTSUPP or

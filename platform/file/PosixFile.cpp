@@ -102,6 +102,19 @@ PosixFile::Opened PosixFile::createUnnamedLocked(const std::string& folder)
     return file;
 }
 
+PosixFile::Opened PosixFile::createNewLockedIn(int folder, const std::string& name, const std::string& path)
+{
+    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return FileError::fromCreation(errno, path);
+    std::unique_ptr<PosixFile> file(new PosixFile(fd));
+    const FileResult<void> locked = file->lock(FileLock::Exclusive, path);
+    if (locked)
+        return file;
+    ::unlinkat(folder, name.c_str(), 0);
+    return locked.error();
+}
+
 PosixFile::~PosixFile()
 {
     close();

@@ -29,6 +29,9 @@ public:
     // Creates a file that does not exist yet (EEXIST when the name is taken)
     // and locks it; a file it created but could not lock is removed.
     static Opened createNewLocked(const std::string& path);
+    // The same for `name` in the open folder `folder`, with mode 0600 and
+    // never through a symbolic link (ELOOP); `path` names it in failures.
+    static Opened createNewLockedIn(int folder, const std::string& name, const std::string& path);
     // Creates a file with no name (O_TMPFILE) in `folder`, mode 0666 less the
     // umask, and locks it. EOPNOTSUPP or EISDIR: the file system or the kernel
     // cannot make one.

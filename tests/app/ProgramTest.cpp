@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as a process: its answers without a window, and its end on a signal.
-#include "playback/TempVoiceFile.h"
+#include "playback/TempVoicePlace.h"
 #include "tests/support/TempDir.h"
 
 #include <signal.h>
@@ -26,7 +26,8 @@ std::string programTempFile()
 {
     sonavik::TempVoicePlaces places = sonavik::currentTempVoicePlaces();
     places.programFolder = std::filesystem::path(SONAVIK_PROGRAM).parent_path().string();
-    return sonavik::chooseTempVoicePath(places);
+    places.installed = false;
+    return (std::filesystem::path(sonavik::chooseTempVoicePlace(places).folder) / "svk_tmp.wav").string();
 }
 
 bool waitFor(const std::function<bool()>& condition)
@@ -92,6 +93,19 @@ TEST(ProgramTest, AnswersVersionAndHelpWithoutAWindow)
         EXPECT_EQ(output, c.output);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitStatus) << status;
     }
+}
+
+TEST(ProgramTest, RunsWithItsStandardStreamsClosed)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int fd = 0; fd <= 2; ++fd)
+            ::close(fd);
+        ::execl(SONAVIK_PROGRAM, SONAVIK_PROGRAM, "--help", nullptr);
+        ::_exit(127);
+    }
+    const int status = waitForEnd(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the help went to /dev/null, not to a closed stream";
 }
 
 TEST(ProgramTest, ASignalEndsTheWindowThroughItsCloseHandling)

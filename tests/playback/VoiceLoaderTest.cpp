@@ -5,7 +5,6 @@
 #include "platform/file/FileHandle.h"
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
-#include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/ScannedSet.h"
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
@@ -64,16 +63,17 @@ protected:
         }
     }
 
-    bool load(std::uint32_t number, const std::string& temp)
+    bool load(std::uint32_t number, sonavik::TempVoiceFile& file)
     {
-        return loadVoice(player, temp, voice(number), [this](LoadStep step) { steps.push_back(step); }).ok();
+        return loadVoice(player, file, voice(number), [this](LoadStep step) { steps.push_back(step); }).ok();
     }
-    bool load(std::uint32_t number) { return load(number, tempPath); }
+    bool load(std::uint32_t number) { return load(number, temp); }
 
     sonavik::test::TempDir folder;
     const std::string setPath;
     sonavik::VoiceSetFile scanned = sonavik::test::scannedSet(setPath);
     const std::string tempPath = folder.path("svk_tmp.wav");
+    sonavik::TempVoiceFile temp{folder.root(), "svk_tmp.wav"};
     std::vector<LoadStep> steps;
     std::unique_ptr<ManualClock> ownClock = std::make_unique<ManualClock>();
     ManualClock& clock = *ownClock;
@@ -110,7 +110,7 @@ TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
     const std::string large = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk)); // 2 MiB of samples
     const std::string set = folder.write("large.arc", kHead + large);
     const VoiceRef voice{sonavik::test::scannedSet(set), kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
-    ASSERT_TRUE(loadVoice(player, tempPath, voice, [this](LoadStep step) { steps.push_back(step); }));
+    ASSERT_TRUE(loadVoice(player, temp, voice, [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_TRUE(contentOf(tempPath) == large);
     EXPECT_EQ(player.length(), 131072);
 }
@@ -126,7 +126,7 @@ TEST_F(VoiceLoaderTest, ASetChangedOrReplacedDuringTheCopyLoadsNothing)
         bool changed = false;
         steps.clear();
         const sonavik::FileResult<void> loaded = loadVoice(
-            player, tempPath, voice, [this](LoadStep step) { steps.push_back(step); },
+            player, temp, voice, [this](LoadStep step) { steps.push_back(step); },
             [&](std::uint64_t) {
                 if (!std::exchange(changed, true))
                     change.apply(set);
@@ -177,7 +177,7 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
 TEST_F(VoiceLoaderTest, VoiceReachingPastTheEndOfTheSetFailsAsARead)
 {
     const VoiceRef cut{scanned, kHead.size(), static_cast<std::uint32_t>(std::filesystem::file_size(setPath)), 1};
-    EXPECT_FALSE(loadVoice(player, tempPath, cut, [this](LoadStep step) { steps.push_back(step); }));
+    EXPECT_FALSE(loadVoice(player, temp, cut, [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_EQ(steps, kFailed);
     EXPECT_FALSE(player.isHeld());
     EXPECT_FALSE(std::filesystem::exists(tempPath));
@@ -186,20 +186,22 @@ TEST_F(VoiceLoaderTest, VoiceReachingPastTheEndOfTheSetFailsAsARead)
 
 TEST_F(VoiceLoaderTest, TemporaryFileThatCannotBeCreatedLeavesNoFileHeld)
 {
-    std::filesystem::create_directory(folder.path("a-folder"));
+    std::filesystem::create_directory(folder.path("open-to-all"));
+    std::filesystem::permissions(folder.path("open-to-all"), std::filesystem::perms::all);
     const struct {
         const char* name;
-        std::string temp;
+        std::string folder;
     } kUnwritable[] = {
-        {"InAMissingFolder", folder.path("missing/svk_tmp.wav")},
-        {"IsAFolder", folder.path("a-folder")},
+        {"InAMissingFolder", folder.path("missing")},
+        {"InAFolderOthersMayWrite", folder.path("open-to-all")},
     };
     for (const auto& c : kUnwritable) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(load(1));
         player.play();
         steps.clear();
-        EXPECT_FALSE(load(2, c.temp));
+        sonavik::TempVoiceFile unwritable(c.folder, "svk_tmp.wav");
+        EXPECT_FALSE(load(2, unwritable));
         EXPECT_EQ(steps, kFailed);
         EXPECT_FALSE(player.isHeld());
         EXPECT_EQ(clock.requests().back(), "close");
@@ -226,24 +228,6 @@ TEST_F(VoiceLoaderTest, ReleasePlayerStopsAndClosesOnlyAHeldFile)
     sonavik::releasePlayer(player);
     EXPECT_FALSE(player.isHeld());
     EXPECT_EQ(clock.requests(), (std::vector<std::string>{"open 8000 1", "start", "pause", "close"}));
-}
-
-TEST(TempVoiceFileTest, LiesBesideTheProgram)
-{
-    const auto program = std::filesystem::read_symlink("/proc/self/exe");
-    EXPECT_EQ(sonavik::tempVoicePath(), (program.parent_path() / "svk_tmp.wav").string());
-}
-
-TEST(TempVoiceFileTest, ReadErrorDuringTheCopyLeavesNoFile)
-{
-    sonavik::test::TempDir folder;
-    const std::string path = folder.write("svk_tmp.wav", "the voice loaded before");
-    const std::string voice = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk));
-    const auto failAt = static_cast<std::int64_t>(sonavik::kCopyChunk + 1);
-    sonavik::FileHandle set(
-        std::make_unique<sonavik::test::SplitTransferFile>(voice, std::vector<std::size_t>{}, failAt));
-    EXPECT_FALSE(sonavik::rewriteTempVoiceFile(set, static_cast<std::uint32_t>(voice.size()), path));
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

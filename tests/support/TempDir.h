@@ -22,6 +22,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     std::string path(const std::string& name) const { return (m_path / name).string(); }
+    const std::filesystem::path& root() const { return m_path; }
 
     // Writes `bytes` as the file `name` and returns its path.
     std::string write(const std::string& name, const std::string& bytes) const

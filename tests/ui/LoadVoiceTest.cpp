@@ -35,7 +35,7 @@ TEST_F(LoadVoiceTest, CopiesTheCurrentVoiceIntoThePlayer)
     EXPECT_EQ(status(), QString::fromUtf8("Voice 2(0:05)"));
     EXPECT_EQ(window().bLoaded, 1);
     EXPECT_TRUE(window().mp->isHeld());
-    EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(8000 * 5 + 3840));
+    EXPECT_TRUE(readWholeFile(window().tempVoice().path()) == wave(8000 * 5 + 3840));
 }
 
 TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
@@ -49,7 +49,7 @@ TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
     EXPECT_EQ(window().lastFailure(), "Voice 2: " + pathOf("set.arc") + ": the file or its folder does not exist");
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_TRUE(window().mp->isHeld());
-    EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(200));
+    EXPECT_TRUE(readWholeFile(window().tempVoice().path()) == wave(200));
 }
 
 TEST_F(LoadVoiceTest, ASetChangedOrReplacedSinceTheOpenFailsTheLoad)
@@ -68,7 +68,7 @@ TEST_F(LoadVoiceTest, ASetChangedOrReplacedSinceTheOpenFailsTheLoad)
         EXPECT_EQ(window().lastFailure(),
                   "Voice 2: " + pathOf("set.arc") + ": the file was changed or replaced while it was read");
         EXPECT_TRUE(window().mp->isHeld());
-        EXPECT_TRUE(readWholeFile(sonavik::tempVoicePath()) == wave(200));
+        EXPECT_TRUE(readWholeFile(window().tempVoice().path()) == wave(200));
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(LoadVoiceTest, ClosingTheWindowReleasesThePlayerAndTheTemporaryFile)
     window().mp->play();
     window().close();
     EXPECT_FALSE(window().mp->isHeld());
-    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath()));
+    EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));
 }
 
 } // namespace

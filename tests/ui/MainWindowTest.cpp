@@ -136,19 +136,19 @@ TEST_F(MainWindowTest, ContinuousAndRepeatedPlayAreOneToggleGroup)
 
 TEST_F(MainWindowTest, ExitClosesTheWindowAfterTheMenuAndRemovesTheTemporaryFile)
 {
-    std::ofstream(sonavik::tempVoicePath()) << "left over";
+    std::ofstream(window().tempVoice().path()) << "left over";
     window().mnuExit->trigger();
     EXPECT_TRUE(window().isVisible()) << "the exit command runs after the menu has closed";
     QApplication::processEvents();
     EXPECT_FALSE(window().isVisible());
-    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath()));
+    EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));
 }
 
 TEST_F(MainWindowTest, CreatingTheWindowRemovesALeftOverTemporaryFile)
 {
-    std::ofstream(sonavik::tempVoicePath()) << "left over";
+    std::ofstream(window().tempVoice().path()) << "left over";
     recreateWindow();
-    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath()));
+    EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));
 }
 
 } // namespace

@@ -156,8 +156,10 @@ TEST_F(OpenCommandTest, SaysWhenTheTableIsFull)
     window().cmd6Click();
     EXPECT_EQ(window().nVoices, 65536u);
     EXPECT_EQ(window().dwStart[65535], 65535u * 16);
-    EXPECT_EQ(status(), QString::fromUtf8("音声数が上限(65536)に達しました"));
+    EXPECT_EQ(status(), QString::fromUtf8("音声数が上限に達しました"));
     EXPECT_EQ(window().lblTotal->text(), QStringLiteral("65536"));
+    const QLabel& label = *window().lblStatus;
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width()) << "the text fits";
 }
 
 class OpenSetPathTest : public OpenCommandTest, public ::testing::WithParamInterface<sonavik::test::SetKind> {};
@@ -222,11 +224,11 @@ TEST_F(OpenCommandTest, AFileNameWithMarkupShowsAsItIs)
 TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanCancelsIt)
 {
     chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + wave(40)));
-    std::ofstream(sonavik::tempVoicePath()) << "voice";
+    std::ofstream(window().tempVoice().path()) << "voice";
     QTimer::singleShot(0, &window(), &QWidget::close);
     window().cmd6Click();
     EXPECT_FALSE(window().isVisible());
-    EXPECT_FALSE(std::filesystem::exists(sonavik::tempVoicePath())) << "the close handling ran at once";
+    EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path())) << "the close handling ran at once";
     EXPECT_EQ(window().nVoices, 0u) << "the scan stopped at the close, before the voice at the end";
     EXPECT_EQ(status(), QString::fromUtf8("読み込みを中止しました"));
 }

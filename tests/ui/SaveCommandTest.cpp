@@ -2,6 +2,7 @@
 #include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "tests/support/SetChanges.h"
+#include "tests/support/SlowReadFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -204,6 +205,21 @@ TEST_F(SaveCommandTest, AFileThatCannotBeWrittenKeepsWhatWasThere)
     EXPECT_TRUE(std::filesystem::is_directory(m_target + "/00002.wav"));
     EXPECT_EQ(savedFile("00003.wav"), "an older file");
     EXPECT_EQ(window().lastFailure(), "Voice 2: " + m_target + "/00002.wav: it is a folder");
+}
+
+// Each voice is saved in 40 ms, well below the 100 ms between message
+// handlings, yet the save as a whole lets the window answer and stop it.
+TEST_F(SaveCommandTest, ACloseStopsASaveOfManyShortVoices)
+{
+    sonavik::test::FakeClock disk;
+    window().setScanClock([&disk] { return disk.now += std::chrono::milliseconds(40); });
+    save([this](TfrmExtract& d) {
+        allVoices(d);
+        QTimer::singleShot(0, &window(), [this] { window().close(); });
+    });
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(saved(), (std::set<std::string>{"00001.wav", "00002.wav"}));
+    EXPECT_EQ(status(), QString::fromUtf8(kFailed));
 }
 
 } // namespace

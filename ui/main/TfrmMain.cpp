@@ -5,6 +5,7 @@
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
+#include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "playback/VoiceLoader.h"
 #include "ui/list/TfrmList.h"
@@ -31,6 +32,21 @@ namespace {
 
 // Where the popup menu opens, relative to the window's outer frame.
 constexpr QPoint kMenuOffset{8, 40};
+// As often as a scan lets the window answer.
+constexpr auto kMessageInterval = std::chrono::milliseconds(100);
+
+// Marks the window as busy while the messages of a long load or save are handled.
+class WorkScope {
+public:
+    explicit WorkScope(bool& working) : m_working(working), m_was(working) { m_working = true; }
+    ~WorkScope() { m_working = m_was; }
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+
+private:
+    bool& m_working;
+    bool m_was;
+};
 
 } // namespace
 
@@ -48,13 +64,15 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    (void)sonavik::deleteFile(m_tempVoicePath);
+    m_tempVoice.removeLeftovers();
+    noteFailure({});
 }
 
 void TfrmMain::FormClose()
 {
     sonavik::releasePlayer(*mp);
-    (void)sonavik::deleteFile(m_tempVoicePath);
+    m_tempVoice.remove();
+    m_tempVoice.removeLeftovers();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -62,10 +80,17 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // A scan would otherwise read on, invisible and holding the set file's lock,
     // for a result the ending program throws away.
     bCancel = 1;
+    m_closeRequested = true;
     if (frmList)
         frmList->close();
     sonavik::runGuarded([this] { FormClose(); });
     event->accept();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    m_closeRequested = false;
+    QWidget::showEvent(event);
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
@@ -88,7 +113,7 @@ void TfrmMain::queueOpen(const std::string& path)
 {
     QTimer::singleShot(0, this, [this, path] {
         sonavik::runGuarded([&] {
-            if (isVisible() && cmd6->isEnabled())
+            if (isVisible() && cmd6->isEnabled() && !m_working)
                 openVoiceSet(path);
         });
     });
@@ -109,6 +134,7 @@ void TfrmMain::LoadVoice()
     const sonavik::VoiceRef voice{{strVoiceSet, m_setIdentity}, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
+    beginLongWork();
     const sonavik::FileResult<void> loaded = loadInJapanese(voice, showStep);
     if (loaded)
         bLoaded = 1;
@@ -116,11 +142,28 @@ void TfrmMain::LoadVoice()
         noteVoiceFailure(nCurrent, loaded.error());
 }
 
+void TfrmMain::beginLongWork()
+{
+    m_messagesHandled = m_scanClock();
+}
+
+sonavik::CopyProgress TfrmMain::keepAlive()
+{
+    return [this](std::uint64_t) {
+        if (m_scanClock() - m_messagesHandled >= kMessageInterval) {
+            const WorkScope working(m_working);
+            sonavik::processEventsWithoutInput();
+            m_messagesHandled = m_scanClock();
+        }
+        return !m_closeRequested;
+    };
+}
+
 sonavik::FileResult<void> TfrmMain::loadInJapanese(const sonavik::VoiceRef& voice,
                                                    const std::function<void(sonavik::LoadStep step)>& onStep)
 {
     try {
-        return sonavik::loadVoice(*mp, m_tempVoicePath, voice, onStep);
+        return sonavik::loadVoice(*mp, m_tempVoice, voice, onStep, keepAlive());
     } catch (const sonavik::EMCIDeviceError& error) {
         if (!error.refusal())
             throw;
@@ -137,7 +180,8 @@ void TfrmMain::showStatus(const std::string& text)
 void TfrmMain::noteFailure(const std::string& detail)
 {
     m_lastFailure = detail;
-    lblStatus->setToolTip(QString::fromStdString(detail));
+    // With no failure to tell, the tooltip tells why the temporary voice is not where it usually is.
+    lblStatus->setToolTip(QString::fromStdString(detail.empty() ? m_tempVoice.placeNote() : detail));
 }
 
 void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)

@@ -139,13 +139,16 @@ public:
     // status line's tooltip: which voice and why ("Voice 2: /a/00002.wav: the
     // disk is full"). Empty when the last such command succeeded.
     const std::string& lastFailure() const { return m_lastFailure; }
+    // The temporary voice file of this window.
+    const sonavik::TempVoiceFile& tempVoice() const { return m_tempVoice; }
 
-    // The scan's time, so that tests can stand in for a slow disk.
+    // The time of scans, loads and saves, so that tests can stand in for a slow disk.
     void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
 
 protected:
     // Closing also cancels a running scan: its result would be thrown away.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // A file dropped onto the window opens as the open command opens it, while
     // the open button is enabled; any other drop is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -160,6 +163,12 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
+    // Starts the clock of a load or a save command, however many voices it copies.
+    void beginLongWork();
+    // The progress of a long load or save: every 100 ms from beginLongWork on it
+    // handles the pending messages without user input, and it cancels the work
+    // once a close or a stop signal asked the window to close.
+    sonavik::CopyProgress keepAlive();
     void noteFailure(const std::string& detail);
     void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
     // loadVoice, with the player's refusal of the voice told in Japanese.
@@ -188,11 +197,15 @@ private:
     SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
     sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
     // Chosen once, so that the start, every load and the end use the same file.
-    const std::string m_tempVoicePath = sonavik::tempVoicePath();
+    sonavik::TempVoiceFile m_tempVoice;
     std::string m_lastFailure;
     // Which file strVoiceSet was when it was scanned: a load or save of a changed
     // or replaced set fails rather than read another file's bytes.
     sonavik::FileIdentity m_setIdentity;
+    bool m_closeRequested = false;
+    std::chrono::steady_clock::time_point m_messagesHandled;
+    // A load or save is handling messages: a queued open does not run then.
+    bool m_working = false;
 };
 
 extern TfrmMain* frmMain;

@@ -98,8 +98,8 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const sonavik::VoiceSe
         return;
     }
     takeVoiceSet(result, set);
-    lblStatus->setText(
-        QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
+    // The limit's number is left out of its text: with it the text is wider than the window.
+    lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
     lblTotal->setCaption(QString::number(nVoices));
     lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
     nCurrent = 0;

@@ -28,6 +28,7 @@ void TfrmMain::mnuExtractClick()
     }
     noteFailure({});
     sonavik::sweepStaleVoiceFiles(strSaveDir);
+    beginLongWork();
     const auto last = static_cast<std::uint32_t>(nLast);
     std::uint32_t i = static_cast<std::uint32_t>(nFirst);
     while (i <= last && SaveVoice(i))
@@ -40,7 +41,7 @@ bool TfrmMain::SaveVoice(std::uint32_t i)
 {
     showStatus("Voice " + std::to_string(i + 1) + "を保存中...");
     const sonavik::FileResult<void> saved = sonavik::saveVoice({strVoiceSet, m_setIdentity}, dwStart[i], dwLength[i],
-                                                               sonavik::voiceFilePath(strSaveDir, i));
+                                                               sonavik::voiceFilePath(strSaveDir, i), keepAlive());
     if (saved)
         return true;
     showStatus("音声の保存に失敗しました");

@@ -17,6 +17,9 @@ void TfrmMain::cmd2Click()
     showPlayingButtons();
     if (!bLoaded)
         LoadVoice();
+    // A close during the load ended it; the closed window plays nothing.
+    if (m_closeRequested)
+        return;
     mp->play();
     bPlaying = 1;
     enableTimer();
