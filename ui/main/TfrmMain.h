@@ -27,6 +27,7 @@ class QTimer;
 
 namespace sonavik {
 class AutoSizeLabel;
+class EMCIDeviceError;
 class FlatSpeedButton;
 class OpenFileDialog;
 class SpeedButtonGroup;
@@ -100,7 +101,9 @@ public:
     std::uint8_t bLoaded = 0;
     std::uint8_t bCancel = 0;
 
-    // Brings the current voice into the player through the temporary file.
+    // Brings the current voice into the player through the temporary file. On
+    // failure bLoaded is 0 and the player holds no file; the status line says
+    // so and lastFailure() why. EMCIDeviceError from the player passes on.
     void LoadVoice();
     // Shows the player's position in lblTime.
     void ShowTime();
@@ -145,6 +148,7 @@ private:
     void showStatus(const std::string& text);
     void noteFailure(const std::string& detail);
     void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
+    void noteUnplayable(const sonavik::EMCIDeviceError& error);
     bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);

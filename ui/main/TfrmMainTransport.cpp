@@ -2,6 +2,7 @@
 // The transport: play, pause, stop, previous, next, and the timer that follows the player.
 #include "ui/main/TfrmMain.h"
 
+#include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "playback/TimeText.h"
@@ -14,9 +15,22 @@ using sonavik::PlayerMode;
 void TfrmMain::cmd2Click()
 {
     showPlayingButtons();
-    if (!bLoaded)
-        LoadVoice();
-    mp->play();
+    try {
+        if (!bLoaded)
+            LoadVoice();
+        if (!bLoaded) {
+            cmd4Click();
+            return;
+        }
+        mp->play();
+    } catch (const sonavik::EMCIDeviceError& error) {
+        // Nothing plays: the window says so instead of looking busy; the error is still shown.
+        // A load that failed has said it already.
+        if (bLoaded)
+            noteUnplayable(error);
+        cmd4Click();
+        throw;
+    }
     bPlaying = 1;
     enableTimer();
     ShowTime();
@@ -93,7 +107,9 @@ void TfrmMain::endVoice()
         nCurrent = end.voice;
         showCurrentVoice();
         LoadVoice();
-        cmd2Click();
+        // A voice that failed to load ends the run there, idle on it.
+        if (bLoaded)
+            cmd2Click();
         break;
     case Step::SelectFirst:
         nCurrent = end.voice;
