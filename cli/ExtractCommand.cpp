@@ -5,20 +5,14 @@
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
 #include "voiceset/VoiceSaver.h"
-#include "voiceset/VoiceTable.h"
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace sonavik {
 
 namespace {
-
-// 0-based indices; first above last selects nothing.
-struct Selection {
-    std::uint64_t first;
-    std::uint64_t last;
-};
 
 // The numbers as typed; nothing when one is not a voice number, with the reason on stderr.
 std::optional<std::vector<std::uint64_t>> parseNumbers(const std::vector<std::string>& texts)
@@ -35,89 +29,112 @@ std::optional<std::vector<std::uint64_t>> parseNumbers(const std::vector<std::st
     return numbers;
 }
 
-// As the save command takes a number: 0-based, and past the count the last voice.
-std::uint64_t indexOf(std::uint64_t number, std::size_t count)
-{
-    return number - 1 < count ? number - 1 : count - 1;
-}
-
-// The voices that the numbers choose among `count` voices (count > 0).
-Selection select(const std::vector<std::uint64_t>& numbers, std::size_t count)
-{
-    if (numbers.empty())
-        return {0, count - 1};
-    return {indexOf(numbers.front(), count), indexOf(numbers.back(), count)};
-}
-
 // The reason, naming the file it concerns unless that is the saved file itself.
 std::string failureText(const FileError& error, const std::string& savedPath)
 {
     return error.path().empty() || error.path() == savedPath ? error.reason() : error.describe();
 }
 
-bool saveVoices(const std::string& setPath, const std::vector<VoiceHit>& hits, const std::string& dir, Selection chosen)
-{
-    ProgressBar bar("saving");
-    const std::uint64_t total = chosen.last + 1 - chosen.first;
-    for (std::uint64_t i = chosen.first; i <= chosen.last; ++i) {
-        bar.show(static_cast<int>((i - chosen.first) * 100 / total));
-        const auto index = static_cast<std::uint32_t>(i);
-        const std::string path = voiceFilePath(dir, index);
-        if (const FileResult<void> saved = saveVoice(setPath, hits[i].start, hits[i].length, path); !saved) {
-            bar.clear();
-            std::fprintf(stderr, "sonavik-cli: cannot save voice %u as %s: %s\n", index + 1, path.c_str(),
+// Saves the chosen voices as the scan finds them, keeping no more than the
+// last voice found. As the save command takes numbers, a number past the
+// count chooses the last voice, which is known only once the scan has ended.
+class Extraction {
+public:
+    Extraction(FileHandle& set, const std::string& dir, const std::vector<std::uint64_t>& numbers)
+        : m_set(set), m_dir(dir), m_first(numbers.empty() ? 0 : numbers.front() - 1),
+          m_last(numbers.empty() ? std::numeric_limits<std::uint64_t>::max() : numbers.back() - 1)
+    {
+    }
+
+    void take(const VoiceHit& hit)
+    {
+        const std::uint64_t index = m_found++;
+        m_lastFound = hit;
+        if (index >= m_first && index <= m_last)
+            save(index, hit);
+    }
+
+    // Saves the last voice when the numbers chose it by passing the count.
+    void finish()
+    {
+        if (m_found > 0 && m_first >= m_found && m_last >= m_found - 1)
+            save(m_found - 1, m_lastFound);
+    }
+
+    bool failed() const { return m_failed; }
+    std::uint64_t found() const { return m_found; }
+    // Whether the choice reaches the last voice found, past which voices may lie beyond a failed read.
+    bool reachesLastFound() const { return m_found > 0 && m_last >= m_found - 1; }
+
+private:
+    void save(std::uint64_t index, const VoiceHit& hit)
+    {
+        if (m_failed)
+            return;
+        const auto fileIndex = static_cast<std::uint32_t>(index);
+        const std::string path = voiceFilePath(m_dir, fileIndex);
+        if (const FileResult<void> saved = saveVoiceAt(m_set, hit.start, hit.length, path); !saved) {
+            std::fprintf(stderr, "sonavik-cli: cannot save voice %llu as %s: %s\n",
+                         static_cast<unsigned long long>(index + 1), path.c_str(),
                          failureText(saved.error(), path).c_str());
-            return false;
+            m_failed = true;
         }
     }
-    bar.clear();
-    return true;
-}
+
+    FileHandle& m_set;
+    std::string m_dir;
+    std::uint64_t m_first;
+    std::uint64_t m_last;
+    std::uint64_t m_found = 0;
+    VoiceHit m_lastFound{};
+    bool m_failed = false;
+};
 
 int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
-            const std::vector<std::uint64_t>& wanted)
+            const std::vector<std::uint64_t>& wanted, bool wide)
 {
-    ProgressBar bar("scanning");
-    const ScanResult scan = scanVoices(set, [&bar](int percent) {
-        bar.show(percent);
-        return true;
-    });
+    // An empty folder name would put the files in the root; it means the working folder.
+    Extraction extraction(set, dir.empty() ? "." : dir, wanted);
+    ScanOptions options = cliScanOptions(wide);
+    options.onHit = [&extraction](const VoiceHit& hit, std::span<const std::byte>) { extraction.take(hit); };
+    ProgressBar bar("saving");
+    const ScanResult scan = scanVoices(
+        set,
+        [&](int percent) {
+            bar.show(percent);
+            return !extraction.failed();
+        },
+        options);
     bar.clear();
-    // Only read: a failed close loses nothing, and each voice is opened anew.
-    static_cast<void>(set.close());
-    if (scan.limitReached)
-        std::fprintf(stderr, "sonavik-cli: stopped at the limit of %zu voices\n", kVoiceCapacity);
-    if (scan.hits.empty()) {
+    extraction.finish();
+    if (extraction.failed())
+        return 1;
+    if (extraction.found() == 0) {
         if (reportFailedRead(setPath, scan))
             return 1;
         std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", setPath.c_str());
         return 0;
     }
-    const Selection chosen = select(wanted, scan.hits.size());
-    // An empty folder name would put the files in the root; it means the working folder.
-    if (!saveVoices(setPath, scan.hits, dir.empty() ? "." : dir, chosen))
-        return 1;
-    const bool reachesLastFound = chosen.last + 1 == scan.hits.size();
-    return reachesLastFound && reportFailedRead(setPath, scan) ? 1 : 0;
+    return extraction.reachesLastFound() && reportFailedRead(setPath, scan) ? 1 : 0;
 }
 
 } // namespace
 
-int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers)
+int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers, bool wide)
 {
     // The numbers first: a mistyped one needs no scan.
     const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
     if (!wanted)
         return 1;
     FileHandle set = openSetFile(setPath);
-    return set.isOpen() ? extract(set, setPath, dir, *wanted) : 1;
+    return set.isOpen() ? extract(set, setPath, dir, *wanted, wide) : 1;
 }
 
 int runExtract(FileHandle& set, const std::string& setPath, const std::string& dir,
                const std::vector<std::string>& numbers)
 {
     const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
-    return wanted ? extract(set, setPath, dir, *wanted) : 1;
+    return wanted ? extract(set, setPath, dir, *wanted, false) : 1;
 }
 
 } // namespace sonavik

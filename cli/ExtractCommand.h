@@ -9,20 +9,23 @@
 namespace sonavik {
 
 // Saves voices of the set into folder `dir` as the save command names them
-// (00001.wav, ...): with no number all voices, with one number that voice,
-// with two the range between them. Numbers are 1-based; one past the count
-// selects the last voice, and a first number above the last saves nothing.
-// Stops at the first voice that cannot be saved; the files before it stay.
-// Shows a progress bar on stderr when stderr is a terminal. Returns the exit
+// (00001.wav, ..., 99999.wav, 100000.wav): with no number all voices, with one
+// number that voice, with two the range between them. Numbers are 1-based; one
+// past the count selects the last voice, and a first number above the last
+// saves nothing. Every voice counts, by the wide rule of the scan when `wide`;
+// each is saved as the scan finds it, so memory stays bounded. Stops at the
+// first voice that cannot be saved; the files before it stay. Shows a progress
+// bar on stderr when stderr is a terminal. Returns the exit
 // status: 0 when every chosen voice was written, or 1 with the reason on stderr,
 // also when the scan ended on a failed read and the voices chosen reach the
 // last one found: voices past it may lie beyond that read. A write past the
 // process's file-size limit fails as on a full disk while SIGXFSZ is ignored,
 // as sonavik-cli's main sets it.
-int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers);
+int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers,
+               bool wide = false);
 
-// As runExtract, scanning a set that is already open, which `setPath` names;
-// the handle is closed after the scan, so that each voice can be read anew.
+// As runExtract by the narrow rule, scanning a set that is already open, which
+// `setPath` names in messages.
 int runExtract(FileHandle& set, const std::string& setPath, const std::string& dir,
                const std::vector<std::string>& numbers);
 

@@ -1,38 +1,122 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ListCommand.h"
 
+#include "cli/JsonText.h"
 #include "cli/ProgressBar.h"
 #include "cli/SetScan.h"
-#include "voiceset/VoiceTable.h"
+#include "cli/VoiceText.h"
+#include "playback/SetVoiceBytes.h"
 
 #include <cstdio>
 
 namespace sonavik {
 
-int runList(const std::string& setPath)
+namespace {
+
+std::string documentHead(const std::string& setPath, std::optional<std::uint64_t> size)
 {
-    FileHandle set = openSetFile(setPath);
-    return set.isOpen() ? runList(set, setPath) : 1;
+    return "{\"file\": " + jsonString(setPath) + ", \"size\": " + jsonInteger(size) + ", \"voices\": [";
 }
 
-int runList(FileHandle& set, const std::string& setPath)
+// The end of the document after `voices` voices; a reason makes it incomplete.
+std::string documentTail(std::uint64_t voices, const std::string& error)
 {
-    ProgressBar bar("scanning");
-    const ScanResult result = scanVoices(set, [&bar](int percent) {
-        bar.show(percent);
-        return true;
-    });
-    bar.clear();
+    const std::string end = voices > 0 ? "\n]" : "]";
+    if (error.empty())
+        return end + ", \"complete\": true}\n";
+    return end + ", \"complete\": false, \"error\": " + jsonString(error) + "}\n";
+}
 
-    for (std::size_t i = 0; i < result.hits.size(); ++i) {
-        const VoiceHit& hit = result.hits[i];
-        std::printf("%zu %llu %lu\n", i + 1, static_cast<unsigned long long>(hit.start),
-                    static_cast<unsigned long>(hit.length));
+// Writes each voice as the scan hands it over.
+class VoicePrinter {
+public:
+    VoicePrinter(FileHandle& set, ListFormat format, std::uint64_t setSize, ProgressBar& bar)
+        : m_set(set), m_format(format), m_setSize(setSize), m_widths(rowWidths(setSize)), m_bar(bar)
+    {
     }
-    if (result.limitReached)
-        std::fprintf(stderr, "sonavik-cli: stopped at the limit of %zu voices\n", kVoiceCapacity);
+
+    void print(const VoiceHit& hit, std::span<const std::byte> held)
+    {
+        ++m_number;
+        // The bar is drawn again with the next percentage, below what was printed.
+        m_bar.clear();
+        m_line.clear();
+        appendText(hit, held);
+        std::fwrite(m_line.data(), 1, m_line.size(), stdout);
+    }
+
+    std::uint64_t printed() const { return m_number; }
+
+private:
+    void appendText(const VoiceHit& hit, std::span<const std::byte> held)
+    {
+        if (m_format == ListFormat::Plain) {
+            appendPlainRow(m_line, m_number, hit);
+            return;
+        }
+        SetVoiceBytes bytes(m_set, m_setSize, hit.start, hit.length, held);
+        const VoiceDetails details = readVoiceDetails(bytes);
+        if (m_format == ListFormat::Long) {
+            appendLongRow(m_line, m_number, hit, details, m_widths);
+            return;
+        }
+        m_line.append(m_number == 1 ? "\n" : ",\n");
+        appendVoiceJson(m_line, m_number, hit, details);
+    }
+
+    FileHandle& m_set;
+    ListFormat m_format;
+    std::uint64_t m_setSize;
+    RowWidths m_widths;
+    ProgressBar& m_bar;
+    std::uint64_t m_number = 0;
+    // One buffer for every voice's text.
+    std::string m_line;
+};
+
+std::optional<std::uint64_t> sizeOf(FileHandle& set)
+{
+    const FileResult<std::int64_t> size = set.size();
+    return size ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*size)) : std::nullopt;
+}
+
+} // namespace
+
+int runList(const std::string& setPath, const ListOptions& options)
+{
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
+    if (!set) {
+        reportOpenError(set.error());
+        if (options.format == ListFormat::Json)
+            std::fputs((documentHead(setPath, std::nullopt) + documentTail(0, set.error().describe())).c_str(), stdout);
+        return 1;
+    }
+    return runList(*set, setPath, options);
+}
+
+int runList(FileHandle& set, const std::string& setPath, const ListOptions& options)
+{
+    const std::optional<std::uint64_t> size = sizeOf(set);
+    if (options.format == ListFormat::Json)
+        std::fputs(documentHead(setPath, size).c_str(), stdout);
+    ProgressBar bar("scanning");
+    VoicePrinter printer(set, options.format, size.value_or(0), bar);
+    ScanOptions scanOptions = cliScanOptions(options.wide);
+    scanOptions.onHit = [&printer](const VoiceHit& hit, std::span<const std::byte> held) { printer.print(hit, held); };
+    const ScanResult result = scanVoices(
+        set,
+        [&bar](int percent) {
+            bar.show(percent);
+            return true;
+        },
+        scanOptions);
+    bar.clear();
+    if (options.format == ListFormat::Json)
+        std::fputs(documentTail(printer.printed(), failedReadText(setPath, result)).c_str(), stdout);
     // The list comes first, so that on a terminal the reason is the last line.
     std::fflush(stdout);
+    if (result.found == 0 && !result.readFailed)
+        std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", setPath.c_str());
     return reportFailedRead(setPath, result) ? 1 : 0;
 }
 

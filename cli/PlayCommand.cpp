@@ -56,27 +56,41 @@ int playVoice(const VoiceRef& voice, const std::string& tempPath)
     return 0;
 }
 
+// The voice of that number, found by a scan that stops there; nothing, with
+// the reason on stderr, when the set cannot be read or holds fewer voices.
+std::optional<VoiceHit> findVoice(const std::string& setPath, std::uint64_t wanted, const std::string& number,
+                                  bool wide)
+{
+    FileHandle set = openSetFile(setPath);
+    if (!set.isOpen())
+        return std::nullopt;
+    ScanOptions options = cliScanOptions(wide);
+    options.limit = wanted;
+    std::optional<VoiceHit> last;
+    options.onHit = [&last](const VoiceHit& hit, std::span<const std::byte>) { last = hit; };
+    const ScanResult scan = scanVoices(
+        set, [](int) { return true; }, options);
+    if (scan.found == wanted)
+        return last;
+    // The voice may lie beyond a read that failed; then that is the reason.
+    if (!reportFailedRead(setPath, scan))
+        std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", setPath.c_str(), scan.found, number.c_str());
+    return std::nullopt;
+}
+
 } // namespace
 
-int runPlay(const std::string& setPath, const std::string& number)
+int runPlay(const std::string& setPath, const std::string& number, bool wide)
 {
     const std::optional<std::uint64_t> wanted = parseVoiceNumber(number);
     if (!wanted) {
         std::fprintf(stderr, "sonavik-cli: '%s' is not a voice number\n", number.c_str());
         return 1;
     }
-    const std::optional<ScanResult> scan = scanSetFile(setPath, [](int) { return true; });
-    if (!scan)
+    const std::optional<VoiceHit> hit = findVoice(setPath, *wanted, number, wide);
+    if (!hit)
         return 1;
-    if (*wanted > scan->hits.size()) {
-        // The voice may lie beyond a read that failed; then that is the reason.
-        if (!reportFailedRead(setPath, *scan))
-            std::fprintf(stderr, "sonavik-cli: %s holds %zu voices, not %s\n", setPath.c_str(), scan->hits.size(),
-                         number.c_str());
-        return 1;
-    }
-    const VoiceHit& hit = scan->hits[*wanted - 1];
-    const VoiceRef voice{setPath, hit.start, hit.length, static_cast<std::uint32_t>(*wanted)};
+    const VoiceRef voice{setPath, hit->start, hit->length, static_cast<std::uint32_t>(*wanted)};
     const std::string tempPath = makePlayFolder();
     if (tempPath.empty()) {
         std::fprintf(stderr, "sonavik-cli: cannot make a temporary folder: %s\n", std::strerror(errno));

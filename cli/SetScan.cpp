@@ -5,8 +5,6 @@
 
 namespace sonavik {
 
-namespace {
-
 void reportOpenError(const FileError& error)
 {
     const char* path = error.path().c_str();
@@ -26,7 +24,13 @@ void reportOpenError(const FileError& error)
     }
 }
 
-} // namespace
+ScanOptions cliScanOptions(bool wide)
+{
+    ScanOptions options;
+    options.wide = wide;
+    options.limit = kNoVoiceLimit;
+    return options;
+}
 
 FileHandle openSetFile(const std::string& setPath)
 {
@@ -38,19 +42,17 @@ FileHandle openSetFile(const std::string& setPath)
     return std::move(*file);
 }
 
-std::optional<ScanResult> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent)
+std::string failedReadText(const std::string& setPath, const ScanResult& result)
 {
-    FileHandle file = openSetFile(setPath);
-    if (!file.isOpen())
-        return std::nullopt;
-    return scanVoices(file, onPercent);
+    if (!result.readFailed)
+        return {};
+    return "cannot read " + setPath + " beyond byte " + std::to_string(result.readFailedAt);
 }
 
 bool reportFailedRead(const std::string& setPath, const ScanResult& result)
 {
     if (result.readFailed)
-        std::fprintf(stderr, "sonavik-cli: cannot read %s beyond byte %llu\n", setPath.c_str(),
-                     static_cast<unsigned long long>(result.readFailedAt));
+        std::fprintf(stderr, "sonavik-cli: %s\n", failedReadText(setPath, result).c_str());
     return result.readFailed;
 }
 

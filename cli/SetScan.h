@@ -10,16 +10,21 @@
 
 namespace sonavik {
 
+// Says on stderr why a set cannot be opened.
+void reportOpenError(const FileError& error);
+
+// The scan of the CLI: every voice, by the wide rule when asked.
+ScanOptions cliScanOptions(bool wide);
+
 // Opens the set for a scan; a handle that is not open, with the reason on
 // stderr, when the file cannot be opened.
 FileHandle openSetFile(const std::string& setPath);
 
-// Opens the set and scans it whole; nothing, with the reason on stderr, when the
-// file cannot be opened.
-std::optional<ScanResult> scanSetFile(const std::string& setPath, const std::function<bool(int percent)>& onPercent);
+// Where the scan stopped when a read failed before the set's end
+// ("cannot read set.arc beyond byte 30000"); empty when none did.
+std::string failedReadText(const std::string& setPath, const ScanResult& result);
 
-// Says on stderr where the scan stopped when a read failed before the set's
-// end; returns whether it did.
+// Says that on stderr; returns whether a read failed.
 bool reportFailedRead(const std::string& setPath, const ScanResult& result);
 
 } // namespace sonavik

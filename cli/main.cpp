@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/CommandArguments.h"
 #include "cli/ExtractCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/OutputCheck.h"
@@ -6,34 +7,100 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr char kUsage[] = "usage: sonavik-cli list FILE\n"
-                          "       sonavik-cli play FILE NUMBER\n"
-                          "       sonavik-cli extract FILE DIR [FIRST [LAST]]\n"
+constexpr char kUsage[] = "usage: sonavik-cli list [--long | --json] [--wide] FILE\n"
+                          "       sonavik-cli play [--wide] FILE NUMBER\n"
+                          "       sonavik-cli extract [--wide] FILE DIR [FIRST [LAST]]\n"
                           "       sonavik-cli --help | --version\n";
+
+constexpr char kHelp[] = "\n"
+                         "Finds every RIFF WAVE file (voice) inside FILE. Voices are numbered from 1\n"
+                         "in file order, as in the Sonavik window, but the commands have no limit of\n"
+                         "65536 voices.\n"
+                         "\n"
+                         "  list      one line per voice: number, start and length in bytes\n"
+                         "  play      plays voice NUMBER to its end\n"
+                         "  extract   saves all voices, voice FIRST, or FIRST to LAST, into DIR\n"
+                         "            as 00001.wav, 00002.wav, ... (past 99999: 100000.wav, ...)\n"
+                         "\n"
+                         "  --long    list also the encoding, rate, channels, bits, frames,\n"
+                         "            duration, and \"yes\" or why Sonavik cannot play the voice\n"
+                         "  --json    list as one JSON document, written as the scan goes\n"
+                         "  --wide    also find voices whose fmt chunk follows other chunks (JUNK,\n"
+                         "            bext, LIST); their numbers then differ from the window's\n"
+                         "  --help    shows this text\n"
+                         "  --version shows the version\n";
+
+int usageError()
+{
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+std::optional<sonavik::ListOptions> listOptions(const std::set<std::string>& options)
+{
+    if (options.contains("--long") && options.contains("--json"))
+        return std::nullopt;
+    sonavik::ListOptions list;
+    list.format = options.contains("--long") ? sonavik::ListFormat::Long
+        : options.contains("--json")         ? sonavik::ListFormat::Json
+                                             : sonavik::ListFormat::Plain;
+    list.wide = options.contains("--wide");
+    return list;
+}
+
+int runList(const std::vector<std::string>& words)
+{
+    const auto arguments = sonavik::splitArguments(words, {"--long", "--json", "--wide"});
+    const auto options = arguments ? listOptions(arguments->options) : std::nullopt;
+    if (!options || arguments->operands.size() != 1)
+        return usageError();
+    return sonavik::runList(arguments->operands[0], *options);
+}
+
+int runPlay(const std::vector<std::string>& words)
+{
+    const auto arguments = sonavik::splitArguments(words, {"--wide"});
+    if (!arguments || arguments->operands.size() != 2)
+        return usageError();
+    const std::vector<std::string>& operands = arguments->operands;
+    return sonavik::runPlay(operands[0], operands[1], arguments->options.contains("--wide"));
+}
+
+int runExtract(const std::vector<std::string>& words)
+{
+    const auto arguments = sonavik::splitArguments(words, {"--wide"});
+    if (!arguments || arguments->operands.size() < 2 || arguments->operands.size() > 4)
+        return usageError();
+    const std::vector<std::string>& operands = arguments->operands;
+    return sonavik::runExtract(operands[0], operands[1], {operands.begin() + 2, operands.end()},
+                               arguments->options.contains("--wide"));
+}
 
 int runCommand(const std::vector<std::string>& args)
 {
     if (args.size() == 1 && args[0] == "--help") {
         std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
         return 0;
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::printf("sonavik-cli %s\n", SONAVIK_VERSION);
         return 0;
     }
-    if (args.size() == 2 && args[0] == "list")
-        return sonavik::runList(args[1]);
-    if (args.size() == 3 && args[0] == "play")
-        return sonavik::runPlay(args[1], args[2]);
-    if (args.size() >= 3 && args.size() <= 5 && args[0] == "extract")
-        return sonavik::runExtract(args[1], args[2], {args.begin() + 3, args.end()});
-    std::fputs(kUsage, stderr);
-    return 2;
+    const std::vector<std::string> words = args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end());
+    if (!args.empty() && args[0] == "list")
+        return runList(words);
+    if (!args.empty() && args[0] == "play")
+        return runPlay(words);
+    if (!args.empty() && args[0] == "extract")
+        return runExtract(words);
+    return usageError();
 }
 
 } // namespace

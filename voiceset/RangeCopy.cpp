@@ -29,15 +29,22 @@ FileResult<FileHandle> openVoiceRange(const std::string& setPath, std::uint64_t 
     FileResult<FileHandle> file = FileHandle::openExistingForReading(setPath);
     if (!file)
         return file;
-    const FileResult<std::int64_t> size = file->size();
+    if (const FileResult<void> moved = moveToVoiceRange(*file, start, length); !moved)
+        return moved.error();
+    return file;
+}
+
+FileResult<void> moveToVoiceRange(FileHandle& set, std::uint64_t start, std::uint32_t length)
+{
+    const FileResult<std::int64_t> size = set.size();
     if (!size)
         return size.error();
     if (!holdsRange(*size, start, length))
-        return FileError(FileErrorKind::ShortFile, setPath);
-    const FileResult<std::int64_t> moved = file->seek(static_cast<std::int64_t>(start), SeekFrom::Begin);
+        return FileError(FileErrorKind::ShortFile, set.path());
+    const FileResult<std::int64_t> moved = set.seek(static_cast<std::int64_t>(start), SeekFrom::Begin);
     if (!moved)
         return moved.error();
-    return file;
+    return {};
 }
 
 FileResult<void> copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink)

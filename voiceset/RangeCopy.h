@@ -31,6 +31,9 @@ ChunkSink withProgress(ChunkSink sink, const CopyProgress& progress);
 // changes anything.
 FileResult<FileHandle> openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length);
 
+// The same check and move on a set that is already open.
+FileResult<void> moveToVoiceRange(FileHandle& set, std::uint64_t start, std::uint32_t length);
+
 // Reads `length` bytes from the file's position on, at most kCopyChunk at a
 // time, and hands them to `sink` in order. Fails when fewer bytes come
 // (ShortFile: the file shrank), a read fails, or the sink fails a chunk, with

@@ -4,6 +4,7 @@
 #include "voiceset/CandidateSearch.h"
 #include "voiceset/Signature.h"
 #include "voiceset/VoiceTable.h"
+#include "voiceset/WideSignature.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,30 +15,55 @@ namespace {
 
 constexpr std::size_t kWindowStep = kScanWindow - kScanOverlap;
 
+// What a window's search needs besides its bytes.
+struct WindowSearch {
+    CandidateSearchFunction findCandidate;
+    const ScanOptions& options;
+    const ReadAtFunction& readAt;
+};
+
+bool startsVoice(const WindowSearch& search, std::span<const std::byte> window, std::uint64_t windowStart,
+                 std::uint64_t i)
+{
+    if (search.options.wide)
+        return startsWideVoice(window, windowStart, windowStart + i, search.readAt);
+    return matchesSignature(window.data() + i);
+}
+
+void record(const VoiceHit& hit, std::span<const std::byte> held, const ScanOptions& options, ScanResult& result)
+{
+    if (options.onHit)
+        options.onHit(hit, held.first(std::min<std::size_t>(held.size(), hit.length)));
+    else
+        result.hits.push_back(hit);
+    ++result.found;
+    result.limitReached = result.found == options.limit;
+}
+
 // Tests every start position of one window from which a whole signature lies
 // within its `count` bytes. Returns the index of the next position to test,
 // which lies beyond the window when a voice reaches past it.
 std::uint64_t scanWindow(const std::byte* window, std::size_t count, std::uint64_t windowStart,
-                         CandidateSearchFunction findCandidate, ScanResult& result)
+                         const WindowSearch& search, ScanResult& result)
 {
     if (count < kSignatureLength)
         return 0;
     const std::size_t end = count - (kSignatureLength - 1);
     std::uint64_t i = 0;
     while (i < end) {
-        i = findCandidate(window, static_cast<std::size_t>(i), end);
+        i = search.findCandidate(window, static_cast<std::size_t>(i), end);
         if (i == end)
             break;
-        const std::uint32_t length = matchesSignature(window + i) ? voiceLength(window + i) : 0;
+        const bool starts = startsVoice(search, {window, count}, windowStart, i);
+        const std::uint32_t length = starts ? voiceLength(window + i) : 0;
         if (length == 0) {
             ++i;
             continue;
         }
-        result.hits.push_back({windowStart + i, length});
-        if (result.hits.size() == kVoiceCapacity) {
-            result.limitReached = true;
+        record({windowStart + i, length}, std::span(window, count).subspan(static_cast<std::size_t>(i)), search.options,
+               result);
+        if (result.limitReached)
             break;
-        }
         i += length;
     }
     return i;
@@ -79,9 +105,29 @@ private:
     std::chrono::steady_clock::time_point m_lastCall;
 };
 
+// Reads for the wide rule's chunk walk beyond the window, and puts the file
+// position back for the scan; `lost` tells when it could not.
+ReadAtFunction walkReader(FileHandle& file, bool& lost)
+{
+    return [&file, &lost](std::uint64_t offset, std::byte* buffer, std::size_t count) -> std::size_t {
+        const FileResult<std::int64_t> back = file.position();
+        const FileResult<std::int64_t> moved =
+            back ? file.seek(static_cast<std::int64_t>(offset), SeekFrom::Begin) : back;
+        const FileResult<std::size_t> got = moved ? file.read(buffer, count) : FileResult<std::size_t>(moved.error());
+        lost = lost || !back || !file.seek(*back, SeekFrom::Begin);
+        return got ? *got : 0;
+    };
+}
+
 } // namespace
 
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock)
+{
+    return scanVoices(file, onPercent, ScanOptions{}, clock);
+}
+
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanOptions& options,
+                      const ScanClock& clock)
 {
     ScanResult result;
     const FileResult<std::int64_t> fileSize = file.size();
@@ -93,7 +139,9 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
         return result;
     }
 
-    const CandidateSearchFunction findCandidate = bestCandidateSearch();
+    bool positionLost = false;
+    const ReadAtFunction readAt = walkReader(file, positionLost);
+    const WindowSearch search{bestCandidateSearch(), options, readAt};
     std::vector<std::byte> window(kScanWindow);
     std::size_t carried = 0; // bytes at the window's front that the window before already read
     const std::int64_t size = *fileSize;
@@ -109,9 +157,13 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
         const FileResult<std::size_t> read = file.read(window.data() + carried, kScanWindow - carried);
         const std::size_t count = carried + (read ? *read : 0);
         const std::uint64_t next =
-            scanWindow(window.data(), count, static_cast<std::uint64_t>(position), findCandidate, result);
+            scanWindow(window.data(), count, static_cast<std::uint64_t>(position), search, result);
         if (result.limitReached)
             break;
+        if (positionLost) {
+            endOnFailedRead(result, position + static_cast<std::int64_t>(count));
+            break;
+        }
         // A short window is the file's end, or a failed read that must not be repeated.
         if (count < kScanWindow) {
             const std::int64_t readUpTo = position + static_cast<std::int64_t>(count);

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "platform/file/FileHandle.h"
+#include "voiceset/VoiceTable.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <span>
 #include <vector>
 
 namespace sonavik {
@@ -19,13 +22,30 @@ struct VoiceHit {
 };
 
 struct ScanResult {
-    std::vector<VoiceHit> hits;
+    std::vector<VoiceHit> hits; // empty when the hits went to ScanOptions::onHit
+    std::size_t found = 0; // the count of hits, kept or not
     bool cancelled = false; // hits is then empty
-    bool limitReached = false; // kVoiceCapacity hits were found; the scan stopped there
+    bool limitReached = false; // the limit's count of hits were found; the scan stopped there
     // A read or seek failed before the file's end; hits holds the voices before it.
     bool readFailed = false;
     std::uint64_t readFailedAt = 0; // the first byte that could not be read
 };
+
+// How a scan finds voices and where their hits go. The defaults are the window's.
+struct ScanOptions {
+    // Also voices whose fmt chunk follows other chunks (voiceset/WideSignature.h).
+    bool wide = false;
+    // The scan stops once it has found this many.
+    std::size_t limit = kVoiceCapacity;
+    // Given, takes each hit as it is found, and ScanResult::hits stays empty,
+    // so that a caller that needs one hit at a time keeps no more. `held` is
+    // what the scan holds in memory of the voice's first bytes (up to its
+    // window's end), valid during the call, so that its header can be read
+    // without reading the file again.
+    std::function<void(const VoiceHit& hit, std::span<const std::byte> held)> onHit;
+};
+
+inline constexpr std::size_t kNoVoiceLimit = std::numeric_limits<std::size_t>::max();
 
 // The file is searched in windows of kScanWindow bytes; the last kScanOverlap
 // bytes of a full window are the first of the next one, so that a signature
@@ -53,7 +73,9 @@ inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 // the scan with the hits found so far and readFailed set. Memory stays bounded
 // whatever the file's size.
 // Only reads and seeks the file, which stays open; runs and calls onPercent on
-// the calling thread.
+// the calling thread. A cancel after hits went to onHit cannot take them back.
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock = {});
+ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanOptions& options,
+                      const ScanClock& clock = {});
 
 } // namespace sonavik

@@ -3,13 +3,16 @@
 
 #include "platform/file/PathParts.h"
 #include "voiceset/PendingFile.h"
+#include "voiceset/RangeCopy.h"
+
+#include <algorithm>
 
 namespace sonavik {
 
 std::string voiceFileName(std::uint32_t index)
 {
-    const std::string digits = "0000" + std::to_string(std::uint64_t{index} + 1);
-    return digits.substr(digits.size() - 5) + ".wav";
+    const std::string number = std::to_string(std::uint64_t{index} + 1);
+    return std::string(5 - std::min<std::size_t>(number.size(), 5), '0') + number + ".wav";
 }
 
 std::string voiceFilePath(const std::string& dir, std::uint32_t index)
@@ -36,6 +39,20 @@ FileResult<void> saveVoice(FileHandle& set, std::uint32_t length, const std::str
     if (FileResult<void> copied = copyBytes(set, length, toFile); !copied)
         return copied;
     return file->commit();
+}
+
+FileResult<void> saveVoiceAt(FileHandle& set, std::uint64_t start, std::uint32_t length, const std::string& path)
+{
+    const FileResult<std::int64_t> back = set.position();
+    if (!back)
+        return back.error();
+    FileResult<void> saved = moveToVoiceRange(set, start, length);
+    if (saved)
+        saved = saveVoice(set, length, path);
+    const FileResult<std::int64_t> returned = set.seek(*back, SeekFrom::Begin);
+    if (saved && !returned)
+        return returned.error();
+    return saved;
 }
 
 } // namespace sonavik

@@ -11,7 +11,8 @@
 namespace sonavik {
 
 // The file name of voice `index` (0-based): its 1-based number in five digits
-// and ".wav" ("0000" in front, the last five characters kept): "00001.wav".
+// and ".wav": "00001.wav". Past 99999 the number keeps all its digits
+// ("100000.wav"), so that no two voices share a name.
 std::string voiceFileName(std::uint32_t index);
 
 // The path of that file in folder `dir`: "dir/00001.wav"; the root "/" gives "/00001.wav".
@@ -33,5 +34,9 @@ FileResult<void> saveVoice(const std::string& setPath, std::uint64_t start, std:
 // The same from an open set, reading `length` bytes from its position on.
 FileResult<void> saveVoice(FileHandle& set, std::uint32_t length, const std::string& path,
                            const CopyProgress& progress = {});
+
+// The same from the range of a set that is already open, which a scan may be
+// reading: the set's position is where it was afterwards.
+FileResult<void> saveVoiceAt(FileHandle& set, std::uint64_t start, std::uint32_t length, const std::string& path);
 
 } // namespace sonavik

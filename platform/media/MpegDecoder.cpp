@@ -2,11 +2,9 @@
 #include "platform/media/MpegDecoder.h"
 
 #include "platform/media/EMCIDeviceError.h"
-#include "platform/media/FileDescriptor.h"
+#include "platform/media/VoiceBytes.h"
 
 #include <mpg123.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -27,7 +25,7 @@ using Mpg123Ptr = std::unique_ptr<mpg123_handle, Mpg123Deleter>;
 
 // The data chunk as libmpg123 sees it: a stream of its own that starts at 0.
 struct DataChunk {
-    FileDescriptor file;
+    std::unique_ptr<VoiceBytes> source;
     std::uint64_t start = 0;
     std::uint64_t bytes = 0;
     std::uint64_t offset = 0;
@@ -37,10 +35,9 @@ mpg123_ssize_t readChunk(void* handle, void* buffer, size_t count)
 {
     auto& chunk = *static_cast<DataChunk*>(handle);
     const auto wanted = static_cast<size_t>(std::min<std::uint64_t>(count, chunk.bytes - chunk.offset));
-    const ssize_t got = ::pread(chunk.file.fd(), buffer, wanted, static_cast<off_t>(chunk.start + chunk.offset));
-    if (got > 0)
-        chunk.offset += static_cast<std::uint64_t>(got);
-    return got;
+    const std::size_t got = chunk.source->readAt(chunk.start + chunk.offset, buffer, wanted);
+    chunk.offset += got;
+    return static_cast<mpg123_ssize_t>(got);
 }
 
 off_t seekChunk(void* handle, off_t offset, int whence)
@@ -115,11 +112,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openMpegDecoder(const std::string& path, const WaveHeader& header)
+std::unique_ptr<WaveDecoder> openMpegDecoder(std::unique_ptr<VoiceBytes> bytes, const WaveHeader& header)
 {
-    auto chunk = std::make_unique<DataChunk>(DataChunk{FileDescriptor(path), header.dataStart, header.dataBytes});
-    if (chunk->file.fd() < 0)
-        throw EMCIDeviceError(kUndecodableMessage);
+    auto chunk = std::make_unique<DataChunk>(DataChunk{std::move(bytes), header.dataStart, header.dataBytes});
     Mpg123Ptr handle = openHandle(*chunk);
     long rate = 0;
     int channels = 0;

@@ -5,14 +5,15 @@
 #include "platform/media/WaveHeader.h"
 
 #include <memory>
-#include <string>
 
 namespace sonavik {
 
-// Opens the MPEG Layer III stream in the data chunk of the file at `path`
+class VoiceBytes;
+
+// Opens the MPEG Layer III stream in the data chunk of `bytes`
 // through libmpg123, told to print nothing; the stream's first frame gives the
 // rate and channel count. The length is the fact chunk's, or the decoder's
 // estimate without one. Throws EMCIDeviceError when no frame can be decoded.
-std::unique_ptr<WaveDecoder> openMpegDecoder(const std::string& path, const WaveHeader& header);
+std::unique_ptr<WaveDecoder> openMpegDecoder(std::unique_ptr<VoiceBytes> bytes, const WaveHeader& header);
 
 } // namespace sonavik

@@ -2,6 +2,7 @@
 #include "platform/media/SndfileDecoder.h"
 
 #include "platform/media/EMCIDeviceError.h"
+#include "platform/media/VoiceBytes.h"
 
 #include <sndfile.h>
 
@@ -16,10 +17,52 @@ struct SndfileCloser {
 };
 using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
+// The voice's bytes as libsndfile's virtual file, with a position of its own.
+struct VirtualFile {
+    std::unique_ptr<VoiceBytes> bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t virtualLength(void* file)
+{
+    return static_cast<sf_count_t>(static_cast<VirtualFile*>(file)->bytes->size());
+}
+
+sf_count_t virtualSeek(sf_count_t offset, int whence, void* file)
+{
+    auto& virtualFile = *static_cast<VirtualFile*>(file);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? virtualFile.position : virtualLength(file);
+    if (base + offset < 0)
+        return -1;
+    virtualFile.position = base + offset;
+    return virtualFile.position;
+}
+
+sf_count_t virtualRead(void* buffer, sf_count_t count, void* file)
+{
+    auto& virtualFile = *static_cast<VirtualFile*>(file);
+    const std::size_t got = virtualFile.bytes->readAt(static_cast<std::uint64_t>(virtualFile.position), buffer,
+                                                      static_cast<std::size_t>(count));
+    virtualFile.position += static_cast<sf_count_t>(got);
+    return static_cast<sf_count_t>(got);
+}
+
+sf_count_t refuseWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t virtualTell(void* file)
+{
+    return static_cast<VirtualFile*>(file)->position;
+}
+
+SF_VIRTUAL_IO virtualIo{virtualLength, virtualSeek, virtualRead, refuseWrite, virtualTell};
+
 class SndfileDecoder final : public WaveDecoder {
 public:
-    SndfileDecoder(SndfilePtr file, const SF_INFO& info, std::uint64_t frames)
-        : WaveDecoder(info.samplerate, info.channels, frames), m_file(std::move(file))
+    SndfileDecoder(std::unique_ptr<VirtualFile> source, SndfilePtr file, const SF_INFO& info, std::uint64_t frames)
+        : WaveDecoder(info.samplerate, info.channels, frames), m_source(std::move(source)), m_file(std::move(file))
     {
     }
 
@@ -32,6 +75,8 @@ private:
 
     bool seekToStart() override { return sf_seek(m_file.get(), 0, SEEK_SET) == 0; }
 
+    // Declared before the file, which reads through it until it is closed.
+    std::unique_ptr<VirtualFile> m_source;
     SndfilePtr m_file;
 };
 
@@ -88,15 +133,16 @@ std::uint64_t declaredFrames(const SF_INFO& info, const WaveHeader& header)
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openSndfileDecoder(const std::string& path, const WaveHeader& header)
+std::unique_ptr<WaveDecoder> openSndfileDecoder(std::unique_ptr<VoiceBytes> bytes, const WaveHeader& header)
 {
+    auto source = std::make_unique<VirtualFile>(VirtualFile{std::move(bytes)});
     SF_INFO info{};
-    SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+    SndfilePtr file(sf_open_virtual(&virtualIo, SFM_READ, &info, source.get()));
     // libsndfile's own words for a refused wave are often beside the point.
     if (!file)
         throw EMCIDeviceError("The voice's " + formatName(header.format) + " data cannot be decoded");
     checkPlayable(info);
-    return std::make_unique<SndfileDecoder>(std::move(file), info, declaredFrames(info, header));
+    return std::make_unique<SndfileDecoder>(std::move(source), std::move(file), info, declaredFrames(info, header));
 }
 
 } // namespace sonavik

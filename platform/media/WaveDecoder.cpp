@@ -2,14 +2,12 @@
 #include "platform/media/WaveDecoder.h"
 
 #include "platform/media/EMCIDeviceError.h"
-#include "platform/media/FileDescriptor.h"
 #include "platform/media/MpegDecoder.h"
 #include "platform/media/SndfileDecoder.h"
+#include "platform/media/VoiceBytes.h"
 #include "platform/media/WaveHeader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace sonavik {
 
@@ -27,21 +25,57 @@ bool WaveDecoder::rewind()
     return seekToStart();
 }
 
+namespace {
+
+// libsndfile's limit on channels.
+constexpr std::uint16_t kMaxChannels = 1024;
+
+// The sample widths that libsndfile opens as an encoding the player plays.
+bool isCanonicalWidth(std::uint16_t format, std::uint16_t bits)
+{
+    switch (format) {
+    case kWaveFormatPcm:
+        return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case kWaveFormatIeeeFloat:
+        return bits == 32;
+    case kWaveFormatALaw:
+    case kWaveFormatMuLaw:
+        return bits == 8;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<std::uint64_t> framesOfPlainHeader(const WaveHeader& header)
+{
+    // An extensible header's sub-format is more than its tag; libsndfile judges the rest.
+    const bool canonical = !header.extensible && isCanonicalWidth(header.format, header.bitsPerSample) &&
+        header.rate > 0 && header.channels > 0 && header.channels <= kMaxChannels &&
+        header.blockAlign == header.channels * (header.bitsPerSample / 8);
+    if (!canonical)
+        return std::nullopt;
+    return header.dataBytes / header.blockAlign;
+}
+
 std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
 {
-    const FileDescriptor file(path);
-    if (file.fd() < 0)
-        throw EMCIDeviceError("Cannot open the voice's file: " + std::string(std::strerror(errno)));
+    return openWaveDecoder(openFileBytes(path));
+}
+
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes)
+{
     // Checked before any decoder sees the file: their words for these mislead,
     // and libsndfile would try anything that is no wave as a bare MPEG stream.
-    const WaveHeader header = readWaveHeader(file.fd());
+    const WaveHeader header = readWaveHeader(*bytes);
     if (header.channels == 0)
         throw EMCIDeviceError("The voice's wave format has no channels");
     if (header.rate == 0)
         throw EMCIDeviceError("The voice's sample rate is 0");
     if (header.format == kWaveFormatMpegLayer3)
-        return openMpegDecoder(path, header);
-    return openSndfileDecoder(path, header);
+        return openMpegDecoder(std::move(bytes), header);
+    return openSndfileDecoder(std::move(bytes), header);
 }
 
 } // namespace sonavik

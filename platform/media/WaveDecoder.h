@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonavik {
+
+class VoiceBytes;
 
 // The samples of one open wave file, a chunk at a time, as interleaved 32-bit
 // floats. frames() is the length the file declares: its fact chunk where a
@@ -48,5 +51,17 @@ private:
 // inside WAVE_FORMAT_EXTENSIBLE. Throws EMCIDeviceError saying why for
 // anything it cannot play. Prints nothing.
 std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
+
+// The same over the wave file in `bytes`, read in place while the decoder lives.
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes);
+
+struct WaveHeader;
+
+// The frames a decoder that openWaveDecoder() opens would declare, known from
+// the header alone: for a canonical header (not extensible) of PCM, IEEE
+// float, A-law or mu-law, whose decoder is sure to open and holds whole frames
+// of blockAlign bytes. Nothing for any other header, which only opening a
+// decoder can tell.
+std::optional<std::uint64_t> framesOfPlainHeader(const WaveHeader& header);
 
 } // namespace sonavik

@@ -2,9 +2,7 @@
 #include "platform/media/WaveHeader.h"
 
 #include "platform/media/EMCIDeviceError.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/media/VoiceBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -32,29 +30,37 @@ std::uint32_t littleEndian(const unsigned char* bytes, int count)
     return value;
 }
 
-bool readAt(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t count)
+// True when all `count` bytes came; a failed read throws, as it says nothing of the header.
+bool readAt(VoiceBytes& bytes, std::uint64_t offset, unsigned char* buffer, std::size_t count)
 {
-    return ::pread(fd, buffer, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+    if (bytes.readAt(offset, buffer, count) == count)
+        return true;
+    if (offset + count <= bytes.size())
+        throw EMCIDeviceError("The voice cannot be read: " + bytes.failure());
+    return false;
 }
 
-void readFmt(int fd, std::uint64_t offset, std::uint32_t size, std::uint64_t fileBytes, WaveHeader& header)
+void readFmt(VoiceBytes& bytes, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
 {
     std::array<unsigned char, kExtensibleFmtBytes> fmt{};
     if (size < kMinFmtBytes)
         throw EMCIDeviceError("The voice's fmt chunk is too short");
-    if (offset + size > fileBytes || !readAt(fd, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
+    if (offset + size > bytes.size() || !readAt(bytes, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
         throw EMCIDeviceError("The voice's fmt chunk is cut short");
     header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
     header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
     header.rate = littleEndian(&fmt[4], 4);
-    if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)
+    header.blockAlign = static_cast<std::uint16_t>(littleEndian(&fmt[12], 2));
+    header.bitsPerSample = static_cast<std::uint16_t>(littleEndian(&fmt[14], 2));
+    header.extensible = header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes;
+    if (header.extensible)
         header.format = static_cast<std::uint16_t>(littleEndian(&fmt[kSubFormatAt], 2));
 }
 
-void checkRiffWave(int fd)
+void checkRiffWave(VoiceBytes& bytes)
 {
     std::array<unsigned char, kRiffHeaderBytes> riff{};
-    const bool whole = readAt(fd, 0, riff.data(), riff.size());
+    const bool whole = readAt(bytes, 0, riff.data(), riff.size());
     if (whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
         throw EMCIDeviceError("Big-endian (RIFX) wave files are not supported");
     if (!whole || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
@@ -63,25 +69,24 @@ void checkRiffWave(int fd)
 
 } // namespace
 
-WaveHeader readWaveHeader(int fd)
+WaveHeader readWaveHeader(VoiceBytes& bytes)
 {
-    checkRiffWave(fd);
-    struct stat status {};
-    const std::uint64_t fileBytes = ::fstat(fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    checkRiffWave(bytes);
+    const std::uint64_t fileBytes = bytes.size();
     WaveHeader header;
     bool haveFmt = false;
     bool haveData = false;
     std::array<unsigned char, kChunkHeaderBytes> head{};
     std::uint64_t at = kRiffHeaderBytes;
-    for (int chunk = 0; chunk < kMaxChunks && readAt(fd, at, head.data(), head.size()); ++chunk) {
+    for (int chunk = 0; chunk < kMaxChunks && readAt(bytes, at, head.data(), head.size()); ++chunk) {
         const std::uint32_t size = littleEndian(&head[4], 4);
         const std::uint64_t body = at + kChunkHeaderBytes;
         if (!haveFmt && std::memcmp(head.data(), "fmt ", 4) == 0) {
-            readFmt(fd, body, size, fileBytes, header);
+            readFmt(bytes, body, size, header);
             haveFmt = true;
         } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
             std::array<unsigned char, 4> frames{};
-            if (readAt(fd, body, frames.data(), frames.size()))
+            if (readAt(bytes, body, frames.data(), frames.size()))
                 header.factFrames = littleEndian(frames.data(), 4);
         } else if (!haveData && std::memcmp(head.data(), "data", 4) == 0) {
             header.dataStart = body;

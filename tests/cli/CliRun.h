@@ -3,10 +3,13 @@
 
 #include "tests/support/TempDir.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +68,37 @@ inline CliRun runCli(const std::vector<std::string>& args, const std::string& ou
         run.out = readWholeFile(out);
     run.err = readWholeFile(errPath);
     return run;
+}
+
+// The peak resident memory in KiB of the built sonavik-cli run with `args`,
+// its output thrown away; -1 when it does not end with status `exitCode`.
+// A child's peak counts the memory of the process it was forked from, so a
+// small shell forks it and ends at once; this process takes it over as its
+// subreaper and reads its peak when it ends. AddressSanitizer keeps freed
+// memory for a while; it is told to keep none, so that only what the program
+// holds counts.
+inline long peakMemoryOfCli(const std::vector<std::string>& args, int exitCode = 0)
+{
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string previous = sanitizer ? sanitizer : "";
+    ::setenv("ASAN_OPTIONS", (previous + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    std::vector<std::string> command = {"/bin/sh", "-c", "\"$0\" \"$@\" >/dev/null 2>&1 &", SONAVIK_CLI};
+    command.insert(command.end(), args.begin(), args.end());
+    const std::vector<char*> argv = argvOf(command);
+    pid_t shell = -1;
+    int status = 0;
+    if (posix_spawn(&shell, argv[0], nullptr, nullptr, argv.data(), environ) == 0)
+        ::waitpid(shell, &status, 0);
+    rusage usage{};
+    const bool ended =
+        shell > 0 && ::wait4(-1, &status, 0, &usage) > 0 && WIFEXITED(status) && WEXITSTATUS(status) == exitCode;
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    if (sanitizer)
+        ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    return ended ? usage.ru_maxrss : -1;
 }
 
 // Runs the built sonavik-cli with its errors going to a terminal: `err` is what

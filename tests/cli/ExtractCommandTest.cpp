@@ -181,21 +181,42 @@ TEST_F(ExtractCommandTest, FullDiskEndsTheSaveAndKeepsTheOlderFile)
     EXPECT_EQ(saved(), expected);
 }
 
+// The voices are saved as the scan finds them; the bar shows how far the scan is.
 TEST_F(ExtractCommandTest, ShowsProgressOnATerminal)
 {
-    const CliRun run = runCliOnTerminal({"extract", setPath, out});
+    std::string set;
+    for (const std::string& voice : voices)
+        set += junk(100000) + voice;
+    const CliRun run = runCliOnTerminal({"extract", dir.write("spread.arc", set), out});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("saving ["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" 80%"), std::string::npos) << run.err;
     EXPECT_EQ(saved(), filesOf({1, 2, 3, 4, 5}));
 }
 
+TEST_F(ExtractCommandTest, NamesPast99999KeepAllTheirDigits)
+{
+    std::string set;
+    for (int i = 0; i < 100000; ++i)
+        set += riffHeader(8);
+    const std::string junkFirst = waveAfterChunks(chunk("LIST", "INFO" + junk(9)), junk(20));
+    set += junkFirst;
+    const std::string path = dir.write("many.arc", set);
+    EXPECT_EQ(runCli({"extract", path, out, "99999"}).exitCode, 0);
+    const CliRun wide = runCli({"extract", "--wide", path, out, "100000", "100002"});
+    EXPECT_EQ(wide.exitCode, 0) << wide.err;
+    EXPECT_EQ(saved(),
+              (std::map<std::string, std::string>{
+                  {"99999.wav", riffHeader(8)}, {"100000.wav", riffHeader(8)}, {"100001.wav", junkFirst}}));
+}
+
 TEST(CliHelpTest, ListsTheCommands)
 {
     const CliRun run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* command : {"list FILE", "play FILE NUMBER", "extract FILE DIR [FIRST [LAST]]"})
-        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    for (const char* text : {"list [--long | --json] [--wide] FILE", "play [--wide] FILE NUMBER",
+                             "extract [--wide] FILE DIR [FIRST [LAST]]", "  --long ", "  --json ", "  --wide "})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
 } // namespace

@@ -25,15 +25,16 @@ TEST(ListCommandTest, PrintsNumberStartAndLengthOfEachVoice)
     EXPECT_EQ(run.err, "") << "no progress bar when errors do not go to a terminal";
 }
 
-TEST(ListCommandTest, PrintsNothingForAFileWithoutVoices)
+TEST(ListCommandTest, SaysOnStderrWhenAFileHoldsNoVoices)
 {
     TempDir dir;
     for (const std::string& content : {std::string(), junk(20000)}) {
         SCOPED_TRACE(content.size());
-        const CliRun run = runCli({"list", dir.write("plain.bin", content)});
+        const std::string path = dir.write("plain.bin", content);
+        const CliRun run = runCli({"list", path});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, "sonavik-cli: " + path + " holds no voices\n");
     }
 }
 
@@ -99,7 +100,7 @@ TEST(ListCommandTest, FailsWhenTheListCannotBeWritten)
     EXPECT_NE(run.err.find("cannot write the output: No space left on device"), std::string::npos) << run.err;
 }
 
-TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
+TEST(ListCommandTest, ListsPastTheWindowsLimit)
 {
     TempDir dir;
     std::string content;
@@ -108,10 +109,32 @@ TEST(ListCommandTest, SaysWhenTheVoiceLimitIsReached)
     const CliRun run = runCli({"list", dir.write("many.arc", content)});
     EXPECT_EQ(run.exitCode, 0);
     const std::string lastLine =
-        std::to_string(kVoiceCapacity) + " " + std::to_string((kVoiceCapacity - 1) * 16) + " 16\n";
+        std::to_string(kVoiceCapacity + 1) + " " + std::to_string(kVoiceCapacity * 16) + " 16\n";
     ASSERT_GE(run.out.size(), lastLine.size());
     EXPECT_EQ(run.out.substr(run.out.size() - lastLine.size()), lastLine);
-    EXPECT_NE(run.err.find("65536"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+std::string smallVoices(std::size_t count)
+{
+    std::string set;
+    set.reserve(count * 54);
+    for (std::size_t i = 0; i < count; ++i)
+        set += wave(10);
+    return set;
+}
+
+TEST(ListCommandTest, MemoryStaysFlatWhateverTheCountOfVoices)
+{
+    TempDir dir;
+    const std::string few = dir.write("few.arc", smallVoices(1000));
+    const std::string many = dir.write("many.arc", smallVoices(200000));
+    const long fewPeak = peakMemoryOfCli({"list", "--json", few});
+    const long manyPeak = peakMemoryOfCli({"list", "--json", many});
+    ASSERT_GT(fewPeak, 0);
+    ASSERT_GT(manyPeak, 0);
+    // 200,000 hits kept would take 3 MiB at the least, their details far more.
+    EXPECT_LT(manyPeak, fewPeak + 1024) << "KiB of 1,000 voices: " << fewPeak;
 }
 
 TEST(ListCommandTest, ShowsProgressOnATerminal)

@@ -77,7 +77,7 @@ TEST_F(PlayCommandTest, FailsWithTheReason)
         const char* number;
         const char* reason;
     } cases[] = {
-        {"0", "is not a voice number"},   {"x1", "is not a voice number"}, {"4", "holds 3 voices, not 4"}, {"2", "fmt"},
+        {"0", "is not a voice number"}, {"x1", "is not a voice number"}, {"4", "holds 3 voices, not 4"}, {"2", "fmt"},
         {"3", "cannot load voice 3: "},
     };
     for (const auto& c : cases) {
@@ -103,6 +103,30 @@ TEST_F(PlayCommandTest, AThreadThatCannotStartEndsWithTheReason)
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("sonavik-cli: "), std::string::npos) << run.err;
     EXPECT_TRUE(tempRootIsEmpty());
+}
+
+TEST_F(PlayCommandTest, PlaysPastTheWindowsLimitAndByTheWideRule)
+{
+    std::string set;
+    for (int i = 0; i < 65536; ++i)
+        set += riffHeader(8);
+    set += pcmWave(80) + waveAfterChunks(chunk("JUNK", std::string(28, '\0')), junk(80));
+    const std::string path = dir.write("many.arc", set);
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* said;
+    } cases[] = {
+        {{"play", path, "65537"}, 0, "playing voice 65537"},
+        {{"play", path, "65538"}, 1, "holds 65537 voices, not 65538"},
+        {{"play", "--wide", path, "65538"}, 0, "playing voice 65538"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

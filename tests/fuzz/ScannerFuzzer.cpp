@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Scans fuzzed files through reads split in fuzzed ways and checks the hits
-// against the plain reference scan of the same bytes.
+// Scans fuzzed files through reads split in fuzzed ways, by the narrow and the
+// wide rule, and checks the hits against the plain reference scan of the same bytes.
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/WaveFixture.h"
@@ -53,6 +53,52 @@ void check(bool condition)
         std::abort();
 }
 
+// A signature of the narrow rule, or of the wide one with a JUNK chunk first
+// whose size the RIFF size also gives.
+std::string signature(std::uint32_t riffSize)
+{
+    if (riffSize % 2 == 0)
+        return "RIFF" + test::littleEndian32(riffSize) + "WAVEfmt ";
+    const std::uint32_t junkSize = (riffSize >> 1) % 70000;
+    return "RIFF" + test::littleEndian32(riffSize) + "WAVEJUNK" + test::littleEndian32(junkSize) +
+        std::string(junkSize, '\0') + "fmt ";
+}
+
+// Scans the file by one rule through the fuzzed reads and checks the hits
+// against the reference scan of the bytes that can be read.
+void checkScan(const std::string& file, const std::vector<std::size_t>& pattern, std::int64_t readable, bool wide,
+               bool cancelling, int cancelAt)
+{
+    FileHandle handle(std::make_unique<test::SplitTransferFile>(file, pattern, readable));
+    ScanOptions options;
+    options.wide = wide;
+    int lastPercent = -1;
+    const ScanResult result = scanVoices(
+        handle,
+        [&](int percent) {
+            check(percent > lastPercent && percent < 100);
+            lastPercent = percent;
+            return !cancelling || percent < cancelAt;
+        },
+        options);
+
+    if (result.cancelled) {
+        check(cancelling && result.hits.empty());
+        return;
+    }
+    check(!cancelling || lastPercent < cancelAt);
+    for (std::size_t i = 0; i < result.hits.size(); ++i) {
+        const VoiceHit& hit = result.hits[i];
+        check(hit.length != 0 && hit.start + 15 <= file.size());
+        if (i > 0)
+            check(hit.start >= result.hits[i - 1].start + result.hits[i - 1].length);
+    }
+    const bool failing = readable != test::SplitTransferFile::kNoFailure;
+    const std::string readBytes = failing ? file.substr(0, static_cast<std::size_t>(readable)) : file;
+    const ScanResult expected = test::referenceScan(readBytes, wide);
+    check(result.hits == expected.hits && result.limitReached == expected.limitReached);
+}
+
 } // namespace
 
 // Input: a flags byte (pattern length, read error, signatures to insert,
@@ -81,34 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         signatures.emplace_back(offset, input.take(4));
     }
     file += input.rest();
-    for (const auto& [offset, riffSize] : signatures) {
-        const std::string signature = "RIFF" + test::littleEndian32(riffSize) + "WAVEfmt ";
-        file.insert(std::min<std::size_t>(offset, file.size()), signature);
-    }
+    for (const auto& [offset, riffSize] : signatures)
+        file.insert(std::min<std::size_t>(offset, file.size()), signature(riffSize));
 
     const std::int64_t readable = failing ? std::min<std::int64_t>(failAt, static_cast<std::int64_t>(file.size()))
                                           : test::SplitTransferFile::kNoFailure;
-    FileHandle handle(std::make_unique<test::SplitTransferFile>(file, pattern, readable));
-    int lastPercent = -1;
-    const ScanResult result = scanVoices(handle, [&](int percent) {
-        check(percent > lastPercent && percent < 100);
-        lastPercent = percent;
-        return !cancelling || percent < cancelAt;
-    });
-
-    if (result.cancelled) {
-        check(cancelling && result.hits.empty());
-        return 0;
-    }
-    check(!cancelling || lastPercent < cancelAt);
-    for (std::size_t i = 0; i < result.hits.size(); ++i) {
-        const VoiceHit& hit = result.hits[i];
-        check(hit.length != 0 && hit.start + 15 <= file.size());
-        if (i > 0)
-            check(hit.start >= result.hits[i - 1].start + result.hits[i - 1].length);
-    }
-    const std::string readBytes = failing ? file.substr(0, static_cast<std::size_t>(readable)) : file;
-    const ScanResult expected = test::referenceScan(readBytes);
-    check(result.hits == expected.hits && result.limitReached == expected.limitReached);
+    for (const bool wide : {false, true})
+        checkScan(file, pattern, readable, wide, cancelling, cancelAt);
     return 0;
 }

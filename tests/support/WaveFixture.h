@@ -68,4 +68,19 @@ inline std::string pcmWave(std::uint32_t frames, std::uint32_t rate = 8000)
     return monoPcmWave(samples, rate, 16);
 }
 
+// A chunk as RIFF writes it: id, size, body and a pad byte after an odd body.
+inline std::string chunk(const std::string& id, const std::string& body)
+{
+    return id + littleEndian32(static_cast<std::uint32_t>(body.size())) + body + std::string(body.size() % 2, '\0');
+}
+
+// The 8-bit mono PCM wave of `data` with `chunks` before its fmt chunk, as
+// editors write JUNK, bext and LIST chunks.
+inline std::string waveAfterChunks(const std::string& chunks, const std::string& data)
+{
+    const std::string plain = wave(data);
+    return "RIFF" + littleEndian32(static_cast<std::uint32_t>(plain.size() - 8 + chunks.size())) + "WAVE" + chunks +
+        plain.substr(12);
+}
+
 } // namespace sonavik::test

@@ -21,12 +21,13 @@ namespace {
 
 using namespace test;
 
-TEST(VoiceFileNameTest, FiveDigitsOfTheOneBasedNumber)
+TEST(VoiceFileNameTest, FiveDigitsOfTheOneBasedNumberThenAsManyAsItHas)
 {
     const struct {
         std::uint32_t index;
         const char* name;
-    } cases[] = {{0, "00001.wav"}, {11, "00012.wav"}, {65535, "65536.wav"}};
+    } cases[] = {{0, "00001.wav"},     {11, "00012.wav"},     {65535, "65536.wav"},
+                 {99998, "99999.wav"}, {99999, "100000.wav"}, {4294967294, "4294967295.wav"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(voiceFileName(c.index), c.name);

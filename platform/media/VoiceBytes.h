@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sonavik {
+
+// The bytes of one wave file, read at offsets from its first byte: a whole
+// file, or a voice's range of a larger one read in place. Used by one thread
+// at a time.
+class VoiceBytes {
+public:
+    VoiceBytes() = default;
+    VoiceBytes(const VoiceBytes&) = delete;
+    VoiceBytes& operator=(const VoiceBytes&) = delete;
+    virtual ~VoiceBytes() = default;
+
+    virtual std::uint64_t size() const = 0;
+    // Reads up to `count` bytes at `offset`; fewer only at size() or on a
+    // failure, whose reason failure() then gives.
+    virtual std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
+    // Why the last short read before size() fell short; empty when none did.
+    virtual std::string failure() const = 0;
+};
+
+// The whole file at `path`, opened read-only. Throws EMCIDeviceError with the
+// system's reason when it cannot be opened.
+std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path);
+
+// `bytes` as an owner of its own, for a decoder over bytes that its caller
+// keeps, and which must outlive it.
+std::unique_ptr<VoiceBytes> borrowBytes(VoiceBytes& bytes);
+
+} // namespace sonavik

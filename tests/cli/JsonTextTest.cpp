@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/JsonText.h"
+#include "tests/cli/JsonDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace sonavik {
+namespace {
+
+TEST(JsonTextTest, StringsStayValidJsonWhateverTheyHold)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string json;
+    } kCases[] = {
+        {"Plain", "set.arc", "\"set.arc\""},
+        {"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"ControlCharacters", std::string("\n\t\x01\x7f", 4), "\"\\u000a\\u0009\\u0001\\u007f\""},
+        {"Utf8StaysAsItIs", "音声", "\"音声\""},
+        {"NotUtf8IsLatin1", "\xff", "\"\\u00ff\""},
+        {"OverlongIsNotUtf8", "\xc0\xaf", "\"\\u00c0\\u00af\""},
+        {"SurrogateIsNotUtf8", "\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},
+        {"OneBadByteMakesAllLatin1", "\xc3\xa9\xff", "\"\\u00c3\\u00a9\\u00ff\""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jsonString(c.text), c.json);
+        EXPECT_NO_THROW(test::parseJson(c.json));
+    }
+}
+
+TEST(JsonTextTest, NumbersReadBackAsTheyWere)
+{
+    EXPECT_EQ(jsonDouble(0.8), "0.8");
+    EXPECT_EQ(jsonDouble(2.0), "2");
+    EXPECT_EQ(jsonDouble(std::nullopt), "null");
+    EXPECT_EQ(jsonInteger(std::optional<std::uint16_t>(16)), "16");
+    EXPECT_EQ(jsonInteger(std::optional<std::uint64_t>()), "null");
+}
+
+} // namespace
+} // namespace sonavik

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/WaveFixture.h"
+#include "tests/voiceset/ReferenceScan.h"
+#include "voiceset/Scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace sonavik {
+
+void PrintTo(const VoiceHit& hit, std::ostream* out);
+
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+using Hits = std::vector<VoiceHit>;
+
+ScanResult scanWith(const std::string& bytes, const ScanOptions& options, const std::vector<std::size_t>& pattern = {})
+{
+    FileHandle file(std::make_unique<SplitTransferFile>(bytes, pattern));
+    return scanVoices(
+        file, [](int) { return true; }, options);
+}
+
+ScanOptions wideRule()
+{
+    ScanOptions options;
+    options.wide = true;
+    return options;
+}
+
+std::uint32_t sizeOf(const std::string& voice)
+{
+    return static_cast<std::uint32_t>(voice.size());
+}
+
+struct WideCase {
+    const char* name;
+    std::string file;
+    Hits narrow;
+    Hits wide;
+};
+
+std::vector<WideCase> wideCases()
+{
+    const std::string junkFirst = waveAfterChunks(chunk("JUNK", std::string(28, '\0')), junk(100));
+    const std::string bextFirst = waveAfterChunks(chunk("bext", std::string(603, 'b')), junk(40));
+    const std::string listFirst = waveAfterChunks(chunk("LIST", "INFOISFT" + junk(13)), junk(60));
+    const std::string inner = wave(30);
+    const std::string nested = waveAfterChunks(chunk("JUNK", junk(10) + inner), junk(20));
+    const std::string fmtPast64KiB = waveAfterChunks(chunk("JUNK", std::string(65516, '\0')), junk(20));
+    const std::string fmtBelow64KiB = waveAfterChunks(chunk("JUNK", std::string(65514, '\0')), junk(20));
+    return {
+        {"JunkFirst", junk(5) + junkFirst, {}, {{5, sizeOf(junkFirst)}}},
+        {"BextFirstOddSizePadded",
+         bextFirst + wave(10),
+         {{sizeOf(bextFirst), 54}},
+         {{0, sizeOf(bextFirst)}, {sizeOf(bextFirst), 54}}},
+        {"ListFirst", listFirst, {}, {{0, sizeOf(listFirst)}}},
+        {"FakeWaveWithoutFmt", "RIFF" + littleEndian32(40) + "WAVE" + chunk("data", junk(28)), {}, {}},
+        {"IdNotAscii", "RIFF" + littleEndian32(60) + "WAVE" + chunk("JU\x80K", junk(4)) + wave(8).substr(12), {}, {}},
+        {"IdWithControlByte",
+         "RIFF" + littleEndian32(60) + "WAVE" + chunk("JU\nK", junk(4)) + wave(8).substr(12),
+         {},
+         {}},
+        {"NestedVoiceIsPartOfTheOuter", nested, {{30, 74}}, {{0, sizeOf(nested)}}},
+        {"FmtBeginsBefore64KiB", fmtBelow64KiB, {}, {{0, sizeOf(fmtBelow64KiB)}}},
+        {"FmtBeginsAt64KiB", fmtPast64KiB, {}, {}},
+        {"ChunkCutByTheEnd", "RIFF" + littleEndian32(100) + "WAVEJUNK\x20\0\0\0"s + junk(10), {}, {}},
+        {"NarrowVoicesStayFound", junk(3) + wave(20) + riffHeader(8), {{3, 64}, {67, 16}}, {{3, 64}, {67, 16}}},
+    };
+}
+
+TEST(ScanOptionsTest, TheWideRuleFindsVoicesWhoseFmtChunkFollowsOthers)
+{
+    for (const WideCase& c : wideCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scanWith(c.file, {}).hits, c.narrow);
+        EXPECT_EQ(scanWith(c.file, wideRule()).hits, c.wide);
+        EXPECT_EQ(referenceScan(c.file).hits, c.narrow) << "the reference disagrees with the case";
+        EXPECT_EQ(referenceScan(c.file, true).hits, c.wide) << "the reference disagrees with the case";
+    }
+}
+
+// Random bytes with voices planted whose chunk walks end in every way, many
+// reaching past the window they start in.
+std::string plantedWideFile(std::uint32_t seed, std::size_t size)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    auto plant = [&](const std::string& piece) {
+        const std::size_t at = random() % (size - piece.size());
+        bytes.replace(at, piece.size(), piece);
+    };
+    for (int i = 0; i < 40; ++i) {
+        plant(waveAfterChunks(chunk("JUNK", std::string(random() % 20000, 'j')), junk(random() % 500)));
+        plant(waveAfterChunks(chunk("LIST", junk(random() % 300)) + chunk("bext", junk(random() % 301)), junk(9)));
+        plant("RIFF" + littleEndian32(random() % 100000) + "WAVEJUNK" + littleEndian32(random() % 70000));
+        plant("RIFF" + littleEndian32(random()) + "WAVE" + chunk("data", junk(random() % 100)));
+    }
+    return bytes;
+}
+
+TEST(ScanOptionsTest, TheWideRuleAgreesWithTheReferenceWithAnySplitOfReads)
+{
+    const std::vector<std::vector<std::size_t>> patterns = {{}, {1}, {8205, 0, 1}, {13, 8206, 7, 0, 0, 100}};
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        const std::string file = plantedWideFile(seed, 400000 + seed * 7919);
+        const Hits expected = referenceScan(file, true).hits;
+        EXPECT_NE(expected, referenceScan(file).hits) << "the file holds no voice of the wide rule only";
+        for (const std::vector<std::size_t>& pattern : patterns) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", pattern of " + std::to_string(pattern.size()));
+            EXPECT_EQ(scanWith(file, wideRule(), pattern).hits, expected);
+        }
+    }
+}
+
+TEST(ScanOptionsTest, AChunkWalkPastAFailedReadStartsNoVoice)
+{
+    const std::string voice = waveAfterChunks(chunk("JUNK", std::string(9000, '\0')), junk(20));
+    const std::string file = junk(100) + voice + junk(10000);
+    FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, 5000));
+    const ScanResult result = scanVoices(
+        handle, [](int) { return true; }, wideRule());
+    EXPECT_TRUE(result.hits.empty());
+    EXPECT_TRUE(result.readFailed);
+    EXPECT_EQ(result.readFailedAt, 5000U);
+}
+
+std::string shortestVoices(std::size_t count)
+{
+    std::string voices;
+    voices.reserve(count * 16);
+    for (std::size_t i = 0; i < count; ++i)
+        voices += riffHeader(8);
+    return voices;
+}
+
+TEST(ScanOptionsTest, HitsGoToTheCallerOneAtATimeWithNoLimit)
+{
+    const std::string file = shortestVoices(kVoiceCapacity + 3);
+    ScanOptions options;
+    options.limit = kNoVoiceLimit;
+    Hits streamed;
+    options.onHit = [&streamed](const VoiceHit& hit, std::span<const std::byte>) { streamed.push_back(hit); };
+    const ScanResult result = scanWith(file, options);
+    EXPECT_TRUE(result.hits.empty());
+    EXPECT_EQ(result.found, kVoiceCapacity + 3);
+    EXPECT_FALSE(result.limitReached);
+    ASSERT_EQ(streamed.size(), kVoiceCapacity + 3);
+    EXPECT_EQ(streamed.back(), (VoiceHit{(kVoiceCapacity + 2) * 16, 16}));
+}
+
+TEST(ScanOptionsTest, AScanStopsAtItsLimit)
+{
+    ScanOptions options;
+    options.limit = 3;
+    const ScanResult result = scanWith(shortestVoices(5), options);
+    EXPECT_EQ(result.hits, (Hits{{0, 16}, {16, 16}, {32, 16}}));
+    EXPECT_EQ(result.found, 3U);
+    EXPECT_TRUE(result.limitReached);
+}
+
+} // namespace
+} // namespace sonavik
