@@ -149,6 +149,30 @@ TEST_F(FailedPlayTest, AVoiceThatFailedCanBeLeftForOneThatPlays)
     EXPECT_TRUE(window().lastFailure().empty());
 }
 
+TEST_F(FailedPlayTest, TheVoiceLabelSaysWhatEachVoiceIsBeforeItPlays)
+{
+    openFourVoices();
+    const struct {
+        const char* shown;
+        bool playable;
+    } voices[] = {
+        {"PCM 16 bit\n8000 Hz, 1 ch\n0:00.10", true},
+        {"", false},
+        {"PCM 16 bit\n8000 Hz, 1 ch\n0:00.20", true},
+        {"", false},
+    };
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        select(i);
+        const QString tip = window().lblVoice->toolTip();
+        if (voices[i].playable)
+            EXPECT_EQ(tip, QString::fromUtf8(voices[i].shown));
+        else
+            EXPECT_TRUE(tip.contains(QString::fromUtf8("再生できません: "))) << tip.toStdString();
+    }
+    EXPECT_TRUE(clock().requests().empty()) << "read in place, not through the player";
+}
+
 // The sound itself, as SDL's disk driver writes it: continuous play from a
 // voice into one that cannot be read plays the first voice once.
 TEST_F(FailedPlayTest, TheDiskDriverHearsTheVoiceBeforeAFailedOneOnce)

@@ -163,6 +163,7 @@ private:
     void enableTimer();
     void stepTo(std::uint32_t voice);
     void showCurrentVoice();
+    std::string currentVoiceDetails() const;
     void endVoice();
     std::uint32_t lastVoiceAtMost(std::uint32_t index) const;
 

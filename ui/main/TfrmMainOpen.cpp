@@ -104,7 +104,7 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
     nCurrent = 0;
     bLoaded = 0;
-    lblVoice->setCaption(QStringLiteral("1"));
+    showCurrentVoice();
     lblTime->setCaption(QStringLiteral("00:00"));
 }
 

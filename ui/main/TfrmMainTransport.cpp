@@ -5,8 +5,10 @@
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "playback/SetVoiceBytes.h"
 #include "playback/TimeText.h"
 #include "playback/Transport.h"
+#include "ui/main/VoiceDetailsText.h"
 
 #include <QTimer>
 
@@ -127,6 +129,17 @@ void TfrmMain::endVoice()
 void TfrmMain::showCurrentVoice()
 {
     lblVoice->setCaption(QString::number(nCurrent + 1));
+    // What the voice is, read in place from the set, before it plays.
+    lblVoice->setToolTip(QString::fromStdString(currentVoiceDetails()));
+}
+
+std::string TfrmMain::currentVoiceDetails() const
+{
+    sonavik::FileResult<sonavik::FileHandle> set = sonavik::FileHandle::openExistingForReading(strVoiceSet);
+    if (!set)
+        return set.error().describe();
+    sonavik::SetVoiceBytes voice(*set, dwStart[nCurrent], dwLength[nCurrent]);
+    return sonavik::voiceDetailsText(sonavik::readVoiceDetails(voice));
 }
 
 void TfrmMain::showPlayingButtons()
