@@ -154,21 +154,21 @@ TEST_F(FailedPlayTest, TheVoiceLabelSaysWhatEachVoiceIsBeforeItPlays)
     openFourVoices();
     const struct {
         const char* shown;
-        bool playable;
+        const char* endsWith;
     } voices[] = {
-        {"PCM 16 bit\n8000 Hz, 1 ch\n0:00.10", true},
-        {"", false},
-        {"PCM 16 bit\n8000 Hz, 1 ch\n0:00.20", true},
-        {"", false},
+        {"PCM 16 bit\n8000 Hz, 1 ch\n0:00.10", ""},
+        {"", "再生できません: "},
+        {"PCM 16 bit\n8000 Hz, 1 ch\n0:00.20", ""},
+        {"", "\n読み込めません: 音声がファイルの終わりを越えています"},
     };
     for (std::uint32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
         select(i);
         const QString tip = window().lblVoice->toolTip();
-        if (voices[i].playable)
+        if (*voices[i].shown)
             EXPECT_EQ(tip, QString::fromUtf8(voices[i].shown));
         else
-            EXPECT_TRUE(tip.contains(QString::fromUtf8("再生できません: "))) << tip.toStdString();
+            EXPECT_TRUE(tip.contains(QString::fromUtf8(voices[i].endsWith))) << tip.toStdString();
     }
     EXPECT_TRUE(clock().requests().empty()) << "read in place, not through the player";
 }
@@ -178,8 +178,14 @@ TEST_F(FailedPlayTest, TheVoiceLabelSaysWhatEachVoiceIsBeforeItPlays)
 TEST_F(FailedPlayTest, TheDiskDriverHearsTheVoiceBeforeAFailedOneOnce)
 {
     const std::string capture = pathOf("capture.raw");
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    struct DiskDriver {
+        explicit DiskDriver(const std::string& file)
+        {
+            ::setenv("SDL_AUDIODRIVER", "disk", 1);
+            ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        }
+        ~DiskDriver() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    } disk(capture);
     recreateWindow(std::make_unique<sonavik::MediaPlayer>());
     // 8-bit samples of 0xC0 decode to +0.5; silence is 0.
     constexpr std::size_t kFrames = 2400;
@@ -199,7 +205,6 @@ TEST_F(FailedPlayTest, TheDiskDriverHearsTheVoiceBeforeAFailedOneOnce)
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
     window().close();
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     expectIdleOn("2");
     std::ifstream file(capture, std::ios::binary);

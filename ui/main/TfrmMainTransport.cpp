@@ -139,7 +139,11 @@ std::string TfrmMain::currentVoiceDetails() const
     if (!set)
         return set.error().describe();
     sonavik::SetVoiceBytes voice(*set, dwStart[nCurrent], dwLength[nCurrent]);
-    return sonavik::voiceDetailsText(sonavik::readVoiceDetails(voice));
+    std::string text = sonavik::voiceDetailsText(sonavik::readVoiceDetails(voice));
+    // The player would play what there is, but a load copies the whole voice or nothing.
+    if (voice.size() < dwLength[nCurrent])
+        text += "\n読み込めません: 音声がファイルの終わりを越えています";
+    return text;
 }
 
 void TfrmMain::showPlayingButtons()
