@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PlayCommand.h"
 
-#include "cli/PlayFolder.h"
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
+#include "platform/file/FileHandle.h"
+#include "platform/media/EMCIDeviceError.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/media/VoiceBytes.h"
 #include "playback/TimeText.h"
-#include "playback/VoiceLoader.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -25,34 +24,44 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // as ended; closing at once would cut that tail off.
 constexpr auto kDrainTime = std::chrono::milliseconds(100);
 
-// The steps of the load on stderr, in the command's own words; a failure is
-// told with its reason once the load returns.
-void showLoadStep(LoadStep step, const VoiceRef& voice, const MediaPlayer& player)
+// The set, open with a shared lock, once the voice is known to lie inside it.
+FileResult<FileHandle> openVoiceInSet(const std::string& setPath, const VoiceHit& hit)
 {
-    if (step == LoadStep::Loading)
-        std::fprintf(stderr, "loading voice %u\n", voice.number);
-    else if (step == LoadStep::Loaded)
-        std::fprintf(stderr, "playing voice %u (%s)\n", voice.number, timeText(player.length()).c_str());
+    FileResult<FileHandle> set = FileHandle::openSharedForReading(setPath);
+    if (!set)
+        return set;
+    const FileResult<std::int64_t> size = set->size();
+    if (!size)
+        return size.error();
+    if (static_cast<std::uint64_t>(*size) < hit.start + hit.length)
+        return FileError(FileErrorKind::ShortFile, setPath);
+    return set;
 }
 
-// Loads the voice, plays it and waits until it has played to its end.
-int playVoice(const VoiceRef& voice, const std::string& tempPath)
+// Opens the voice in place in the set, which stays open until the player
+// closes, plays it and waits until it has played to its end.
+int playVoice(const std::string& setPath, const VoiceHit& hit, std::uint64_t number)
 {
-    MediaPlayer player;
-    const auto showStep = [&](LoadStep step) { showLoadStep(step, voice, player); };
-    if (const FileResult<void> loaded = loadVoice(player, tempPath, voice, showStep); !loaded) {
-        std::fprintf(stderr, "sonavik-cli: cannot load voice %u: %s\n", voice.number,
-                     loaded.error().describe().c_str());
+    const auto voiceNumber = static_cast<unsigned long long>(number);
+    std::fprintf(stderr, "loading voice %llu\n", voiceNumber);
+    FileResult<FileHandle> set = openVoiceInSet(setPath, hit);
+    if (!set) {
+        std::fprintf(stderr, "sonavik-cli: cannot load voice %llu: %s\n", voiceNumber, set.error().describe().c_str());
         return 1;
     }
-    // The player keeps the file it has open; with no name left, not even a
-    // SIGKILL can leave the voice behind.
-    removePlayFolder();
+    MediaPlayer player;
+    try {
+        player.open(holdRangeBytes(std::move(*set), hit.start, hit.length));
+    } catch (const EMCIDeviceError& error) {
+        std::fprintf(stderr, "sonavik-cli: cannot play voice %llu: %s\n", voiceNumber, error.what());
+        return 1;
+    }
+    std::fprintf(stderr, "playing voice %llu (%s)\n", voiceNumber, timeText(player.length()).c_str());
     player.play();
     while (player.mode() != PlayerMode::Stopped)
         std::this_thread::sleep_for(kPollInterval);
     std::this_thread::sleep_for(kDrainTime);
-    releasePlayer(player);
+    player.close();
     return 0;
 }
 
@@ -90,21 +99,13 @@ int runPlay(const std::string& setPath, const std::string& number, bool wide)
     const std::optional<VoiceHit> hit = findVoice(setPath, *wanted, number, wide);
     if (!hit)
         return 1;
-    const VoiceRef voice{setPath, hit->start, hit->length, static_cast<std::uint32_t>(*wanted)};
-    const std::string tempPath = makePlayFolder();
-    if (tempPath.empty()) {
-        std::fprintf(stderr, "sonavik-cli: cannot make a temporary folder: %s\n", std::strerror(errno));
-        return 1;
-    }
-    int status = 1;
     // The player's own errors, and any other, such as a reader thread that cannot start.
     try {
-        status = playVoice(voice, tempPath);
+        return playVoice(setPath, *hit, *wanted);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sonavik-cli: %s\n", error.what());
     }
-    removePlayFolder();
-    return status;
+    return 1;
 }
 
 } // namespace sonavik

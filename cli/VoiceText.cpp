@@ -12,8 +12,8 @@ namespace sonavik {
 
 namespace {
 
-// Wide enough for the names of the player's encodings and "format 0x0161".
-constexpr int kCodecWidth = 13;
+// Wide enough for the names of the player's encodings ("MPEG Layer III") and "format 0x0161".
+constexpr int kCodecWidth = 14;
 constexpr int kRateWidth = 6;
 constexpr int kChannelsWidth = 2;
 constexpr int kBitsWidth = 2;

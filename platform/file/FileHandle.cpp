@@ -47,6 +47,11 @@ FileResult<FileHandle> FileHandle::openExistingForReading(const std::string& pat
     return handleOf(PosixFile::openSetLocked(path), path);
 }
 
+FileResult<FileHandle> FileHandle::openSharedForReading(const std::string& path)
+{
+    return handleOf(PosixFile::openSetLocked(path, FileLock::Shared), path);
+}
+
 FileResult<FileHandle> FileHandle::createAlwaysForReadWrite(const std::string& path)
 {
     // Truncated only once the lock is held, so a file someone else holds stays whole.

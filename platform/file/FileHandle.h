@@ -23,6 +23,10 @@ public:
     // fails (NotARegularFile, SizeUnknown).
     static FileResult<FileHandle> openExistingForReading(const std::string& path);
 
+    // The same, shared with other readers that open it so: the open fails
+    // (InUse) only while a writer or an unshared reader holds the file.
+    static FileResult<FileHandle> openSharedForReading(const std::string& path);
+
     // Creates the file or empties an existing one (mode 0666 less the umask),
     // for reading and writing, shared with no other opener. An existing file
     // that another opener holds is left as it is and the open fails (InUse).

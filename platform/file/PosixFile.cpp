@@ -52,7 +52,7 @@ PosixFile::Opened PosixFile::openLocked(const std::string& path, int flags, int 
     return file;
 }
 
-PosixFile::Opened PosixFile::openSetLocked(const std::string& path)
+PosixFile::Opened PosixFile::openSetLocked(const std::string& path, FileLock lock)
 {
     // Checked before the open as well, since merely opening a device may act on it.
     struct stat status {};
@@ -61,7 +61,7 @@ PosixFile::Opened PosixFile::openSetLocked(const std::string& path)
     if (!isSetFileType(status.st_mode))
         return FileError(FileErrorKind::NotARegularFile, path);
     // A FIFO put in the file's place after the check would wait for a writer without O_NONBLOCK.
-    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, FileLock::Exclusive);
+    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, lock);
     if (!file)
         return file;
     const FileResult<void> checked = (*file)->checkSetFile(path);

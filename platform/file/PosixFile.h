@@ -12,6 +12,7 @@ namespace sonavik {
 // How a PosixFile shares its file with other locking openers.
 enum class FileLock {
     Exclusive, // no other locking opener
+    Shared, // other shared openers, but no exclusive one
 };
 
 // A RawFile over a POSIX file descriptor that holds a flock for as long as it
@@ -24,7 +25,7 @@ public:
     static Opened openLocked(const std::string& path, int flags, int mode, FileLock lock);
     // Opens an existing regular file or block device for reading, locked, and
     // never blocks; as FileHandle::openExistingForReading.
-    static Opened openSetLocked(const std::string& path);
+    static Opened openSetLocked(const std::string& path, FileLock lock = FileLock::Exclusive);
     // Creates a file that does not exist yet (EEXIST when the name is taken)
     // and locks it; a file it created but could not lock is removed.
     static Opened createNewLocked(const std::string& path);

@@ -3,6 +3,7 @@
 
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/SdlAudioOutput.h"
+#include "platform/media/VoiceBytes.h"
 #include "platform/media/VoiceStream.h"
 #include "platform/media/WaveDecoder.h"
 
@@ -35,10 +36,21 @@ MediaPlayer::~MediaPlayer()
 void MediaPlayer::open()
 {
     close();
-    auto stream = std::make_unique<VoiceStream>(openWaveDecoder(m_fileName));
+    openVoice(openFileBytes(m_fileName));
+}
+
+void MediaPlayer::open(std::unique_ptr<VoiceBytes> voice)
+{
+    close();
+    openVoice(std::move(voice));
+}
+
+void MediaPlayer::openVoice(std::unique_ptr<VoiceBytes> voice)
+{
+    auto stream = std::make_unique<VoiceStream>(openWaveDecoder(std::move(voice)));
     const std::int64_t length = millisecondsOf(stream->frames(), stream->rate());
     if (length > std::numeric_limits<std::int32_t>::max())
-        throw EMCIDeviceError("The voice is too long to be timed in milliseconds");
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::TooLong));
     m_output->open(*stream);
     m_stream = std::move(stream);
     m_length = static_cast<std::int32_t>(length);

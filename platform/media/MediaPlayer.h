@@ -8,6 +8,7 @@
 namespace sonavik {
 
 class AudioOutput;
+class VoiceBytes;
 class VoiceStream;
 
 enum class PlayerMode { Stopped, Playing, Paused };
@@ -35,6 +36,9 @@ public:
     // Throws EMCIDeviceError with the decoder's or the sound system's message
     // (kUnknownErrorMessage when they give none); the player then holds no file.
     void open();
+    // The same for a voice that lies anywhere in a file, as in place in its
+    // set; the player holds that file, and its lock, until it closes.
+    void open(std::unique_ptr<VoiceBytes> voice);
     // Releases the file; does nothing when none is held.
     void close();
     // Starts at the current position and returns at once; a voice that has
@@ -55,6 +59,7 @@ public:
     bool isHeld() const { return m_stream != nullptr; }
 
 private:
+    void openVoice(std::unique_ptr<VoiceBytes> voice);
     void requireHeld() const;
     void halt();
 

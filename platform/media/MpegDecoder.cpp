@@ -12,8 +12,6 @@ namespace sonavik {
 
 namespace {
 
-constexpr char kUndecodableMessage[] = "The voice's MPEG data cannot be decoded";
-
 struct Mpg123Deleter {
     void operator()(mpg123_handle* handle) const
     {
@@ -25,7 +23,7 @@ using Mpg123Ptr = std::unique_ptr<mpg123_handle, Mpg123Deleter>;
 
 // The data chunk as libmpg123 sees it: a stream of its own that starts at 0.
 struct DataChunk {
-    std::unique_ptr<VoiceBytes> source;
+    std::shared_ptr<VoiceBytes> voice;
     std::uint64_t start = 0;
     std::uint64_t bytes = 0;
     std::uint64_t offset = 0;
@@ -35,7 +33,7 @@ mpg123_ssize_t readChunk(void* handle, void* buffer, size_t count)
 {
     auto& chunk = *static_cast<DataChunk*>(handle);
     const auto wanted = static_cast<size_t>(std::min<std::uint64_t>(count, chunk.bytes - chunk.offset));
-    const std::size_t got = chunk.source->readAt(chunk.start + chunk.offset, buffer, wanted);
+    const std::size_t got = chunk.voice->readAt(chunk.start + chunk.offset, buffer, wanted);
     chunk.offset += got;
     return static_cast<mpg123_ssize_t>(got);
 }
@@ -63,19 +61,24 @@ void allowEveryFloatFormat(mpg123_handle* handle)
         mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
 }
 
-Mpg123Ptr openHandle(DataChunk& chunk)
+[[noreturn]] void refuse(const WaveHeader& header)
+{
+    throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format));
+}
+
+Mpg123Ptr openHandle(DataChunk& chunk, const WaveHeader& header)
 {
     static const int initialised = mpg123_init();
     int error = initialised;
     Mpg123Ptr handle(error == MPG123_OK ? mpg123_new(nullptr, &error) : nullptr);
     if (!handle)
-        throw EMCIDeviceError(std::string("The MPEG decoder cannot start: ") + mpg123_plain_strerror(error));
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format, mpg123_plain_strerror(error)));
     // Quiet: the library's notes on damaged frames would otherwise go to stderr.
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0.0);
     allowEveryFloatFormat(handle.get());
     if (mpg123_replace_reader_handle(handle.get(), readChunk, seekChunk, nullptr) != MPG123_OK ||
         mpg123_open_handle(handle.get(), &chunk) != MPG123_OK)
-        throw EMCIDeviceError(kUndecodableMessage);
+        refuse(header);
     return handle;
 }
 
@@ -112,15 +115,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openMpegDecoder(std::unique_ptr<VoiceBytes> bytes, const WaveHeader& header)
+std::unique_ptr<WaveDecoder> openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
 {
-    auto chunk = std::make_unique<DataChunk>(DataChunk{std::move(bytes), header.dataStart, header.dataBytes});
-    Mpg123Ptr handle = openHandle(*chunk);
+    auto chunk = std::make_unique<DataChunk>(DataChunk{std::move(voice), header.dataStart, header.dataBytes});
+    Mpg123Ptr handle = openHandle(*chunk, header);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || rate < 1 || channels < 1)
-        throw EMCIDeviceError(kUndecodableMessage);
+        refuse(header);
     // Later frames that differ are converted to this format, so the samples keep their layout.
     mpg123_format_none(handle.get());
     mpg123_format(handle.get(), rate, channels, MPG123_ENC_FLOAT_32);
@@ -129,7 +132,7 @@ std::unique_ptr<WaveDecoder> openMpegDecoder(std::unique_ptr<VoiceBytes> bytes, 
         : estimate > 0                                                       ? static_cast<std::uint64_t>(estimate)
                                                                              : 0;
     if (frames == 0)
-        throw EMCIDeviceError(kUndecodableMessage);
+        refuse(header);
     return std::make_unique<MpegDecoder>(std::move(chunk), std::move(handle), static_cast<int>(rate), channels, frames);
 }
 

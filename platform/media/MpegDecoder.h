@@ -10,10 +10,11 @@ namespace sonavik {
 
 class VoiceBytes;
 
-// Opens the MPEG Layer III stream in the data chunk of `bytes`
-// through libmpg123, told to print nothing; the stream's first frame gives the
-// rate and channel count. The length is the fact chunk's, or the decoder's
-// estimate without one. Throws EMCIDeviceError when no frame can be decoded.
-std::unique_ptr<WaveDecoder> openMpegDecoder(std::unique_ptr<VoiceBytes> bytes, const WaveHeader& header);
+// Opens the MPEG Layer I, II or III stream in the voice's data chunk through
+// libmpg123, told to print nothing; the stream's first frame gives the rate
+// and channel count. The length is the fact chunk's, or the decoder's estimate
+// without one. Throws EMCIDeviceError with the PlayRefusal when no frame can
+// be decoded.
+std::unique_ptr<WaveDecoder> openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 
 } // namespace sonavik

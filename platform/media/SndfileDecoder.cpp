@@ -17,47 +17,47 @@ struct SndfileCloser {
 };
 using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-// The voice's bytes as libsndfile's virtual file, with a position of its own.
+// libsndfile's view of the voice: a file of its own that starts at 0.
 struct VirtualFile {
-    std::unique_ptr<VoiceBytes> bytes;
-    sf_count_t position = 0;
+    std::shared_ptr<VoiceBytes> voice;
+    std::uint64_t offset = 0;
 };
 
-sf_count_t virtualLength(void* file)
+sf_count_t virtualLength(void* user)
 {
-    return static_cast<sf_count_t>(static_cast<VirtualFile*>(file)->bytes->size());
+    return static_cast<sf_count_t>(static_cast<VirtualFile*>(user)->voice->size());
 }
 
-sf_count_t virtualSeek(sf_count_t offset, int whence, void* file)
+sf_count_t virtualSeek(sf_count_t offset, int whence, void* user)
 {
-    auto& virtualFile = *static_cast<VirtualFile*>(file);
-    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? virtualFile.position : virtualLength(file);
+    auto& file = *static_cast<VirtualFile*>(user);
+    const auto size = static_cast<sf_count_t>(file.voice->size());
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<sf_count_t>(file.offset) : size;
     if (base + offset < 0)
         return -1;
-    virtualFile.position = base + offset;
-    return virtualFile.position;
+    file.offset = static_cast<std::uint64_t>(base + offset);
+    return base + offset;
 }
 
-sf_count_t virtualRead(void* buffer, sf_count_t count, void* file)
+sf_count_t virtualRead(void* buffer, sf_count_t count, void* user)
 {
-    auto& virtualFile = *static_cast<VirtualFile*>(file);
-    const std::size_t got = virtualFile.bytes->readAt(static_cast<std::uint64_t>(virtualFile.position), buffer,
-                                                      static_cast<std::size_t>(count));
-    virtualFile.position += static_cast<sf_count_t>(got);
+    auto& file = *static_cast<VirtualFile*>(user);
+    const std::size_t got = file.voice->readAt(file.offset, buffer, static_cast<std::size_t>(count));
+    file.offset += got;
     return static_cast<sf_count_t>(got);
 }
 
-sf_count_t refuseWrite(const void*, sf_count_t, void*)
+sf_count_t virtualWrite(const void*, sf_count_t, void*)
 {
     return 0;
 }
 
-sf_count_t virtualTell(void* file)
+sf_count_t virtualTell(void* user)
 {
-    return static_cast<VirtualFile*>(file)->position;
+    return static_cast<sf_count_t>(static_cast<VirtualFile*>(user)->offset);
 }
 
-SF_VIRTUAL_IO virtualIo{virtualLength, virtualSeek, virtualRead, refuseWrite, virtualTell};
+SF_VIRTUAL_IO kVirtualIo = {virtualLength, virtualSeek, virtualRead, virtualWrite, virtualTell};
 
 class SndfileDecoder final : public WaveDecoder {
 public:
@@ -80,15 +80,6 @@ private:
     SndfilePtr m_file;
 };
 
-std::string encodingName(int format)
-{
-    SF_FORMAT_INFO info{};
-    info.format = format;
-    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.name)
-        return "format 0x" + std::to_string(format);
-    return info.name;
-}
-
 bool isPlayableEncoding(int encoding)
 {
     switch (encoding) {
@@ -97,6 +88,7 @@ bool isPlayableEncoding(int encoding)
     case SF_FORMAT_PCM_24:
     case SF_FORMAT_PCM_32:
     case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
     case SF_FORMAT_ALAW:
     case SF_FORMAT_ULAW:
     case SF_FORMAT_IMA_ADPCM:
@@ -109,13 +101,12 @@ bool isPlayableEncoding(int encoding)
 }
 
 // Refuses what a wave device would not play, although libsndfile may read it.
-void checkPlayable(const SF_INFO& info)
+void checkPlayable(const SF_INFO& info, const WaveHeader& header)
 {
-    const int encoding = info.format & SF_FORMAT_SUBMASK;
-    if (!isPlayableEncoding(encoding))
-        throw EMCIDeviceError("The wave device cannot play this encoding: " + encodingName(encoding));
+    if (!isPlayableEncoding(info.format & SF_FORMAT_SUBMASK))
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoDecoder, header.format));
     if (info.samplerate < 1 || info.channels < 1)
-        throw EMCIDeviceError("The wave format has no sample rate or no channels");
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format));
 }
 
 // A compressed encoding pads its last block; its fact chunk says where the voice ends.
@@ -124,7 +115,8 @@ std::uint64_t declaredFrames(const SF_INFO& info, const WaveHeader& header)
     const auto frames = static_cast<std::uint64_t>(std::max<sf_count_t>(info.frames, 0));
     const int encoding = info.format & SF_FORMAT_SUBMASK;
     const bool compressed = encoding != SF_FORMAT_PCM_U8 && encoding != SF_FORMAT_PCM_16 &&
-        encoding != SF_FORMAT_PCM_24 && encoding != SF_FORMAT_PCM_32 && encoding != SF_FORMAT_FLOAT;
+        encoding != SF_FORMAT_PCM_24 && encoding != SF_FORMAT_PCM_32 && encoding != SF_FORMAT_FLOAT &&
+        encoding != SF_FORMAT_DOUBLE;
     // A fact chunk of 0 is what writers leave when they never came back to fill it in.
     if (!compressed || !header.factFrames || *header.factFrames == 0)
         return frames;
@@ -133,16 +125,17 @@ std::uint64_t declaredFrames(const SF_INFO& info, const WaveHeader& header)
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openSndfileDecoder(std::unique_ptr<VoiceBytes> bytes, const WaveHeader& header)
+std::unique_ptr<WaveDecoder> openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
 {
-    auto source = std::make_unique<VirtualFile>(VirtualFile{std::move(bytes)});
+    auto source = std::make_unique<VirtualFile>(VirtualFile{std::move(voice)});
     SF_INFO info{};
-    SndfilePtr file(sf_open_virtual(&virtualIo, SFM_READ, &info, source.get()));
+    SndfilePtr file(sf_open_virtual(&kVirtualIo, SFM_READ, &info, source.get()));
     // libsndfile's own words for a refused wave are often beside the point.
     if (!file)
-        throw EMCIDeviceError("The voice's " + formatName(header.format) + " data cannot be decoded");
-    checkPlayable(info);
-    return std::make_unique<SndfileDecoder>(std::move(source), std::move(file), info, declaredFrames(info, header));
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format));
+    checkPlayable(info, header);
+    const std::uint64_t frames = declaredFrames(info, header);
+    return std::make_unique<SndfileDecoder>(std::move(source), std::move(file), info, frames);
 }
 
 } // namespace sonavik

@@ -10,10 +10,11 @@ namespace sonavik {
 
 class VoiceBytes;
 
-// Opens every playable encoding but MPEG in `bytes` through libsndfile, which
-// reads them until the decoder goes. `header` is what readWaveHeader() found: its fact chunk bounds the length of a
-// compressed encoding, and it names the encoding when libsndfile refuses the file. Throws EMCIDeviceError saying why
-// the file cannot be played.
-std::unique_ptr<WaveDecoder> openSndfileDecoder(std::unique_ptr<VoiceBytes> bytes, const WaveHeader& header);
+// Opens the stock wave encodings but MPEG through libsndfile, which reads the
+// voice's bytes through virtual I/O. `header` is what readWaveHeader() found:
+// its fact chunk bounds the length of a compressed encoding, and it names the
+// encoding when libsndfile refuses the voice. Throws EMCIDeviceError with the
+// PlayRefusal when the voice cannot be played so.
+std::unique_ptr<WaveDecoder> openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 
 } // namespace sonavik

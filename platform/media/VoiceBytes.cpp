@@ -2,45 +2,51 @@
 #include "platform/media/VoiceBytes.h"
 
 #include "platform/media/EMCIDeviceError.h"
-#include "platform/media/FileDescriptor.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 
 namespace sonavik {
 
 namespace {
 
-class FileBytes final : public VoiceBytes {
+// A range of a file that it holds open.
+class FileRangeBytes final : public VoiceBytes {
 public:
-    FileBytes(FileDescriptor file, std::uint64_t size) : m_file(std::move(file)), m_size(size) {}
+    FileRangeBytes(FileHandle file, std::uint64_t start, std::uint64_t size)
+        : m_file(std::move(file)), m_start(start), m_size(size)
+    {
+    }
 
     std::uint64_t size() const override { return m_size; }
 
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) override
     {
-        auto* to = static_cast<unsigned char*>(buffer);
-        std::size_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(m_file.fd(), to + done, count - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                m_failure = std::strerror(errno);
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
+        if (offset >= m_size)
+            return 0;
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - offset));
+        const FileResult<std::int64_t> moved =
+            m_file.seek(static_cast<std::int64_t>(m_start + offset), SeekFrom::Begin);
+        if (!moved)
+            return failed(moved.error());
+        const FileResult<std::size_t> got = m_file.read(buffer, wanted);
+        if (!got)
+            return failed(got.error());
+        if (*got < wanted)
+            m_failure = "the file ended before the voice did";
+        return *got;
     }
 
     std::string failure() const override { return m_failure; }
 
 private:
-    FileDescriptor m_file;
+    std::size_t failed(const FileError& error)
+    {
+        m_failure = error.reason();
+        return 0;
+    }
+
+    FileHandle m_file;
+    std::uint64_t m_start;
     std::uint64_t m_size;
     std::string m_failure;
 };
@@ -64,11 +70,19 @@ private:
 
 std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path)
 {
-    FileDescriptor file(path);
-    struct stat status {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0)
-        throw EMCIDeviceError("Cannot open the voice's file: " + std::string(std::strerror(errno)));
-    return std::make_unique<FileBytes>(std::move(file), static_cast<std::uint64_t>(status.st_size));
+    FileResult<FileHandle> file = FileHandle::openSharedForReading(path);
+    const FileResult<std::int64_t> size = file ? file->size() : FileResult<std::int64_t>(file.error());
+    if (!size)
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotOpenFile, 0, size.error().reason()));
+    return std::make_unique<FileRangeBytes>(std::move(*file), 0, static_cast<std::uint64_t>(*size));
+}
+
+std::unique_ptr<VoiceBytes> holdRangeBytes(FileHandle file, std::uint64_t start, std::uint64_t length)
+{
+    const FileResult<std::int64_t> size = file.size();
+    const std::uint64_t end = size ? static_cast<std::uint64_t>(*size) : 0;
+    const std::uint64_t cut = std::min(length, end - std::min(end, start));
+    return std::make_unique<FileRangeBytes>(std::move(file), start, cut);
 }
 
 std::unique_ptr<VoiceBytes> borrowBytes(VoiceBytes& bytes)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file/FileHandle.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,9 +28,13 @@ public:
     virtual std::string failure() const = 0;
 };
 
-// The whole file at `path`, opened read-only. Throws EMCIDeviceError with the
-// system's reason when it cannot be opened.
+// The whole file at `path`, opened read-only and shared with other readers.
+// Throws EMCIDeviceError with the system's reason when it cannot be opened.
 std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path);
+
+// The `length` bytes from `start` on of `file`, cut at its end; holds the
+// file, and with it the file's lock, until it goes.
+std::unique_ptr<VoiceBytes> holdRangeBytes(FileHandle file, std::uint64_t start, std::uint64_t length);
 
 // `bytes` as an owner of its own, for a decoder over bytes that its caller
 // keeps, and which must outlive it.

@@ -2,6 +2,8 @@
 #include "platform/media/WaveDecoder.h"
 
 #include "platform/media/EMCIDeviceError.h"
+#include "platform/media/Encodings.h"
+#include "platform/media/FfmpegDecoder.h"
 #include "platform/media/MpegDecoder.h"
 #include "platform/media/SndfileDecoder.h"
 #include "platform/media/VoiceBytes.h"
@@ -10,6 +12,34 @@
 #include <algorithm>
 
 namespace sonavik {
+
+namespace {
+
+DecoderRoute routeOf(const WaveHeader& header)
+{
+    if (header.format == kWaveFormatExtensible)
+        return isFfmpegGuid(header.subFormat) ? DecoderRoute::Ffmpeg : DecoderRoute::None;
+    return findEncoding(header.format).route;
+}
+
+// What libsndfile refuses by design rather than for damage, and FFmpeg decodes.
+bool hasFfmpegBackup(const WaveHeader& header)
+{
+    return header.extensible || header.bitsPerSample > 32;
+}
+
+std::unique_ptr<WaveDecoder> openSndfileOrBackup(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
+{
+    try {
+        return openSndfileDecoder(voice, header);
+    } catch (const EMCIDeviceError&) {
+        if (!hasFfmpegBackup(header))
+            throw;
+    }
+    return openFfmpegDecoder(std::move(voice), header);
+}
+
+} // namespace
 
 std::size_t WaveDecoder::read(float* out, std::size_t count)
 {
@@ -64,18 +94,27 @@ std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
     return openWaveDecoder(openFileBytes(path));
 }
 
-std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes)
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> voice)
 {
-    // Checked before any decoder sees the file: their words for these mislead,
+    std::shared_ptr<VoiceBytes> bytes = std::move(voice);
+    // Checked before any decoder sees the voice: their words for these mislead,
     // and libsndfile would try anything that is no wave as a bare MPEG stream.
     const WaveHeader header = readWaveHeader(*bytes);
     if (header.channels == 0)
-        throw EMCIDeviceError("The voice's wave format has no channels");
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoChannels, header.format));
     if (header.rate == 0)
-        throw EMCIDeviceError("The voice's sample rate is 0");
-    if (header.format == kWaveFormatMpegLayer3)
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::RateZero, header.format));
+    switch (routeOf(header)) {
+    case DecoderRoute::Sndfile:
+        return openSndfileOrBackup(std::move(bytes), header);
+    case DecoderRoute::Mpeg:
         return openMpegDecoder(std::move(bytes), header);
-    return openSndfileDecoder(std::move(bytes), header);
+    case DecoderRoute::Ffmpeg:
+        return openFfmpegDecoder(std::move(bytes), header);
+    case DecoderRoute::None:
+        break;
+    }
+    throw EMCIDeviceError(PlayRefusal(RefusalReason::NoDecoder, header.format));
 }
 
 } // namespace sonavik

@@ -45,15 +45,18 @@ private:
     std::uint64_t m_delivered = 0;
 };
 
-// Opens the RIFF WAVE file at `path` and reads its header. Accepts the
-// encodings a stock wave device plays: PCM of 8, 16, 24 and 32 bits, IEEE
-// float, A-law, mu-law, IMA ADPCM, MS ADPCM, GSM 6.10 and MPEG Layer III, also
-// inside WAVE_FORMAT_EXTENSIBLE. Throws EMCIDeviceError saying why for
-// anything it cannot play. Prints nothing.
-std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
-
-// The same over the wave file in `bytes`, read in place while the decoder lives.
+// Reads the voice's header and opens the decoder of its encoding: libsndfile
+// for PCM of 8 to 32 bits, IEEE float of 32 and 64 bits, A-law, mu-law, IMA
+// ADPCM, MS ADPCM and GSM 6.10; libmpg123 for MPEG Layer I, II and III; the
+// FFmpeg module for the other encodings of its allow-list, and for what
+// libsndfile refuses of WAVE_FORMAT_EXTENSIBLE and of 64-bit samples. The
+// header check and the decoder read the same open file. Throws EMCIDeviceError
+// with the PlayRefusal for anything it cannot play. Prints nothing.
+// `bytes` are read in place while the decoder lives.
 std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes);
+
+// The same for the whole file at `path`.
+std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
 
 struct WaveHeader;
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 namespace sonavik {
@@ -16,9 +15,15 @@ namespace {
 constexpr std::size_t kRiffHeaderBytes = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::size_t kMinFmtBytes = 16;
-// WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID starts with the format tag it stands for.
-constexpr std::size_t kExtensibleFmtBytes = 26;
+// WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID, which for a format tag is the
+// tag followed by a fixed tail.
+constexpr std::size_t kExtensibleFmtBytes = 40;
 constexpr std::size_t kSubFormatAt = 24;
+constexpr std::uint8_t kTagGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// XMA2WAVEFORMATEX: the count of samples encoded.
+constexpr std::size_t kXmaSamplesAt = 24;
+constexpr std::size_t kXmaFmtBytes = 28;
 // The chunks a real file holds are few; a walk this long is junk.
 constexpr int kMaxChunks = 1000;
 
@@ -30,103 +35,91 @@ std::uint32_t littleEndian(const unsigned char* bytes, int count)
     return value;
 }
 
-// True when all `count` bytes came; a failed read throws, as it says nothing of the header.
-bool readAt(VoiceBytes& bytes, std::uint64_t offset, unsigned char* buffer, std::size_t count)
+[[noreturn]] void refuse(RefusalReason reason)
 {
-    if (bytes.readAt(offset, buffer, count) == count)
+    throw EMCIDeviceError(PlayRefusal(reason));
+}
+
+// True when all `count` bytes came; a failed read throws, as it says nothing of the header.
+bool readWhole(VoiceBytes& voice, std::uint64_t offset, unsigned char* buffer, std::size_t count)
+{
+    if (voice.readAt(offset, buffer, count) == count)
         return true;
-    if (offset + count <= bytes.size())
-        throw EMCIDeviceError("The voice cannot be read: " + bytes.failure());
+    if (offset + count <= voice.size())
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotRead, 0, voice.failure()));
     return false;
 }
 
-void readFmt(VoiceBytes& bytes, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
+void takeSubFormat(const unsigned char* guid, WaveHeader& header)
+{
+    header.extensible = true;
+    std::copy_n(guid, header.subFormat.size(), header.subFormat.begin());
+    const bool standsForTag = std::memcmp(guid + 2, kTagGuidTail, sizeof kTagGuidTail) == 0;
+    header.format = standsForTag ? static_cast<std::uint16_t>(littleEndian(guid, 2)) : kWaveFormatExtensible;
+}
+
+void readFmt(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
 {
     std::array<unsigned char, kExtensibleFmtBytes> fmt{};
     if (size < kMinFmtBytes)
-        throw EMCIDeviceError("The voice's fmt chunk is too short");
-    if (offset + size > bytes.size() || !readAt(bytes, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
-        throw EMCIDeviceError("The voice's fmt chunk is cut short");
+        refuse(RefusalReason::FmtTooShort);
+    if (offset + size > voice.size() || !readWhole(voice, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
+        refuse(RefusalReason::FmtCutShort);
     header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
     header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
     header.rate = littleEndian(&fmt[4], 4);
+    header.byteRate = littleEndian(&fmt[8], 4);
     header.blockAlign = static_cast<std::uint16_t>(littleEndian(&fmt[12], 2));
     header.bitsPerSample = static_cast<std::uint16_t>(littleEndian(&fmt[14], 2));
-    header.extensible = header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes;
-    if (header.extensible)
-        header.format = static_cast<std::uint16_t>(littleEndian(&fmt[kSubFormatAt], 2));
+    if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)
+        takeSubFormat(&fmt[kSubFormatAt], header);
+    else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes)
+        header.xmaFrames = littleEndian(&fmt[kXmaSamplesAt], 4);
 }
 
-void checkRiffWave(VoiceBytes& bytes)
+void checkRiffWave(VoiceBytes& voice)
 {
     std::array<unsigned char, kRiffHeaderBytes> riff{};
-    const bool whole = readAt(bytes, 0, riff.data(), riff.size());
+    const bool whole = readWhole(voice, 0, riff.data(), riff.size());
     if (whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
-        throw EMCIDeviceError("Big-endian (RIFX) wave files are not supported");
+        refuse(RefusalReason::BigEndian);
     if (!whole || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
-        throw EMCIDeviceError("Not a RIFF WAVE file");
+        refuse(RefusalReason::NotRiffWave);
 }
 
 } // namespace
 
-WaveHeader readWaveHeader(VoiceBytes& bytes)
+WaveHeader readWaveHeader(VoiceBytes& voice)
 {
-    checkRiffWave(bytes);
-    const std::uint64_t fileBytes = bytes.size();
+    checkRiffWave(voice);
+    const std::uint64_t voiceBytes = voice.size();
     WaveHeader header;
     bool haveFmt = false;
     bool haveData = false;
     std::array<unsigned char, kChunkHeaderBytes> head{};
     std::uint64_t at = kRiffHeaderBytes;
-    for (int chunk = 0; chunk < kMaxChunks && readAt(bytes, at, head.data(), head.size()); ++chunk) {
+    for (int chunk = 0; chunk < kMaxChunks && readWhole(voice, at, head.data(), head.size()); ++chunk) {
         const std::uint32_t size = littleEndian(&head[4], 4);
         const std::uint64_t body = at + kChunkHeaderBytes;
         if (!haveFmt && std::memcmp(head.data(), "fmt ", 4) == 0) {
-            readFmt(bytes, body, size, header);
+            readFmt(voice, body, size, header);
             haveFmt = true;
         } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
             std::array<unsigned char, 4> frames{};
-            if (readAt(bytes, body, frames.data(), frames.size()))
+            if (readWhole(voice, body, frames.data(), frames.size()))
                 header.factFrames = littleEndian(frames.data(), 4);
         } else if (!haveData && std::memcmp(head.data(), "data", 4) == 0) {
             header.dataStart = body;
-            header.dataBytes = std::min<std::uint64_t>(size, fileBytes - std::min(fileBytes, body));
+            header.dataBytes = std::min<std::uint64_t>(size, voiceBytes - std::min(voiceBytes, body));
             haveData = true;
         }
         at = body + size + (size & 1U);
     }
     if (!haveFmt)
-        throw EMCIDeviceError("The voice's wave header has no fmt chunk");
+        refuse(RefusalReason::NoFmtChunk);
     if (!haveData)
-        throw EMCIDeviceError("The voice's wave header has no data chunk");
+        refuse(RefusalReason::NoDataChunk);
     return header;
-}
-
-std::string formatName(std::uint16_t format)
-{
-    switch (format) {
-    case kWaveFormatPcm:
-        return "PCM";
-    case kWaveFormatIeeeFloat:
-        return "IEEE float";
-    case 0x0002:
-        return "MS ADPCM";
-    case 0x0006:
-        return "A-law";
-    case 0x0007:
-        return "mu-law";
-    case 0x0011:
-        return "IMA ADPCM";
-    case 0x0031:
-        return "GSM 6.10";
-    case kWaveFormatMpegLayer3:
-        return "MPEG";
-    default:
-        break;
-    }
-    char name[sizeof "format 0xFFFF"];
-    std::snprintf(name, sizeof name, "format 0x%04X", format);
-    return name;
 }
 
 } // namespace sonavik

@@ -25,6 +25,13 @@ std::string encoded(Codec codec, int rate, int channels, std::size_t frames)
     return samplegen::encodeWave(codec, rate, channels, samplegen::voiceSound(shape, rate, channels));
 }
 
+// A wave whose format tag no decoder knows.
+std::string unknownTagWave()
+{
+    std::string wave = pcmWave(800);
+    return wave.replace(20, 2, littleEndian16(0x1234));
+}
+
 // What list tells of one voice of the mixed set.
 struct Expected {
     std::string voice;
@@ -45,7 +52,7 @@ std::vector<Expected> mixedVoices()
         {encoded(Codec::Pcm16, 22050, 2, 2205), 1, 22050, 2, 2205, nullptr},
         {encoded(Codec::ImaAdpcm, 22050, 1, 10170), 0x11, 22050, 1, 10170, nullptr},
         {encoded(Codec::Mp3, 22050, 1, 22050), 0x55, 22050, 1, 22050, nullptr},
-        {encoded(Codec::G721Adpcm, 8000, 1, 800), 0x40, 8000, 1, std::nullopt, "cannot play this encoding"},
+        {unknownTagWave(), 0x1234, 8000, 1, std::nullopt, "cannot play this encoding"},
         {riffHeader(12) + littleEndian32(8) + "\x01\x00", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          "fmt chunk is too short"},
         {cut.substr(0, 44 + 2 * 1000), 1, 16000, 1, 1000, nullptr},
@@ -115,7 +122,7 @@ TEST_F(ListDetailsTest, LongRowsLineUpAndTellWhyAVoiceCannotBePlayed)
     for (std::string line; std::getline(rows, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), voices.size());
-    EXPECT_EQ(lines[0], "    1     37   8864  PCM             22050   2  16        2205    0:00.100  yes");
+    EXPECT_EQ(lines[0], "    1     37   8864  PCM              22050   2  16        2205    0:00.100  yes");
     // Every row's last column starts where the first row's "yes" does.
     const std::size_t statusColumn = lines[0].size() - 3;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -124,10 +131,10 @@ TEST_F(ListDetailsTest, LongRowsLineUpAndTellWhyAVoiceCannotBePlayed)
         EXPECT_NE(lines[i].find(status, statusColumn), std::string::npos);
         EXPECT_EQ(lines[i].find("  ", statusColumn - 2), statusColumn - 2) << "the columns do not line up";
     }
-    EXPECT_NE(lines[3].find("format 0x0040"), std::string::npos);
+    EXPECT_NE(lines[3].find("format 0x1234"), std::string::npos);
     EXPECT_EQ(lines[4].substr(0, statusColumn),
               "    5  " + std::to_string(offsets[4]) +
-                  "     20  -                   -   -   -           -           -  ");
+                  "     20  -                    -   -   -           -           -  ");
 }
 
 TEST(ListJsonTest, AnyFileNameGivesValidJson)

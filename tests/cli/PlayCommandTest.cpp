@@ -8,9 +8,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace sonavik {
 namespace {
@@ -60,6 +63,24 @@ TEST_F(PlayCommandTest, AStopSignalEndsPlayAtOnceWithNoFileLeft)
         EXPECT_EQ(waitForEnd(pid, std::chrono::seconds(1)), 128 + signal);
         EXPECT_TRUE(tempRootIsEmpty());
     }
+}
+
+TEST_F(PlayCommandTest, PlaysInPlaceWithTheSetHeldSharedAndNoCopy)
+{
+    const std::string set = dir.write("set.arc", junk(100) + pcmWave(8000 * 60));
+    const std::string errPath = dir.path("err");
+    const pid_t pid = startCli({"play", set, "1"}, dir.path("out"), errPath);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitFor([&] { return readWholeFile(errPath).find("playing voice 1 (1:00)") != std::string::npos; }))
+        << readWholeFile(errPath);
+    const int fd = ::open(set.c_str(), O_RDONLY);
+    EXPECT_EQ(::flock(fd, LOCK_SH | LOCK_NB), 0) << "other readers may read the set";
+    ::flock(fd, LOCK_UN);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "a writer may not";
+    ::close(fd);
+    EXPECT_TRUE(tempRootIsEmpty());
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForEnd(pid, std::chrono::seconds(1)), 128 + SIGTERM);
 }
 
 TEST_F(PlayCommandTest, PlaysTheVoiceToItsEnd)

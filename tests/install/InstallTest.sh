@@ -17,6 +17,8 @@ for program in sonavik sonavik-cli; do
   [ -x "$usr/bin/$program" ] || fail "$program is not in bin"
 done
 
+[ -n "$(find "$usr/lib" -path '*/sonavik/sonavik-ffmpeg.so' -type f)" ] || fail "the FFmpeg module is not in LIBDIR/sonavik"
+
 entry="$usr/share/applications/sonavik.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"

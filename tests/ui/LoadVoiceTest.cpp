@@ -63,6 +63,33 @@ TEST_F(LoadVoiceTest, RefusedOpenSaysTheVoiceCannotPlay)
     EXPECT_EQ(window().lastFailure().rfind("Voice 2: ", 0), 0u);
 }
 
+TEST_F(LoadVoiceTest, AVoiceThePlayerRefusesIsToldInJapaneseWithItsFormatTag)
+{
+    std::string unknown = sonavik::test::pcmWave(800);
+    unknown.replace(20, 2, sonavik::test::littleEndian16(0x0270 + 0x1000));
+    std::string headerless = unknown;
+    headerless.replace(22, 2, sonavik::test::littleEndian16(0));
+    const struct {
+        const char* name;
+        std::string voice;
+        const char* text;
+    } kRefused[] = {
+        {"NoDecoder", unknown, "この音声の形式 (0x1270) は再生できません"},
+        {"NoChannels", headerless, "音声のチャンネル数が 0 です"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.name);
+        chooseFile(writeFile("refused.arc", "head" + c.voice));
+        window().cmd6Click();
+        try {
+            window().LoadVoice();
+            ADD_FAILURE() << "the voice played";
+        } catch (const sonavik::EMCIDeviceError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(c.text));
+        }
+    }
+}
+
 TEST_F(LoadVoiceTest, ClosingTheWindowReleasesThePlayerAndTheTemporaryFile)
 {
     window().LoadVoice();

@@ -10,6 +10,7 @@
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/main/RefusalText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -109,7 +110,7 @@ void TfrmMain::LoadVoice()
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
     sonavik::FileResult<void> loaded;
     try {
-        loaded = sonavik::loadVoice(*mp, m_tempVoicePath, voice, showStep);
+        loaded = loadInJapanese(voice, showStep);
     } catch (const sonavik::EMCIDeviceError& error) {
         noteUnplayable(error);
         throw;
@@ -121,6 +122,18 @@ void TfrmMain::LoadVoice()
     // A failed read leaves the voice before in the player; it must not play in this one's place.
     sonavik::releasePlayer(*mp);
     noteVoiceFailure(nCurrent, loaded.error());
+}
+
+sonavik::FileResult<void> TfrmMain::loadInJapanese(const sonavik::VoiceRef& voice,
+                                                   const std::function<void(sonavik::LoadStep step)>& onStep)
+{
+    try {
+        return sonavik::loadVoice(*mp, m_tempVoicePath, voice, onStep);
+    } catch (const sonavik::EMCIDeviceError& error) {
+        if (!error.refusal())
+            throw;
+        throw sonavik::EMCIDeviceError(sonavik::japaneseText(*error.refusal()));
+    }
 }
 
 void TfrmMain::showStatus(const std::string& text)

@@ -5,6 +5,7 @@
 #include "platform/file/FileResult.h"
 #include "platform/media/MediaPlayer.h"
 #include "playback/TempVoiceFile.h"
+#include "playback/VoiceLoader.h"
 #include "ui/exchange/DialogExchange.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceTable.h"
@@ -149,6 +150,9 @@ private:
     void noteFailure(const std::string& detail);
     void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
     void noteUnplayable(const sonavik::EMCIDeviceError& error);
+    // loadVoice, with the player's refusal of the voice told in Japanese.
+    sonavik::FileResult<void> loadInJapanese(const sonavik::VoiceRef& voice,
+                                             const std::function<void(sonavik::LoadStep step)>& onStep);
     bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);

@@ -109,9 +109,11 @@ std::string withByte(std::string bytes, std::size_t at, char value)
     return bytes;
 }
 
-std::string g721Wave()
+// A format tag that no decoder knows.
+std::string unknownTagWave()
 {
-    return sonavik::samplegen::encodeWave(Codec::G721Adpcm, 8000, 1, std::vector<float>(800, 0.1F));
+    std::string bytes = sonavik::test::pcmWave(800);
+    return bytes.replace(20, 2, sonavik::test::littleEndian16(0x1234));
 }
 
 std::string bigEndian(std::uint32_t value, int bytes)
@@ -154,7 +156,7 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
         {"HeaderOnly", pcm.substr(0, 20), "cut short"},
         {"NoDataChunk", pcm.substr(0, 36), "no data chunk"},
         {"Empty", "", "Not a RIFF WAVE file"},
-        {"G721", g721Wave(), "cannot play this encoding"},
+        {"UnknownTag", unknownTagWave(), "cannot play this encoding: format 0x1234 has no decoder"},
         {"RifxBigEndian", rifxWave(), "RIFX"},
         {"SunAudio", sunAudio(), "Not a RIFF WAVE file"},
     };
@@ -208,7 +210,7 @@ TEST_F(CodecTableTest, UndecodableVoicesSayWhyAndPrintNothing)
         {"RateZero", withRateZero(sonavik::test::pcmWave(800)), "The voice's sample rate is 0"},
         {"Mp3RateZero", withRateZero(encoded(Codec::Mp3, 22050, 1, 22050)), "The voice's sample rate is 0"},
         {"GarbageMpeg", sonavik::samplegen::mp3InWave(noise(5000), 22050, 1, 22050),
-         "The voice's MPEG data cannot be decoded"},
+         "The voice's MPEG Layer III data cannot be decoded"},
         {"GarbageMsAdpcm", overwritten(msAdpcm, kMsAdpcmExtensionAt, kMsAdpcmExtensionBytes),
          "The voice's MS ADPCM data cannot be decoded"},
         // libsndfile would take it for a bare MPEG stream and have it decoded.

@@ -54,7 +54,7 @@ TEST(VoiceDetailsTest, EachEncodingGivesItsHeaderAndThePlayersLength)
         // The fact chunk ends the voice inside its padded last block.
         {"MsAdpcmPaddedBlock", Codec::MsAdpcm, 11025, 2, 11025, 0x0002, "MS ADPCM", 4},
         {"Gsm610", Codec::Gsm610, 8000, 1, 6400, 0x0031, "GSM 6.10", std::nullopt},
-        {"Mp3", Codec::Mp3, 22050, 1, 22050, 0x0055, "MPEG", std::nullopt},
+        {"Mp3", Codec::Mp3, 22050, 1, 22050, 0x0055, "MPEG Layer III", std::nullopt},
         {"Extensible", Codec::Extensible, 44100, 2, 4410, 0x0001, "PCM", 16},
     };
     for (const auto& c : kCases) {
@@ -75,12 +75,14 @@ TEST(VoiceDetailsTest, EachEncodingGivesItsHeaderAndThePlayersLength)
 
 TEST(VoiceDetailsTest, AVoiceThePlayerRefusesKeepsItsHeaderAndSaysWhy)
 {
-    const VoiceDetails details =
-        detailsInSet(sonavik::samplegen::encodeWave(Codec::G721Adpcm, 8000, 1, std::vector<float>(800, 0.1F)));
+    // A format tag that no decoder knows.
+    std::string unknown = sonavik::test::pcmWave(800);
+    unknown.replace(20, 2, sonavik::test::littleEndian16(0x1234));
+    const VoiceDetails details = detailsInSet(unknown);
     EXPECT_FALSE(details.playable);
     EXPECT_NE(details.error.find("cannot play this encoding"), std::string::npos) << details.error;
-    EXPECT_EQ(details.formatTag, 0x0040);
-    EXPECT_EQ(details.codec, "format 0x0040");
+    EXPECT_EQ(details.formatTag, 0x1234);
+    EXPECT_EQ(details.codec, "format 0x1234");
     EXPECT_EQ(details.sampleRate, 8000U);
     EXPECT_EQ(details.channels, 1U);
 }

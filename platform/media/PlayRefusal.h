@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace sonavik {
+
+// Why the player cannot open a voice, as a value that each front end tells in
+// its own language.
+enum class RefusalReason {
+    CannotOpenFile, // detail: the file layer's reason
+    CannotRead, // detail: the file layer's reason
+    NotRiffWave,
+    BigEndian,
+    FmtTooShort,
+    FmtCutShort,
+    NoFmtChunk,
+    NoDataChunk,
+    NoChannels,
+    RateZero,
+    TooLong,
+    NoDecoder, // no decoder of this program plays the encoding
+    Undecodable, // detail: the decoder's last word, if any
+    NoFfmpegModule, // detail: the loader's reason
+    NoFfmpegLibraries, // detail: the loader's reason
+};
+
+struct PlayRefusal {
+    explicit PlayRefusal(RefusalReason why, std::uint16_t tag = 0, std::string words = {})
+        : reason(why), format(tag), detail(std::move(words))
+    {
+    }
+
+    RefusalReason reason;
+    // The voice's format tag; 0 while the header has not been read.
+    std::uint16_t format = 0;
+    std::string detail;
+};
+
+// The Debian packages that hold FFmpeg's decoding libraries.
+inline constexpr char kFfmpegPackages[] = "libavcodec59 libavformat59";
+
+// The refusal in English: "No decoder can play this encoding: ATRAC3 (format 0x0270)".
+std::string englishText(const PlayRefusal& refusal);
+
+// The encoding's common name ("MS ADPCM"), or "format 0x0031" for one without.
+std::string formatName(std::uint16_t format);
+
+// The encoding's common name with its tag, "ATRAC3 (format 0x0270)", or
+// "format 0x1234" for a tag without a name.
+std::string encodingText(std::uint16_t format);
+
+} // namespace sonavik
