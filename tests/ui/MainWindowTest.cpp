@@ -95,12 +95,13 @@ TEST_F(MainWindowTest, WindowIsFixedAtItsDesignedPlace)
 TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder)
 {
     const QList<QAction*> items = window().PopupMenu->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0], window().mnuJump);
     EXPECT_EQ(items[0]->text(), QString::fromUtf8("指定Voiceを再生(&J)..."));
     EXPECT_EQ(items[1]->text(), QString::fromUtf8("音声をファイルに保存(&S)..."));
-    EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3]->text(), QString::fromUtf8("終了(&X)"));
+    EXPECT_EQ(items[2]->text(), QString::fromUtf8("音声の一覧(&L)..."));
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("終了(&X)"));
 }
 
 TEST_F(MainWindowTest, MenuOpensBelowTheWindowFrameWhereverItStands)

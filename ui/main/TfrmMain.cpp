@@ -7,6 +7,7 @@
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "playback/VoiceLoader.h"
+#include "ui/list/TfrmList.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
@@ -61,6 +62,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     // A scan would otherwise read on, invisible and holding the set file's lock,
     // for a result the ending program throws away.
     bCancel = 1;
+    if (frmList)
+        frmList->close();
     sonavik::runGuarded([this] { FormClose(); });
     event->accept();
 }
@@ -176,6 +179,8 @@ void TfrmMain::connectHandlers()
         mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
+    connectHandler(
+        mnuList, &QAction::triggered, this, [this] { mnuListClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

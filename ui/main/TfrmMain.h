@@ -7,6 +7,7 @@
 #include "playback/TempVoiceFile.h"
 #include "playback/VoiceLoader.h"
 #include "ui/exchange/DialogExchange.h"
+#include "ui/list/VoiceListHost.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceTable.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -32,12 +34,14 @@ class EMCIDeviceError;
 class FlatSpeedButton;
 class OpenFileDialog;
 class SpeedButtonGroup;
+class TfrmList;
 } // namespace sonavik
 
 // The main window. Holds all of the program's state: the voice table, the playback
 // flags and, as its DialogExchange, the fields through which the dialogs hand back
-// their results. Every handler runs on the interface thread.
-class TfrmMain : public QWidget, public sonavik::DialogExchange {
+// their results, and as VoiceListHost the transport and saving the voice list asks for.
+// Every handler runs on the interface thread.
+class TfrmMain : public QWidget, public sonavik::DialogExchange, public sonavik::VoiceListHost {
     Q_OBJECT
 
 public:
@@ -67,6 +71,7 @@ public:
     sonavik::FlatSpeedButton* cmd0;
     QMenu* PopupMenu;
     QAction* mnuExtract;
+    QAction* mnuList;
     QFrame* Bevel1;
     QLabel* lblStatus;
     QPushButton* btnCancel;
@@ -90,6 +95,16 @@ public:
     void mnuJumpClick();
     void mnuExitClick();
     void mnuExtractClick();
+    void mnuListClick();
+
+    // The voice list, created when it is first opened.
+    sonavik::TfrmList* frmList = nullptr;
+
+    // What the voice list asks for.
+    void playVoice(std::uint32_t voice) override;
+    void playOrPause() override;
+    std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
+    std::string saveFolder() const override;
 
     // The voice table.
     std::string strVoiceSet;
@@ -169,6 +184,8 @@ private:
     void showCurrentVoice();
     std::string currentVoiceDetails() const;
     void endVoice();
+    void jumpTo(std::uint32_t chosen);
+    void showSetInList();
     std::uint32_t lastVoiceAtMost(std::uint32_t index) const;
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;

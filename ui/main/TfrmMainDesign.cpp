@@ -135,6 +135,7 @@ void TfrmMain::createMenu()
     PopupMenu = new QMenu(this);
     mnuJump = PopupMenu->addAction(QString::fromUtf8("指定Voiceを再生(&J)..."));
     mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
+    mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));
     mnuSeparator = PopupMenu->addSeparator();
     mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
     // They would do nothing before a set is open.

@@ -12,8 +12,13 @@ void TfrmMain::mnuJumpClick()
     frmJump->exec();
     if (!bDialogOK)
         return;
+    jumpTo(static_cast<std::uint32_t>(nFirst) - 1);
+}
+
+// Makes voice `chosen` (0-based; past the set: the last) current and plays it.
+void TfrmMain::jumpTo(std::uint32_t chosen)
+{
     // nCurrent as it is now: continuous play may have moved on behind the dialog.
-    const std::uint32_t chosen = static_cast<std::uint32_t>(nFirst) - 1;
     if (chosen != nCurrent)
         bLoaded = 0;
     nCurrent = chosen;

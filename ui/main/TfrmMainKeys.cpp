@@ -32,8 +32,7 @@ void TfrmMain::createShortcuts()
 {
     // A held Space would otherwise toggle between play and pause many times a second.
     onKeys(
-        this, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}, [this] { (cmd2->isEnabled() ? cmd2 : cmd3)->click(); },
-        Repeat::Off);
+        this, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}, [this] { playOrPause(); }, Repeat::Off);
     onKeys(this, {Qt::Key_Left}, [this] { cmd1->click(); });
     onKeys(this, {Qt::Key_Right}, [this] { cmd5->click(); });
     onKeys(
@@ -46,8 +45,9 @@ void TfrmMain::createShortcuts()
     // they work while the menu is closed.
     mnuJump->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     mnuExtract->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    for (QAction* item : {mnuJump, mnuExtract, mnuExit}) {
+    for (QAction* item : {mnuJump, mnuExtract, mnuList, mnuExit}) {
         item->setAutoRepeat(false);
         addAction(item);
     }

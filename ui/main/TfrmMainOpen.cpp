@@ -81,6 +81,7 @@ void TfrmMain::showVoiceSetItems(bool voicesLoaded)
 {
     mnuJump->setEnabled(voicesLoaded);
     mnuExtract->setEnabled(voicesLoaded);
+    mnuList->setEnabled(voicesLoaded);
 }
 
 void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& path)
@@ -105,6 +106,8 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     nCurrent = 0;
     bLoaded = 0;
     showCurrentVoice();
+    if (frmList)
+        showSetInList();
     lblTime->setCaption(QStringLiteral("00:00"));
 }
 

@@ -8,6 +8,7 @@
 #include "playback/SetVoiceBytes.h"
 #include "playback/TimeText.h"
 #include "playback/Transport.h"
+#include "ui/list/TfrmList.h"
 #include "ui/main/VoiceDetailsText.h"
 
 #include <QTimer>
@@ -131,6 +132,8 @@ void TfrmMain::showCurrentVoice()
     lblVoice->setCaption(QString::number(nCurrent + 1));
     // What the voice is, read in place from the set, before it plays.
     lblVoice->setToolTip(QString::fromStdString(currentVoiceDetails()));
+    if (frmList)
+        frmList->setCurrentVoice(nCurrent);
 }
 
 std::string TfrmMain::currentVoiceDetails() const

@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/FlatSpeedButton.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/list/TfrmList.h"
+#include "ui/list/VoiceListModel.h"
+#include "voiceset/VoiceSaver.h"
+#include "voiceset/VoiceTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sonavik::PlayerMode;
+using sonavik::TfrmList;
+using sonavik::VoiceColumn;
+using sonavik::test::junk;
+using sonavik::test::monoPcmWave;
+using sonavik::test::pcmWave;
+using sonavik::test::riffHeader;
+
+std::string folderOf(const sonavik::test::TempDir& dir)
+{
+    return std::filesystem::path(dir.path("x")).parent_path().string();
+}
+
+class VoiceListTest : public MainWindowFixture {
+protected:
+    VoiceListTest()
+    {
+        // The list keeps its place in the settings: not in the user's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folderOf(m_settings)));
+    }
+
+    TfrmList& openList()
+    {
+        window().mnuListClick();
+        EXPECT_NE(window().frmList, nullptr);
+        return *window().frmList;
+    }
+
+    // Opens the list and waits until every voice's details are in.
+    TfrmList& openListRead()
+    {
+        TfrmList& list = openList();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.detailsComplete(); }, 20000));
+        list.model().reorder();
+        return list;
+    }
+
+    QString cell(TfrmList& list, std::uint32_t voice, VoiceColumn column)
+    {
+        const int row = list.model().rowOf(voice);
+        return list.model().index(row, static_cast<int>(column)).data().toString();
+    }
+
+    std::vector<std::uint32_t> rowVoices(TfrmList& list)
+    {
+        std::vector<std::uint32_t> voices;
+        for (int row = 0; row < list.model().rowCount(); ++row)
+            voices.push_back(list.model().voiceAt(row));
+        return voices;
+    }
+
+    // Enter on the row of `voice`, as a user presses it.
+    void enterOn(TfrmList& list, std::uint32_t voice)
+    {
+        list.grdVoices->setCurrentIndex(list.model().index(list.model().rowOf(voice), 0));
+        QTest::keyClick(list.grdVoices, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    void openVoices(const std::vector<std::string>& voices)
+    {
+        std::string set = "ARC0";
+        for (const std::string& voice : voices)
+            set += voice + "xx";
+        chooseFile(writeFile("set.arc", set));
+        window().cmd6Click();
+        ASSERT_EQ(window().nVoices, voices.size());
+    }
+
+private:
+    sonavik::test::TempDir m_settings;
+};
+
+TEST_F(VoiceListTest, MenuItemWaitsForASetAndOpensTheListBesideTheWindow)
+{
+    EXPECT_EQ(window().mnuList->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    EXPECT_FALSE(window().mnuList->isEnabled());
+    window().mnuListClick();
+    EXPECT_EQ(window().frmList, nullptr);
+
+    openSet(3);
+    EXPECT_TRUE(window().mnuList->isEnabled());
+    TfrmList& list = openList();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(list.isModal());
+    EXPECT_EQ(list.windowTitle(), QString::fromUtf8("音声の一覧 - set.arc"));
+    EXPECT_EQ(list.model().rowCount(), 3);
+    EXPECT_GT(list.x(), window().frameGeometry().right());
+}
+
+TEST_F(VoiceListTest, ColumnsShowEachVoicesPlaceAndDetails)
+{
+    const std::string broken = riffHeader(60) + junk(60);
+    openVoices({monoPcmWave(std::string(8000, 'a'), 8000, 8), pcmWave(44100, 22050), broken});
+    TfrmList& list = openListRead();
+    struct Case {
+        std::uint32_t voice;
+        std::vector<const char*> cells;
+    };
+    const Case kCases[] = {
+        {0, {"1", "4", "8044", "PCM", "8000", "1", "8", "0:01.0", "○"}},
+        {1, {"2", "8050", "88244", "PCM", "22050", "1", "16", "0:02.0", "○"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.voice);
+        for (int column = 0; column < sonavik::kVoiceColumns; ++column)
+            EXPECT_EQ(cell(list, c.voice, static_cast<VoiceColumn>(column)), QString::fromUtf8(c.cells[column]));
+    }
+    EXPECT_EQ(cell(list, 2, VoiceColumn::Number), QStringLiteral("3"));
+    EXPECT_FALSE(cell(list, 2, VoiceColumn::Playable).isEmpty());
+    EXPECT_NE(cell(list, 2, VoiceColumn::Playable), QString::fromUtf8("○"));
+}
+
+TEST_F(VoiceListTest, SortingAndFilteringKeepTheVoiceNumbers)
+{
+    openVoices({pcmWave(3000), pcmWave(9000), pcmWave(1000), monoPcmWave(std::string(20000, 'a'), 8000, 8)});
+    TfrmList& list = openListRead();
+    list.grdVoices->sortByColumn(static_cast<int>(VoiceColumn::Duration), Qt::DescendingOrder);
+    EXPECT_EQ(rowVoices(list), (std::vector<std::uint32_t>{3, 1, 0, 2}));
+    EXPECT_EQ(cell(list, 3, VoiceColumn::Number), QStringLiteral("4"));
+
+    list.edtFilter->setText(QString::fromUtf8("秒<1"));
+    EXPECT_EQ(rowVoices(list), (std::vector<std::uint32_t>{0, 2}));
+    EXPECT_EQ(list.model().index(0, 0).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(list.model().index(1, 0).data().toString(), QStringLiteral("3"));
+
+    list.edtFilter->clear();
+    list.grdVoices->sortByColumn(static_cast<int>(VoiceColumn::Number), Qt::AscendingOrder);
+    EXPECT_EQ(rowVoices(list), (std::vector<std::uint32_t>{0, 1, 2, 3}));
+}
+
+TEST_F(VoiceListTest, EnterPlaysTheRowsVoiceAsTheJumpCommandDoes)
+{
+    openSet(5);
+    TfrmList& list = openListRead();
+    enterOn(list, 3);
+    EXPECT_EQ(window().nCurrent, 3u);
+    EXPECT_EQ(window().lblVoice->text(), QStringLiteral("4"));
+    EXPECT_EQ(window().mp->mode(), PlayerMode::Playing);
+    EXPECT_EQ(opens(), 1u);
+    EXPECT_EQ(list.model().currentVoice(), 3u);
+
+    // Space pauses and resumes, on the list as in the main window.
+    QTest::keyClick(list.grdVoices, Qt::Key_Space);
+    EXPECT_EQ(window().mp->mode(), PlayerMode::Paused);
+    QTest::keyClick(list.grdVoices, Qt::Key_Space);
+    EXPECT_EQ(window().mp->mode(), PlayerMode::Playing);
+
+    // The current row follows next, previous and continuous play.
+    window().cmd5Click();
+    EXPECT_EQ(list.model().currentVoice(), 4u);
+    window().cmd1Click();
+    window().cmd1Click();
+    EXPECT_EQ(list.model().currentVoice(), 2u);
+    window().cmd7->click();
+    playFor(400);
+    EXPECT_EQ(window().nCurrent, 3u);
+    EXPECT_EQ(list.model().currentVoice(), 3u);
+    EXPECT_EQ(list.grdVoices->currentIndex().row(), list.model().rowOf(3));
+    EXPECT_TRUE(m_shownErrors.empty());
+}
+
+TEST_F(VoiceListTest, ARowThatCannotPlayShowsWhyAndPlaysNothing)
+{
+    // Voice 2's header is no wave header; voice 3 is whole in its header but cut at the set's end.
+    const std::string cut = pcmWave(800);
+    std::string set = "ARC0" + pcmWave(800) + "xx" + riffHeader(60) + junk(60) + cut.substr(0, cut.size() - 10);
+    chooseFile(writeFile("set.arc", set));
+    window().cmd6Click();
+    ASSERT_EQ(window().nVoices, 3u);
+    TfrmList& list = openListRead();
+    for (const std::uint32_t voice : {1u, 2u}) {
+        SCOPED_TRACE(voice);
+        enterOn(list, voice);
+        EXPECT_EQ(window().nCurrent, 0u);
+        EXPECT_EQ(opens(), 0u);
+        EXPECT_EQ(window().bPlaying, 0);
+        EXPECT_TRUE(list.lblStatus->text().startsWith(QStringLiteral("Voice %1: ").arg(voice + 1) +
+                                                      QString::fromUtf8("再生できません: ")));
+    }
+    EXPECT_EQ(cell(list, 2, VoiceColumn::Encoding), QStringLiteral("PCM"));
+    EXPECT_TRUE(m_shownErrors.empty());
+}
+
+TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)
+{
+    std::vector<std::string> voices;
+    for (std::uint32_t i = 0; i < 5; ++i)
+        voices.push_back(pcmWave(100 + 50 * i));
+    std::string set = "ARC0";
+    for (const std::string& voice : voices)
+        set += voice + "xx";
+    // The last voice claims more bytes than the set holds.
+    set += riffHeader(100000) + junk(40);
+    chooseFile(writeFile("set.arc", set));
+    window().cmd6Click();
+    ASSERT_EQ(window().nVoices, 6u);
+    sonavik::test::TempDir target;
+    TfrmList& list = openListRead();
+    list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(folderOf(target)); });
+
+    QItemSelectionModel& selection = *list.grdVoices->selectionModel();
+    for (const std::uint32_t voice : {4u, 1u, 5u})
+        selection.select(list.model().index(list.model().rowOf(voice), 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.grdVoices->setFocus();
+    list.saveSelection();
+
+    for (const std::uint32_t voice : {1u, 4u})
+        EXPECT_EQ(sonavik::test::readWholeFile(target.path(sonavik::voiceFileName(voice))), voices[voice]);
+    EXPECT_FALSE(std::filesystem::exists(target.path("00006.wav")));
+    EXPECT_FALSE(std::filesystem::exists(target.path("00001.wav")));
+    EXPECT_TRUE(
+        list.lblStatus->text().startsWith(QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
+    EXPECT_EQ(window().lblStatus->text(), QString::fromUtf8("音声の保存に失敗しました"));
+}
+
+TEST_F(VoiceListTest, ClosesWithTheMainWindowAndKeepsItsPlaceSizeAndColumnWidths)
+{
+    openSet(2);
+    TfrmList& first = openList();
+    first.setGeometry(400, 300, 500, 260);
+    first.grdVoices->setColumnWidth(static_cast<int>(VoiceColumn::Encoding), 150);
+    window().close();
+    EXPECT_FALSE(first.isVisible());
+
+    recreateWindow();
+    openSet(2);
+    TfrmList& second = openList();
+    EXPECT_EQ(second.geometry(), QRect(400, 300, 500, 260));
+    EXPECT_EQ(second.grdVoices->columnWidth(static_cast<int>(VoiceColumn::Encoding)), 150);
+}
+
+TEST_F(VoiceListTest, ANewSetRefreshesTheOpenList)
+{
+    openSet(2);
+    TfrmList& list = openListRead();
+    openSet(4);
+    EXPECT_EQ(list.model().rowCount(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.detailsComplete(); }, 20000));
+    EXPECT_EQ(cell(list, 3, VoiceColumn::Duration), QStringLiteral("0:00.4"));
+}
+
+TEST_F(VoiceListTest, AFullSetShowsTheDetailsOfTheRowsOnScreenAtTheTopAndTheBottom)
+{
+    std::string set;
+    set.reserve(sonavik::kVoiceCapacity * 80);
+    for (std::size_t i = 0; i < sonavik::kVoiceCapacity; ++i)
+        set += pcmWave(16);
+    chooseFile(writeFile("set.arc", set));
+    window().cmd6Click();
+    ASSERT_EQ(window().nVoices, sonavik::kVoiceCapacity);
+    TfrmList& list = openList();
+    const auto shownRead = [&] {
+        const std::vector<std::uint32_t> shown = list.visibleVoices();
+        return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](std::uint32_t voice) {
+            return list.model().detailsOf(voice).has_value();
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shownRead, 20000));
+    list.grdVoices->verticalScrollBar()->setValue(list.grdVoices->verticalScrollBar()->maximum());
+    EXPECT_TRUE(QTest::qWaitFor(shownRead, 20000));
+    EXPECT_EQ(list.visibleVoices().back(), sonavik::kVoiceCapacity - 1);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "playback/SetDetails.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
+
+namespace sonavik {
+
+class BackgroundReader;
+class VoiceListHost;
+class VoiceListModel;
+
+// The voice list: every voice of the set in one table, the current one marked.
+// Details are read from the set in the background, rows on screen first. A
+// double-click or Enter plays a row's voice through the host, Space pauses and
+// resumes, and the selection can be saved. Keeps its place, size and column
+// widths in the settings. Interface thread only.
+class TfrmList : public QWidget {
+    Q_OBJECT
+
+public:
+    TfrmList(VoiceListHost& host, QWidget* parent = nullptr);
+    ~TfrmList() override;
+
+    QLineEdit* edtFilter;
+    QTableView* grdVoices;
+    // How many voices, how many shown, how many details read.
+    QLabel* lblCount;
+    // Why a row did not play, how a save went.
+    QLabel* lblStatus;
+    QAction* actSave;
+
+    // Lists a new set: `name` goes into the title; details are read from `path` anew.
+    void setVoiceSet(const QString& name, const std::string& path, std::vector<VoicePlace> places,
+                     std::uint32_t current);
+    // Marks `voice` (0-based) as the current one and scrolls its row into view.
+    void setCurrentVoice(std::uint32_t voice);
+    // Shows the window beside `main`, or where it was last time.
+    void showBeside(const QWidget& main);
+
+    VoiceListModel& model() { return *m_model; }
+    // The voices of the rows on screen.
+    std::vector<std::uint32_t> visibleVoices() const;
+    // The selected voices, by number.
+    std::vector<std::uint32_t> selectedVoices() const;
+    // Whether every voice's details have been read.
+    bool detailsComplete() const;
+
+    void rowActivated(const QModelIndex& index);
+    void saveSelection();
+
+    // How details are read from the set; tests stand in for the header reader.
+    void setDetailsReader(DetailsReader reader) { m_readDetails = std::move(reader); }
+    // How the save folder is chosen; tests answer in place of the dialog.
+    using FolderChooser = std::function<std::optional<std::string>(const std::string& start)>;
+    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Space on the table pauses and resumes rather than selecting.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createComponents();
+    void createActions();
+    void connectHandlers();
+    void startReading(const std::string& path, std::vector<VoicePlace> places);
+    void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
+    void preferVisible();
+    void showCount();
+    void restoreSettings();
+    void storeSettings() const;
+
+    VoiceListHost& m_host;
+    VoiceListModel* m_model;
+    std::unique_ptr<BackgroundReader> m_reader;
+    DetailsReader m_readDetails;
+    FolderChooser m_chooseFolder;
+    QTimer m_preferTimer;
+    unsigned m_generation = 0;
+    std::uint32_t m_detailsRead = 0;
+    bool m_placed = false;
+};
+
+} // namespace sonavik

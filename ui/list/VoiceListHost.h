@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sonavik {
+
+// What the voice list asks of the window that holds the set and the transport.
+class VoiceListHost {
+public:
+    virtual ~VoiceListHost() = default;
+
+    // Makes `voice` (0-based) current, loads and plays it, as the jump command does with its number.
+    virtual void playVoice(std::uint32_t voice) = 0;
+    // Pauses a playing voice, or plays the selected or paused one.
+    virtual void playOrPause() = 0;
+    // Saves each of `voices` into `folder` under its number's name; the failures, one text a voice not saved.
+    virtual std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices,
+                                                const std::string& folder) = 0;
+    // The folder the last save went to, where choosing a folder starts.
+    virtual std::string saveFolder() const = 0;
+};
+
+} // namespace sonavik

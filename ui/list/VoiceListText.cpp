@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/list/VoiceListText.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace sonavik {
+
+namespace {
+
+constexpr std::array<const char*, kVoiceColumns> kTitles = {"番号", "開始",   "長さ", "形式", "周波数",
+                                                            "ch",   "ビット", "時間", "再生"};
+
+template<typename Number> QString numberOrBlank(const std::optional<Number>& value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+} // namespace
+
+QString columnTitle(VoiceColumn column)
+{
+    return QString::fromUtf8(kTitles[static_cast<std::size_t>(column)]);
+}
+
+Qt::Alignment columnAlignment(VoiceColumn column)
+{
+    const bool words = column == VoiceColumn::Encoding || column == VoiceColumn::Playable;
+    return Qt::AlignVCenter | (words ? Qt::AlignLeft : Qt::AlignRight);
+}
+
+QString factText(const VoiceDetails& details, VoiceColumn column)
+{
+    switch (column) {
+    case VoiceColumn::Encoding:
+        return QString::fromStdString(details.codec);
+    case VoiceColumn::Rate:
+        return numberOrBlank(details.sampleRate);
+    case VoiceColumn::Channels:
+        return numberOrBlank(details.channels);
+    case VoiceColumn::Bits:
+        return numberOrBlank(details.bitsPerSample);
+    case VoiceColumn::Duration:
+        return details.seconds ? durationText(*details.seconds) : QString();
+    case VoiceColumn::Playable:
+        return details.playable ? QString::fromUtf8("○") : QString::fromStdString(details.error);
+    default:
+        return {};
+    }
+}
+
+QString durationText(double seconds)
+{
+    const auto tenths = static_cast<std::uint64_t>(std::max(seconds, 0.0) * 10.0);
+    const std::uint64_t whole = tenths / 10;
+    return QStringLiteral("%1:%2.%3").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0')).arg(tenths % 10);
+}
+
+} // namespace sonavik

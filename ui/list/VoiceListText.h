@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/media/VoiceDetails.h"
+#include "playback/VoiceListing.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace sonavik {
+
+// The voice list's column headings: "番号", "開始", ... "再生".
+QString columnTitle(VoiceColumn column);
+// Numbers right, words left.
+Qt::Alignment columnAlignment(VoiceColumn column);
+// What a details column shows of a voice: "PCM", "22050", "0:02.5", "○" or why it cannot be played.
+QString factText(const VoiceDetails& details, VoiceColumn column);
+// A duration as minutes, two-digit seconds and tenths cut, not rounded: "0:02.5", "12:04.0".
+QString durationText(double seconds);
+
+} // namespace sonavik
