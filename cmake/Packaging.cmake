@@ -3,19 +3,37 @@
 # `cmake --install` installs. Library dependencies come from dpkg-shlibdeps;
 # the Japanese font and Qt's Japanese texts are named here, as no library
 # links them.
+#
+# Who publishes the package sets these; the defaults name no one (the
+# .example domain is reserved) and lintian says so of the maintainer.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sonavik maintainers <sonavik@localhost>"
+    CACHE STRING "The Debian package's maintainer: name <address>")
+set(SONAVIK_HOMEPAGE "https://sonavik.example"
+    CACHE STRING "The web address where Sonavik is published")
+set(SONAVIK_SCREENSHOT_URL ""
+    CACHE STRING "The web address of docs/main-window.png, for software centres; empty: beside the homepage")
+if(NOT SONAVIK_SCREENSHOT_URL)
+  set(SONAVIK_SCREENSHOT_URL "${SONAVIK_HOMEPAGE}/docs/main-window.png")
+endif()
+set(SONAVIK_APPSTREAM_ID "example.sonavik.Sonavik"
+    CACHE STRING "The AppStream component id: the publisher's domain reversed, then Sonavik")
+
 set(CPACK_PACKAGE_NAME sonavik)
 set(CPACK_PACKAGE_VENDOR "Sonavik")
-set(CPACK_PACKAGE_CONTACT "Sonavik maintainers <sonavik@localhost>")
+set(CPACK_PACKAGE_CONTACT "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "finds, plays and saves the WAVE voices inside any file")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Sonavik scans any file, such as a game archive, for the complete RIFF WAVE files\n"
-    "embedded in it, plays them one at a time and saves one, a range or all of them\n"
-    "as numbered .wav files. A small window with a Japanese interface, and\n"
-    "sonavik-cli for scripts.")
+    "Sonavik scans any file, such as a game archive, for the complete RIFF\n"
+    "WAVE files embedded in it, plays them one at a time and saves one, a\n"
+    "range or all of them as numbered .wav files, byte for byte.\n"
+    "\n"
+    "It comes as a small window with a Japanese interface, and as sonavik-cli\n"
+    "for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SONAVIK_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, libavcodec59, libavformat59")
