@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TerminationSignals.h"
 
+#include "platform/file/RemovedOnSignal.h"
+
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace sonavik {
@@ -15,9 +18,16 @@ namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int g_pipe[2] = {-1, -1};
+std::atomic<bool> g_signalled{false};
 
 void writeToPipe(int signal)
 {
+    // A second signal ends a program that no longer reaches its loop, but
+    // takes a half-written save's hidden file with it.
+    if (g_signalled.exchange(true)) {
+        sonavik::removeHeldFilesAndEnd(signal);
+        return;
+    }
     const int savedErrno = errno;
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
@@ -42,8 +52,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : m_onSig
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::takeSignal);
-    // Reset at the first signal: a second one ends a program that no longer reaches its loop.
-    setHandler(writeToPipe, SA_RESTART | SA_RESETHAND);
+    setHandler(writeToPipe, SA_RESTART);
 }
 
 TerminationSignals::~TerminationSignals()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
+#include "platform/file/RemovedOnSignal.h"
 #include "platform/widgets/ExceptionDisplay.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/extract/TfrmExtract.h"
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -20,6 +22,18 @@
 #include <string>
 
 namespace {
+
+// Signals besides those TerminationSignals takes that end a process by default
+// and that another program or a closed pipe may send: a save's hidden file is
+// removed before they end the program.
+void removeHeldFilesOnOtherEndingSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = sonavik::removeHeldFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2})
+        ::sigaction(signal, &action, nullptr);
+}
 
 void runApplication(QApplication& application, const std::optional<std::string>& file)
 {
@@ -74,6 +88,7 @@ int main(int argc, char** argv)
     // Qt sees no argument of ours, so that it takes no file name for one of its options.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    removeHeldFilesOnOtherEndingSignals();
     // The name, not the display name: Qt would append a display name to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Sonavik"));
     // Settings live in ~/.config/Sonavik/Sonavik.conf.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the save and load-copy benchmarks share: a generated set and the plain
-// read/write loop they compare against.
+// What the save and load benchmarks share: a generated set, the set as a scan
+// finds it and the plain read/write loop they compare against.
 #pragma once
 
 #include "bench/BenchSupport.h"
+#include "platform/file/FileHandle.h"
+#include "voiceset/VoiceSetFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,15 @@ struct Range {
     std::uint64_t start;
     std::uint32_t length;
 };
+
+// The set at `path` as a scan that began now would find it; identity zeros,
+// which no read then passes, when it cannot be opened.
+inline VoiceSetFile scannedSet(const std::string& path)
+{
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
+    const FileResult<FileIdentity> identity = file ? file->identity() : FileResult<FileIdentity>(file.error());
+    return {path, identity ? *identity : FileIdentity()};
+}
 
 // The baseline's buffer, as large as the chunk of the copy it is compared with.
 inline constexpr std::size_t kPlainBuffer = std::size_t{1} << 20;

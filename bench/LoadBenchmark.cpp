@@ -10,6 +10,7 @@
 //   load_benchmark [DIR]
 // DIR keeps the generated files; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
+#include "bench/CopyBench.h"
 #include "platform/file/FileHandle.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MediaPlayer.h"
@@ -151,7 +152,7 @@ bool openToFirstFrame(DrainedPlayer& device, const std::string& path)
 bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
 {
     std::vector<std::byte> bytes(voice.length);
-    FileResult<FileHandle> set = FileHandle::openExistingForReading(voice.setPath);
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(voice.set.path);
     if (!set || !set->seek(static_cast<std::int64_t>(voice.start), SeekFrom::Begin))
         return false;
     const FileResult<std::size_t> read = set->read(bytes.data(), bytes.size());
@@ -233,7 +234,8 @@ bool reportLoad(const std::filesystem::path& dir)
     const std::string tempPath = (dir / "svk_tmp.wav").string();
     if (!writeVoiceFile(setPath, kVoiceStart, kSmallDataBytes))
         return false;
-    const VoiceRef voice{setPath, kVoiceStart, static_cast<std::uint32_t>(pcmHeader(0).size() + kSmallDataBytes), 1};
+    const VoiceRef voice{scannedSet(setPath), kVoiceStart,
+                         static_cast<std::uint32_t>(pcmHeader(0).size() + kSmallDataBytes), 1};
     DrainedPlayer device;
     const double copyMs = medianMs([&] { return bareCopy(voice, tempPath); });
     const double loadMs = medianMs([&] { return loadToFirstFrame(device, voice, tempPath); });

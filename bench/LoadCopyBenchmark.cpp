@@ -28,9 +28,9 @@ struct Case {
     std::uint32_t length;
 };
 
-bool boundedCopy(const std::string& setPath, const Range& voice, const std::string& tempPath)
+bool boundedCopy(const VoiceSetFile& setFile, const Range& voice, const std::string& tempPath)
 {
-    FileResult<FileHandle> set = openVoiceRange(setPath, voice.start, voice.length);
+    FileResult<FileHandle> set = openVoiceRange(setFile, voice.start, voice.length);
     return set && rewriteTempVoiceFile(*set, voice.length, tempPath).ok();
 }
 
@@ -55,6 +55,7 @@ bool timeCase(const Case& c, const std::filesystem::path& dir)
         return false;
     if (!plainTurn(setPath, voice, tempPath)) // brings the set into the page cache
         return false;
+    const VoiceSetFile setFile = scannedSet(setPath);
     std::vector<double> plain, bounded, ratios;
     for (int turn = 0; turn < kTurns; ++turn) {
         ::unlink(tempPath.c_str());
@@ -62,7 +63,7 @@ bool timeCase(const Case& c, const std::filesystem::path& dir)
         plain.push_back(secondsOf([&] { return plainTurn(setPath, voice, tempPath); }));
         ::unlink(tempPath.c_str());
         ::sync();
-        bounded.push_back(secondsOf([&] { return boundedCopy(setPath, voice, tempPath); }));
+        bounded.push_back(secondsOf([&] { return boundedCopy(setFile, voice, tempPath); }));
         if (plain.back() < 0 || bounded.back() < 0)
             return false;
         ratios.push_back(bounded.back() / plain.back());

@@ -56,6 +56,7 @@ std::optional<TurnTimes> timeTurn(const std::string& setPath, const std::vector<
                                   const std::string& plainOut, const std::string& savedOut)
 {
     const int set = ::open(setPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const VoiceSetFile setFile = scannedSet(setPath);
     std::vector<char> buffer(kPlainBuffer);
     TurnTimes times;
     bool ok = set >= 0;
@@ -63,7 +64,7 @@ std::optional<TurnTimes> timeTurn(const std::string& setPath, const std::vector<
         const Range& voice = voices[i];
         const auto plain = [&] { return plainCopy(set, voice, voiceFilePath(plainOut, i), buffer); };
         const auto save = [&] {
-            return saveVoice(setPath, voice.start, voice.length, voiceFilePath(savedOut, i)).ok();
+            return saveVoice(setFile, voice.start, voice.length, voiceFilePath(savedOut, i)).ok();
         };
         const double first = secondsOf(i % 2 ? std::function<bool()>(plain) : save);
         const double second = secondsOf(i % 2 ? std::function<bool()>(save) : plain);
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     std::vector<double> plain, saved, ratios;
     freshFolder(plainOut);
     freshFolder(savedOut);
+    const VoiceSetFile setFile = scannedSet(setPath);
     bool ok = timeTurn(setPath, voices, plainOut, savedOut).has_value(); // brings the set into the page cache
     for (int turn = 0; turn < kTurns && ok; ++turn) {
         freshFolder(plainOut);
@@ -119,7 +121,7 @@ int main(int argc, char** argv)
     ::sync();
     const double replace = ok ? secondsOf([&] {
         for (std::uint32_t i = 0; i < voices.size(); ++i)
-            if (!saveVoice(setPath, voices[i].start, voices[i].length, voiceFilePath(savedOut, i)).ok())
+            if (!saveVoice(setFile, voices[i].start, voices[i].length, voiceFilePath(savedOut, i)).ok())
                 return false;
         return true;
     })

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace sonavik {
 
@@ -40,8 +41,8 @@ std::string failureText(const FileError& error, const std::string& savedPath)
 // count chooses the last voice, which is known only once the scan has ended.
 class Extraction {
 public:
-    Extraction(FileHandle& set, const std::string& dir, const std::vector<std::uint64_t>& numbers)
-        : m_set(set), m_dir(dir), m_first(numbers.empty() ? 0 : numbers.front() - 1),
+    Extraction(FileHandle& set, VoiceSetFile scanned, const std::string& dir, const std::vector<std::uint64_t>& numbers)
+        : m_set(set), m_scanned(std::move(scanned)), m_dir(dir), m_first(numbers.empty() ? 0 : numbers.front() - 1),
           m_last(numbers.empty() ? std::numeric_limits<std::uint64_t>::max() : numbers.back() - 1)
     {
     }
@@ -73,7 +74,7 @@ private:
             return;
         const auto fileIndex = static_cast<std::uint32_t>(index);
         const std::string path = voiceFilePath(m_dir, fileIndex);
-        if (const FileResult<void> saved = saveVoiceAt(m_set, hit.start, hit.length, path); !saved) {
+        if (const FileResult<void> saved = saveVoiceAt(m_set, m_scanned, hit.start, hit.length, path); !saved) {
             std::fprintf(stderr, "sonavik-cli: cannot save voice %llu as %s: %s\n",
                          static_cast<unsigned long long>(index + 1), path.c_str(),
                          failureText(saved.error(), path).c_str());
@@ -82,6 +83,7 @@ private:
     }
 
     FileHandle& m_set;
+    VoiceSetFile m_scanned;
     std::string m_dir;
     std::uint64_t m_first;
     std::uint64_t m_last;
@@ -93,8 +95,16 @@ private:
 int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
             const std::vector<std::uint64_t>& wanted, bool wide)
 {
+    // Taken before the scan reads: a voice is saved only from the file scanned.
+    const FileResult<FileIdentity> identity = set.identity();
+    if (!identity) {
+        reportOpenError(identity.error());
+        return 1;
+    }
     // An empty folder name would put the files in the root; it means the working folder.
-    Extraction extraction(set, dir.empty() ? "." : dir, wanted);
+    const std::string folder = dir.empty() ? "." : dir;
+    sweepStaleVoiceFiles(folder);
+    Extraction extraction(set, {setPath, *identity}, folder, wanted);
     ScanOptions options = cliScanOptions(wide);
     options.onHit = [&extraction](const VoiceHit& hit, std::span<const std::byte>) { extraction.take(hit); };
     ProgressBar bar("saving");

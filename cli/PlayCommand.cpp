@@ -27,7 +27,7 @@ constexpr auto kDrainTime = std::chrono::milliseconds(100);
 // The set, open with a shared lock, once the voice is known to lie inside it.
 FileResult<FileHandle> openVoiceInSet(const std::string& setPath, const VoiceHit& hit)
 {
-    FileResult<FileHandle> set = FileHandle::openSharedForReading(setPath);
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
     if (!set)
         return set;
     const FileResult<std::int64_t> size = set->size();

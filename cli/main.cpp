@@ -4,6 +4,7 @@
 #include "cli/ListCommand.h"
 #include "cli/OutputCheck.h"
 #include "cli/PlayCommand.h"
+#include "platform/file/RemovedOnSignal.h"
 
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,20 @@ constexpr char kUsage[] = "usage: sonavik-cli list [--long | --json] [--wide] FI
                           "       sonavik-cli play [--wide] FILE NUMBER\n"
                           "       sonavik-cli extract [--wide] FILE DIR [FIRST [LAST]]\n"
                           "       sonavik-cli --help | --version\n";
+
+// The signals that end a process by default and that another program, a
+// terminal or a closed pipe may send.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2};
+
+// A save's hidden file is removed before any of them ends the program.
+void removeHeldFilesOnEndingSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = sonavik::removeHeldFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kEndingSignals)
+        ::sigaction(signal, &action, nullptr);
+}
 
 constexpr char kHelp[] = "\n"
                          "Finds every RIFF WAVE file (voice) inside FILE. Voices are numbered from 1\n"
@@ -110,5 +125,6 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails and is reported like a full
     // disk, instead of the signal ending the program half way through a file.
     std::signal(SIGXFSZ, SIG_IGN);
+    removeHeldFilesOnEndingSignals();
     return sonavik::checkOutput(runCommand(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -15,11 +15,17 @@ namespace {
 FileResult<void> copyVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
                            const CopyProgress& progress)
 {
-    FileResult<FileHandle> set = openVoiceRange(voice.setPath, voice.start, voice.length);
+    FileResult<FileHandle> set = openVoiceRange(voice.set, voice.start, voice.length);
     if (!set)
         return set.error();
     releasePlayer(player);
-    return rewriteTempVoiceFile(*set, voice.length, tempPath, progress);
+    if (FileResult<void> copied = rewriteTempVoiceFile(*set, voice.length, tempPath, progress); !copied)
+        return copied;
+    // A set written to during the copy may have handed over bytes of another file.
+    FileResult<void> same = checkUnchanged(*set, voice.set);
+    if (!same)
+        (void)deleteFile(tempPath);
+    return same;
 }
 
 } // namespace

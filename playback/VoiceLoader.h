@@ -4,6 +4,7 @@
 #include "platform/file/FileResult.h"
 #include "platform/media/MediaPlayer.h"
 #include "voiceset/RangeCopy.h"
+#include "voiceset/VoiceSetFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,7 @@ namespace sonavik {
 
 // One voice of a set: where it lies in the set file and its 1-based number.
 struct VoiceRef {
-    std::string setPath;
+    VoiceSetFile set;
     std::uint64_t start;
     std::uint32_t length;
     std::uint32_t number;
@@ -25,11 +26,13 @@ enum class LoadStep { Loading, Loaded, Failed };
 
 // Brings the voice into the player: copies its bytes from the set into the
 // temporary file at `tempPath`, a chunk at a time, and opens that file. Reports
-// Loading, then Loaded or Failed. Succeeds when the voice is loaded; else the error tells why. A set that
-// cannot be opened, or a voice reaching past its end, leaves the player as it
+// Loading, then Loaded or Failed. Succeeds when the voice is loaded; else the
+// error tells why. A set that cannot be opened, is no longer the file scanned,
+// or no longer holds the voice where the scan found it leaves the player as it
 // was; those are checked before the player is released. A read or write that
-// fails during the copy, a temporary file that cannot be created, or a cancel
-// by `progress` (called after each chunk copied) leaves it holding no file.
+// fails during the copy, a set changed during it (Changed), a temporary file
+// that cannot be created, or a cancel by `progress` (called after each chunk
+// copied) leaves it holding no file.
 // EMCIDeviceError from the open passes on, with only Loading reported.
 FileResult<void> loadVoice(MediaPlayer& player, const std::string& tempPath, const VoiceRef& voice,
                            const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress = {});

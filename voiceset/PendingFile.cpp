@@ -3,8 +3,12 @@
 
 #include "platform/file/PathParts.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@ namespace sonavik {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr std::size_t kSuffixLength = 6;
 
 // "dir/.name." for "dir/name"; a path without a folder stays in the working one.
 std::string hiddenPrefix(const std::string& finalPath)
@@ -22,9 +27,70 @@ std::string hiddenPrefix(const std::string& finalPath)
     return parts.folder + "." + parts.name + ".";
 }
 
+std::string folderOf(const std::string& finalPath)
+{
+    const std::string folder = splitPath(finalPath).folder;
+    return folder.empty() ? "." : folder;
+}
+
 bool nameTaken(const FileError& error)
 {
     return error.kind() == FileErrorKind::System && error.systemCode() == EEXIST;
+}
+
+bool unnamedUnsupported(const FileError& error)
+{
+    return error.kind() == FileErrorKind::System && (error.systemCode() == EOPNOTSUPP || error.systemCode() == EISDIR);
+}
+
+// Tries `attempt` with hidden names from `names` while the name tried is taken.
+template<typename Attempt>
+FileError tryHiddenNames(const std::string& finalPath, const NameSource& names, Attempt attempt)
+{
+    const std::string prefix = hiddenPrefix(finalPath);
+    FileError lastError;
+    for (int i = 0; i < kNameAttempts; ++i) {
+        const FileResult<void> tried = attempt(prefix + names());
+        if (tried)
+            return FileError();
+        lastError = tried.error();
+        if (!nameTaken(lastError))
+            break;
+    }
+    return lastError;
+}
+
+// The final name of a hidden file's name ".NAME.XXXXXX"; empty for any other name.
+std::string finalNameOf(const std::string& hiddenName)
+{
+    const std::size_t minimum = 1 + 1 + 1 + kSuffixLength;
+    if (hiddenName.size() < minimum || hiddenName.front() != '.' ||
+        hiddenName[hiddenName.size() - kSuffixLength - 1] != '.')
+        return {};
+    const std::string suffix = hiddenName.substr(hiddenName.size() - kSuffixLength);
+    for (const char c : suffix)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return {};
+    return hiddenName.substr(1, hiddenName.size() - kSuffixLength - 2);
+}
+
+// The older file at `finalPath` that a commit replaces; nothing when there is
+// none to respect (no file, or not a regular one, which rename judges).
+std::optional<struct stat> olderFile(const std::string& finalPath)
+{
+    struct stat older {};
+    if (::lstat(finalPath.c_str(), &older) != 0 || !S_ISREG(older.st_mode))
+        return std::nullopt;
+    return older;
+}
+
+// A file with no write bit counts as read-only even for root, as a file of the
+// read-only attribute could not be deleted on the original platform.
+FileResult<void> checkWritable(const std::string& finalPath, const std::optional<struct stat>& older)
+{
+    if (older && ((older->st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, finalPath.c_str(), W_OK, AT_EACCESS) != 0))
+        return FileError(FileErrorKind::ReadOnly, finalPath);
+    return {};
 }
 
 } // namespace
@@ -34,35 +100,56 @@ std::string randomNameSuffix()
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string suffix(6, ' ');
+    std::string suffix(kSuffixLength, ' ');
     for (char& letter : suffix)
         letter = kLetters[pick(generator)];
     return suffix;
 }
 
-FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSource& names)
+FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSource& names, PendingStore store)
 {
-    const std::string prefix = hiddenPrefix(finalPath);
-    FileError lastError;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string path = prefix + names();
-        FileResult<FileHandle> file = FileHandle::createNew(path);
-        if (file)
-            return PendingFile(std::move(finalPath), std::move(path), std::move(*file));
-        lastError = file.error();
-        if (!nameTaken(lastError))
-            break;
-    }
-    return lastError.withPath(finalPath);
+    if (FileResult<void> writable = checkWritable(finalPath, olderFile(finalPath)); !writable)
+        return writable.error();
+    if (store == PendingStore::Hidden)
+        return createHidden(std::move(finalPath), names);
+    FileResult<FileHandle> file = FileHandle::createUnnamed(folderOf(finalPath));
+    if (file)
+        return PendingFile(std::move(finalPath), {}, std::move(*file), names);
+    if (unnamedUnsupported(file.error()))
+        return createHidden(std::move(finalPath), names);
+    return file.error().withPath(finalPath);
 }
 
-PendingFile::PendingFile(std::string finalPath, std::string path, FileHandle file)
-    : m_finalPath(std::move(finalPath)), m_path(std::move(path)), m_file(std::move(file))
+FileResult<PendingFile> PendingFile::createHidden(std::string finalPath, const NameSource& names)
+{
+    FileResult<FileHandle> file = FileError();
+    std::string path;
+    RemovedOnSignal removedOnSignal;
+    // No signal may fall between the creation and the removal it would then need.
+    const SignalBlock blocked;
+    const FileError failed = tryHiddenNames(finalPath, names, [&](const std::string& tried) -> FileResult<void> {
+        file = FileHandle::createNew(tried);
+        if (!file)
+            return file.error();
+        path = tried;
+        removedOnSignal = RemovedOnSignal(path);
+        return {};
+    });
+    if (!file)
+        return failed.withPath(finalPath);
+    PendingFile pending(std::move(finalPath), std::move(path), std::move(*file), names);
+    pending.m_removedOnSignal = std::move(removedOnSignal);
+    return pending;
+}
+
+PendingFile::PendingFile(std::string finalPath, std::string path, FileHandle file, NameSource names)
+    : m_finalPath(std::move(finalPath)), m_path(std::move(path)), m_file(std::move(file)), m_names(std::move(names))
 {
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : m_finalPath(std::move(other.m_finalPath)), m_path(std::move(other.m_path)), m_file(std::move(other.m_file))
+    : m_finalPath(std::move(other.m_finalPath)), m_path(std::move(other.m_path)), m_file(std::move(other.m_file)),
+      m_names(std::move(other.m_names)), m_removedOnSignal(std::move(other.m_removedOnSignal))
 {
     other.m_path.clear();
 }
@@ -86,22 +173,56 @@ FileResult<void> PendingFile::named(FileResult<void> result) const
     return result.error().withPath(m_finalPath);
 }
 
+FileResult<void> PendingFile::nameHidden()
+{
+    std::string linked;
+    const FileError failed = tryHiddenNames(m_finalPath, m_names, [&](const std::string& tried) -> FileResult<void> {
+        const FileResult<void> done = m_file.link(tried);
+        if (done)
+            linked = tried;
+        return done;
+    });
+    if (linked.empty())
+        return failed.withPath(m_finalPath);
+    m_path = linked;
+    return {};
+}
+
 FileResult<void> PendingFile::commit()
 {
+    const std::optional<struct stat> older = olderFile(m_finalPath);
+    if (FileResult<void> writable = checkWritable(m_finalPath, older); !writable)
+        return writable;
     // Only a replaced file can be lost in a crash between rename and write-back,
     // so only then is the new data forced to disk first; fresh files stay as fast
     // as a plain copy. A late write error (a network file system) shows here too.
-    struct stat existing {};
-    const bool replaces = ::lstat(m_finalPath.c_str(), &existing) == 0;
-    if (replaces)
+    if (older) {
+        if (FileResult<void> kept = m_file.setPermissions(older->st_mode & 0777); !kept)
+            return named(kept);
         if (FileResult<void> flushed = m_file.flush(); !flushed)
             return named(flushed);
+    }
+    if (m_path.empty())
+        if (FileResult<void> linked = nameHidden(); !linked)
+            return linked;
     if (FileResult<void> closed = m_file.close(); !closed)
         return named(closed);
     if (std::rename(m_path.c_str(), m_finalPath.c_str()) != 0)
         return FileError::fromCreation(errno, m_finalPath);
     m_path.clear();
+    m_removedOnSignal = RemovedOnSignal();
     return {};
+}
+
+void sweepStalePendingFiles(const std::string& folder, const std::function<bool(const std::string&)>& isFinalName)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string finalName = finalNameOf(name);
+        if (!finalName.empty() && isFinalName(finalName))
+            (void)removeIfUnlocked(joinPath(folder, name));
+    }
 }
 
 } // namespace sonavik

@@ -3,6 +3,7 @@
 
 #include "platform/file/FileHandle.h"
 #include "platform/file/FileResult.h"
+#include "platform/file/RemovedOnSignal.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,18 +17,33 @@ using NameSource = std::function<std::string()>;
 // Six random letters and digits.
 std::string randomNameSuffix();
 
-// A file being written for `finalPath`: it lives under a hidden unique name in
-// the same folder (".NAME.XXXXXX"), created new (never an existing file), with
-// mode 0666 less the umask, and exclusively locked. It takes the final name
-// only when committed, replacing any file of that name; until then a file of
-// the final name stays as it was. Dropped uncommitted, it is removed.
+// Where a pending file's bytes wait until it is committed.
+enum class PendingStore {
+    // In a file with no name (O_TMPFILE) in the final name's folder, which
+    // nothing that ends the process can leave behind; where the file system
+    // cannot make one, as in Hidden.
+    UnnamedWherePossible,
+    // In a hidden file ".NAME.XXXXXX" beside the final name, removed by a
+    // signal handler that removeHeldFilesAndEnd is (sonavik's programs set it
+    // in main); one left by a SIGKILL goes at the next sweep of the folder.
+    Hidden,
+};
+
+// A file being written for `finalPath`: created new (never an existing file),
+// with mode 0666 less the umask, and exclusively locked. It takes the final
+// name only when committed, replacing any file of that name, whose permission
+// bits it then takes; until then a file of the final name stays as it was.
+// An older file the user could not write (no write bit, or write permission
+// denied) is never replaced: create and commit fail (ReadOnly). Dropped
+// uncommitted, it is removed.
 class PendingFile {
 public:
-    // Makes the hidden file, trying another name from `names` while the one
-    // tried is taken, up to 100 names. Fails with the reason of the last
+    // Makes the file. A name taken by another file is tried again with
+    // another from `names`, up to 100 names. Fails with the reason of the last
     // creation, e.g. the folder is missing (FolderMissing) or read-only, told
     // of `finalPath`.
-    static FileResult<PendingFile> create(std::string finalPath, const NameSource& names = randomNameSuffix);
+    static FileResult<PendingFile> create(std::string finalPath, const NameSource& names = randomNameSuffix,
+                                          PendingStore store = PendingStore::UnnamedWherePossible);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;
@@ -35,25 +51,36 @@ public:
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();
 
-    // The hidden file's path while it is there.
+    // The hidden file's path while it has one; empty for a file with no name.
     const std::string& path() const { return m_path; }
 
     // Appends the bytes whole. Failures here and in commit name the final path.
     FileResult<void> write(const std::byte* bytes, std::size_t count);
 
-    // Closes the file and renames it over the final name. Fails when the data
-    // could not be flushed or closed, or the rename failed (a folder of that
-    // name, say); the file is then removed by the destructor.
+    // Closes the file and gives it the final name: a file with no name first
+    // gets a hidden one (tried as at create), then that is renamed over the
+    // final name. Fails when the data could not be flushed or closed, or the
+    // rename failed (a folder of that name, say); the file is then removed by
+    // the destructor.
     FileResult<void> commit();
 
 private:
-    PendingFile(std::string finalPath, std::string path, FileHandle file);
-    // A failure of the hidden file, told of the final path the user asked for.
+    PendingFile(std::string finalPath, std::string path, FileHandle file, NameSource names);
+    static FileResult<PendingFile> createHidden(std::string finalPath, const NameSource& names);
+    FileResult<void> nameHidden();
+    // A failure of the pending file, told of the final path the user asked for.
     FileResult<void> named(FileResult<void> result) const;
 
     std::string m_finalPath;
     std::string m_path;
     FileHandle m_file;
+    NameSource m_names;
+    RemovedOnSignal m_removedOnSignal;
 };
+
+// Removes the hidden files in `folder` whose final name passes `isFinalName`
+// and that no live process holds: those a killed process left. Reports
+// nothing; a file it cannot judge stays.
+void sweepStalePendingFiles(const std::string& folder, const std::function<bool(const std::string&)>& isFinalName);
 
 } // namespace sonavik

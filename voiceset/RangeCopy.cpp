@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/RangeCopy.h"
 
+#include "voiceset/Signature.h"
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace sonavik {
@@ -22,28 +25,61 @@ FileError shortReadError(FileHandle& source, std::byte* rest, std::size_t count)
     return again ? FileError(FileErrorKind::ShortFile, source.path()) : again.error();
 }
 
+// "RIFF", the size, "WAVE": what every scan rule's signature begins with.
+constexpr std::size_t kRiffHeaderLength = 12;
+
+// Reads the voice's RIFF header again and leaves the file at `start`: a set
+// rewritten within one tick of the file system's clock keeps its identity.
+FileResult<void> checkSignature(FileHandle& file, std::uint64_t start, std::uint32_t length)
+{
+    const auto offset = static_cast<std::int64_t>(start);
+    std::byte signature[kRiffHeaderLength];
+    FileResult<std::int64_t> moved = file.seek(offset, SeekFrom::Begin);
+    if (!moved)
+        return moved.error();
+    const FileResult<std::size_t> read = file.read(signature, sizeof signature);
+    if (!read)
+        return read.error();
+    if (*read != sizeof signature || std::memcmp(signature, "RIFF", 4) != 0 ||
+        std::memcmp(signature + 8, "WAVE", 4) != 0 || voiceLength(signature) != length)
+        return FileError(FileErrorKind::Changed, file.path());
+    moved = file.seek(offset, SeekFrom::Begin);
+    if (!moved)
+        return moved.error();
+    return {};
+}
+
 } // namespace
 
-FileResult<FileHandle> openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length)
+FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
 {
-    FileResult<FileHandle> file = FileHandle::openExistingForReading(setPath);
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
     if (!file)
         return file;
-    if (const FileResult<void> moved = moveToVoiceRange(*file, start, length); !moved)
+    if (FileResult<void> moved = moveToVoiceRange(*file, set, start, length); !moved)
         return moved.error();
     return file;
 }
 
-FileResult<void> moveToVoiceRange(FileHandle& set, std::uint64_t start, std::uint32_t length)
+FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
 {
-    const FileResult<std::int64_t> size = set.size();
-    if (!size)
-        return size.error();
-    if (!holdsRange(*size, start, length))
-        return FileError(FileErrorKind::ShortFile, set.path());
-    const FileResult<std::int64_t> moved = set.seek(static_cast<std::int64_t>(start), SeekFrom::Begin);
-    if (!moved)
-        return moved.error();
+    if (FileResult<void> same = checkUnchanged(file, set); !same)
+        return same;
+    if (!holdsRange(set.identity.size, start, length))
+        return FileError(FileErrorKind::ShortFile, set.path);
+    return checkSignature(file, start, length);
+}
+
+FileResult<void> checkUnchanged(FileHandle& file, const VoiceSetFile& set)
+{
+    const FileResult<FileIdentity> now = file.identity();
+    if (!now)
+        return now.error();
+    const FileResult<bool> named = pathNames(set.path, set.identity);
+    if (!named)
+        return named.error();
+    if (*now != set.identity || !*named)
+        return FileError(FileErrorKind::Changed, set.path);
     return {};
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/file/FileHandle.h"
 #include "platform/file/FileResult.h"
+#include "voiceset/VoiceSetFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,14 +26,21 @@ using CopyProgress = std::function<bool(std::uint64_t copied)>;
 // sink itself when `progress` is empty.
 ChunkSink withProgress(ChunkSink sink, const CopyProgress& progress);
 
-// Opens the set file for reading, shared with no other opener, checks that the
-// `length` bytes from `start` on lie inside it (else ShortFile) and moves
-// there. Nothing has been read on failure, so a caller can fail before it
-// changes anything.
-FileResult<FileHandle> openVoiceRange(const std::string& setPath, std::uint64_t start, std::uint32_t length);
+// Opens the set file for reading, shared only with other readers, and moves
+// to `start` once it has checked that the file is still the one its scan read
+// (else Changed), that the `length` bytes from `start` on lie inside it (else
+// ShortFile), and that they still begin with the signature of a voice of that
+// length (else Changed). Nothing of the voice has been read on failure, so a
+// caller can fail before it changes anything.
+FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length);
 
-// The same check and move on a set that is already open.
-FileResult<void> moveToVoiceRange(FileHandle& set, std::uint64_t start, std::uint32_t length);
+// Fails (Changed) unless the open file is still the set as its scan found it
+// and the set's path still names it: the check after a copy, so that a set
+// written to or replaced during it spoils nothing.
+FileResult<void> checkUnchanged(FileHandle& file, const VoiceSetFile& set);
+
+// The same checks and move on the set's file that is already open.
+FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length);
 
 // Reads `length` bytes from the file's position on, at most kCopyChunk at a
 // time, and hands them to `sink` in order. Fails when fewer bytes come

@@ -20,36 +20,49 @@ std::string voiceFilePath(const std::string& dir, std::uint32_t index)
     return joinPath(dir, voiceFileName(index));
 }
 
-FileResult<void> saveVoice(const std::string& setPath, std::uint64_t start, std::uint32_t length,
-                           const std::string& path, const CopyProgress& progress)
+void sweepStaleVoiceFiles(const std::string& dir)
 {
-    FileResult<FileHandle> set = openVoiceRange(setPath, start, length);
-    if (!set)
-        return set.error();
-    return saveVoice(*set, length, path, progress);
+    sweepStalePendingFiles(dir, [](const std::string& name) {
+        // Five digits or more: sonavik-cli names voices past 99999 wider.
+        const std::size_t digits = name.find_first_not_of("0123456789");
+        return digits != std::string::npos && digits >= 5 && name.substr(digits) == ".wav";
+    });
 }
 
-FileResult<void> saveVoice(FileHandle& set, std::uint32_t length, const std::string& path, const CopyProgress& progress)
+FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,
+                           const CopyProgress& progress)
 {
-    FileResult<PendingFile> file = PendingFile::create(path);
+    FileResult<FileHandle> file = openVoiceRange(set, start, length);
     if (!file)
         return file.error();
-    const ChunkSink toFile = withProgress(
-        [&file](const std::byte* bytes, std::size_t count) { return file->write(bytes, count); }, progress);
-    if (FileResult<void> copied = copyBytes(set, length, toFile); !copied)
-        return copied;
-    return file->commit();
+    return saveVoice(*file, set, length, path, progress);
 }
 
-FileResult<void> saveVoiceAt(FileHandle& set, std::uint64_t start, std::uint32_t length, const std::string& path)
+FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint32_t length, const std::string& path,
+                           const CopyProgress& progress)
 {
-    const FileResult<std::int64_t> back = set.position();
+    FileResult<PendingFile> saved = PendingFile::create(path);
+    if (!saved)
+        return saved.error();
+    const ChunkSink toFile = withProgress(
+        [&saved](const std::byte* bytes, std::size_t count) { return saved->write(bytes, count); }, progress);
+    if (FileResult<void> copied = copyBytes(file, length, toFile); !copied)
+        return copied;
+    if (FileResult<void> same = checkUnchanged(file, set); !same)
+        return same;
+    return saved->commit();
+}
+
+FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length,
+                             const std::string& path)
+{
+    const FileResult<std::int64_t> back = file.position();
     if (!back)
         return back.error();
-    FileResult<void> saved = moveToVoiceRange(set, start, length);
+    FileResult<void> saved = moveToVoiceRange(file, set, start, length);
     if (saved)
-        saved = saveVoice(set, length, path);
-    const FileResult<std::int64_t> returned = set.seek(*back, SeekFrom::Begin);
+        saved = saveVoice(file, set, length, path);
+    const FileResult<std::int64_t> returned = file.seek(*back, SeekFrom::Begin);
     if (saved && !returned)
         return returned.error();
     return saved;

@@ -4,6 +4,7 @@
 #include "platform/file/FileHandle.h"
 #include "platform/file/FileResult.h"
 #include "voiceset/RangeCopy.h"
+#include "voiceset/VoiceSetFile.h"
 
 #include <cstdint>
 #include <string>
@@ -18,25 +19,32 @@ std::string voiceFileName(std::uint32_t index);
 // The path of that file in folder `dir`: "dir/00001.wav"; the root "/" gives "/00001.wav".
 std::string voiceFilePath(const std::string& dir, std::uint32_t index);
 
+// Removes from `dir` the hidden files of voice saves (".00001.wav.XXXXXX")
+// that killed processes left; a save run calls it once before its first voice.
+void sweepStaleVoiceFiles(const std::string& dir);
+
 // Saves the `length` bytes from `start` on of the set file as the file at
 // `path`, replacing a file of that name without a question. Succeeds only when
 // the file was written whole; else the error tells why, with the path of the
 // file it concerns (the set or the saved file). The set is checked first (it
-// opens, shared with no other opener; the range lies inside it), so a voice
-// that cannot be read touches no file. The bytes go to a hidden file beside
-// `path` that is renamed over it once written whole; on any failure that file
-// is removed and a file already at `path` stays as it was. Holds at most
-// kCopyChunk bytes in memory. `progress`, if given, is called after each chunk
-// and may cancel the save (Cancelled).
-FileResult<void> saveVoice(const std::string& setPath, std::uint64_t start, std::uint32_t length,
-                           const std::string& path, const CopyProgress& progress = {});
+// opens, as no writer holds it; it is still the file scanned; the voice lies
+// inside it and begins with its signature), so a voice that cannot be read
+// touches no file, and once more after the copy, so that a set changed during
+// it saves nothing (Changed). The bytes go to a PendingFile that takes the
+// name `path` once written whole; on any failure, and whatever ends the
+// process, no part of it stays and a file already at `path` stays as it was. Holds at most kCopyChunk bytes
+// in memory. `progress`, if given, is called after each chunk and may cancel
+// the save (Cancelled).
+FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,
+                           const CopyProgress& progress = {});
 
-// The same from an open set, reading `length` bytes from its position on.
-FileResult<void> saveVoice(FileHandle& set, std::uint32_t length, const std::string& path,
+// The same from the set's open file, reading `length` bytes from its position on.
+FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint32_t length, const std::string& path,
                            const CopyProgress& progress = {});
 
 // The same from the range of a set that is already open, which a scan may be
 // reading: the set's position is where it was afterwards.
-FileResult<void> saveVoiceAt(FileHandle& set, std::uint64_t start, std::uint32_t length, const std::string& path);
+FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length,
+                             const std::string& path);
 
 } // namespace sonavik

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -47,11 +48,6 @@ FileResult<FileHandle> FileHandle::openExistingForReading(const std::string& pat
     return handleOf(PosixFile::openSetLocked(path), path);
 }
 
-FileResult<FileHandle> FileHandle::openSharedForReading(const std::string& path)
-{
-    return handleOf(PosixFile::openSetLocked(path, FileLock::Shared), path);
-}
-
 FileResult<FileHandle> FileHandle::createAlwaysForReadWrite(const std::string& path)
 {
     // Truncated only once the lock is held, so a file someone else holds stays whole.
@@ -67,6 +63,25 @@ FileResult<FileHandle> FileHandle::createAlwaysForReadWrite(const std::string& p
 FileResult<FileHandle> FileHandle::createNew(const std::string& path)
 {
     return handleOf(PosixFile::createNewLocked(path), path);
+}
+
+FileResult<FileHandle> FileHandle::createUnnamed(const std::string& folder)
+{
+    return handleOf(PosixFile::createUnnamedLocked(folder), folder);
+}
+
+FileResult<void> FileHandle::link(const std::string& path)
+{
+    if (const int code = m_raw ? m_raw->link(path) : EBADF)
+        return FileError::fromCreation(code, path);
+    return {};
+}
+
+FileResult<void> FileHandle::setPermissions(unsigned mode)
+{
+    if (const int code = m_raw ? m_raw->setMode(mode) : EBADF)
+        return systemError(code);
+    return {};
 }
 
 FileResult<void> FileHandle::close()
@@ -111,6 +126,18 @@ FileResult<std::int64_t> FileHandle::position()
     return seek(0, SeekFrom::Current);
 }
 
+FileResult<FileIdentity> FileHandle::identity()
+{
+    FileIdentity identity;
+    if (const int code = m_raw ? m_raw->identify(identity) : EBADF)
+        return systemError(code);
+    const FileResult<std::int64_t> end = size();
+    if (!end)
+        return end.error();
+    identity.size = *end;
+    return identity;
+}
+
 FileResult<std::size_t> FileHandle::read(void* buffer, std::size_t count)
 {
     if (!m_raw)
@@ -140,6 +167,32 @@ FileResult<void> deleteFile(const std::string& path)
     if (::unlink(path.c_str()) != 0)
         return FileError::fromSystem(errno, path);
     return {};
+}
+
+FileResult<bool> removeIfUnlocked(const std::string& path)
+{
+    PosixFile::Opened file = PosixFile::openLocked(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, FileLock::Exclusive);
+    if (!file)
+        return file.error().kind() == FileErrorKind::InUse ? FileResult<bool>(false) : file.error();
+    FileIdentity held;
+    struct stat named {};
+    if ((*file)->identify(held) != 0 || ::lstat(path.c_str(), &named) != 0)
+        return FileError::fromSystem(errno, path);
+    // Only while the name is still that file, and only a file of this user's.
+    if (!S_ISREG(named.st_mode) || named.st_uid != ::geteuid() || named.st_dev != held.device ||
+        named.st_ino != held.inode)
+        return false;
+    if (::unlink(path.c_str()) != 0)
+        return FileError::fromSystem(errno, path);
+    return true;
+}
+
+FileResult<bool> pathNames(const std::string& path, const FileIdentity& identity)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return FileError::fromSystem(errno, path);
+    return status.st_dev == identity.device && status.st_ino == identity.inode;
 }
 
 std::string executablePath()

@@ -16,16 +16,13 @@ namespace sonavik {
 // Every operation on a handle that is not open fails (EBADF).
 class FileHandle {
 public:
-    // An existing file, for reading only, shared with no other opener: the
-    // open fails (InUse) while another opener holds the file's exclusive lock.
+    // An existing file, for reading only, shared with other readers: it takes
+    // a shared lock, so the open fails (InUse) only while a writer holds the
+    // file's exclusive lock, and a writer that locks is refused meanwhile.
     // Never blocks: only a regular file whose size can be had or a block
     // device (its size is the position of its end) is opened; anything else
     // fails (NotARegularFile, SizeUnknown).
     static FileResult<FileHandle> openExistingForReading(const std::string& path);
-
-    // The same, shared with other readers that open it so: the open fails
-    // (InUse) only while a writer or an unshared reader holds the file.
-    static FileResult<FileHandle> openSharedForReading(const std::string& path);
 
     // Creates the file or empties an existing one (mode 0666 less the umask),
     // for reading and writing, shared with no other opener. An existing file
@@ -36,6 +33,12 @@ public:
     // reading and writing, shared with no other opener. Fails with EEXIST when
     // a file of that name is there; leaves no file behind on failure.
     static FileResult<FileHandle> createNew(const std::string& path);
+
+    // Creates a file with no name in `folder` (mode 0666 less the umask), for
+    // reading and writing, shared with no other opener: it vanishes with its
+    // last descriptor unless link gives it a name. Fails with EOPNOTSUPP or
+    // EISDIR where the file system or the kernel cannot make one.
+    static FileResult<FileHandle> createUnnamed(const std::string& folder);
 
     FileHandle() = default;
     // Takes over an open raw file; tests pass one of their own. `path` names
@@ -53,6 +56,8 @@ public:
     // The new position; a failed seek does not move.
     FileResult<std::int64_t> seek(std::int64_t offset, SeekFrom from);
     FileResult<std::int64_t> position();
+    // Which file this is now: device, inode, size and time of the last write.
+    FileResult<FileIdentity> identity();
 
     // Reads until `count` bytes, the end of the file or a failure. The count
     // read is short at the end of the file, and at a failure after some bytes
@@ -61,6 +66,11 @@ public:
     FileResult<std::size_t> read(void* buffer, std::size_t count);
     // Writes all `count` bytes, or fails (ENOSPC when the file takes no more).
     FileResult<void> write(const void* data, std::size_t count);
+
+    // Gives a file made with no name the name `path`; EEXIST when it is taken.
+    FileResult<void> link(const std::string& path);
+    // Sets the file's permission bits (0777 and below).
+    FileResult<void> setPermissions(unsigned mode);
 
     // Forces what was written to the disk.
     FileResult<void> flush();
@@ -78,6 +88,15 @@ private:
 
 // Removes the file.
 FileResult<void> deleteFile(const std::string& path);
+
+// Removes the file at `path` if it is a regular file of this user's that no
+// opener holds locked, as one that a process left when it was killed; true
+// when it did. Never follows a symbolic link.
+FileResult<bool> removeIfUnlocked(const std::string& path);
+
+// Whether `path` names the file that `identity` was taken of (its device and
+// inode); false once another file has taken the name.
+FileResult<bool> pathNames(const std::string& path, const FileIdentity& identity);
 
 // Full path of the running program's file; empty if it cannot be found.
 std::string executablePath();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -52,7 +53,7 @@ PosixFile::Opened PosixFile::openLocked(const std::string& path, int flags, int 
     return file;
 }
 
-PosixFile::Opened PosixFile::openSetLocked(const std::string& path, FileLock lock)
+PosixFile::Opened PosixFile::openSetLocked(const std::string& path)
 {
     // Checked before the open as well, since merely opening a device may act on it.
     struct stat status {};
@@ -61,7 +62,7 @@ PosixFile::Opened PosixFile::openSetLocked(const std::string& path, FileLock loc
     if (!isSetFileType(status.st_mode))
         return FileError(FileErrorKind::NotARegularFile, path);
     // A FIFO put in the file's place after the check would wait for a writer without O_NONBLOCK.
-    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, lock);
+    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, FileLock::Shared);
     if (!file)
         return file;
     const FileResult<void> checked = (*file)->checkSetFile(path);
@@ -77,10 +78,28 @@ PosixFile::Opened PosixFile::createNewLocked(const std::string& path)
         return FileError::fromCreation(errno, path);
     std::unique_ptr<PosixFile> file(new PosixFile(fd));
     const FileResult<void> locked = file->lock(FileLock::Exclusive, path);
-    if (locked)
+    struct stat status {};
+    // A sweep of stale hidden files may take one between its creation and its
+    // lock; the name then counts as taken, so that the caller tries another.
+    const bool swept = locked && ::fstat(fd, &status) == 0 && status.st_nlink == 0;
+    if (locked && !swept)
         return file;
     ::unlink(path.c_str());
+    if (swept || locked.error().kind() == FileErrorKind::InUse)
+        return FileError::fromSystem(EEXIST, path);
     return locked.error();
+}
+
+PosixFile::Opened PosixFile::createUnnamedLocked(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return FileError::fromCreation(errno, folder);
+    std::unique_ptr<PosixFile> file(new PosixFile(fd));
+    const FileResult<void> locked = file->lock(FileLock::Exclusive, folder);
+    if (!locked)
+        return locked.error();
+    return file;
 }
 
 PosixFile::~PosixFile()
@@ -127,6 +146,35 @@ RawResult PosixFile::seek(std::int64_t offset, SeekFrom from)
 {
     const int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
     return outcome(::lseek(m_fd, offset, whence));
+}
+
+int PosixFile::identify(FileIdentity& identity) const
+{
+    struct stat status {};
+    if (::fstat(m_fd, &status) != 0)
+        return errno;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.modifiedNs = std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return 0;
+}
+
+int PosixFile::link(const std::string& path)
+{
+    // Through /proc, which needs no privilege; without /proc mounted, through
+    // AT_EMPTY_PATH, which needs CAP_DAC_READ_SEARCH.
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int code = errno;
+    if (code != ENOENT || ::access("/proc/self/fd", F_OK) == 0)
+        return code;
+    return outcomeCode(::linkat(m_fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+}
+
+int PosixFile::setMode(unsigned mode)
+{
+    return outcomeCode(::fchmod(m_fd, static_cast<mode_t>(mode)));
 }
 
 int PosixFile::flush()

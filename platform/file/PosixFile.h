@@ -11,8 +11,8 @@ namespace sonavik {
 
 // How a PosixFile shares its file with other locking openers.
 enum class FileLock {
-    Exclusive, // no other locking opener
-    Shared, // other shared openers, but no exclusive one
+    Shared, // other shared openers, as readers, but no exclusive one
+    Exclusive, // no other locking opener, as a writer
 };
 
 // A RawFile over a POSIX file descriptor that holds a flock for as long as it
@@ -23,12 +23,16 @@ public:
 
     // Opens with open(2) flags and mode and takes the lock without waiting.
     static Opened openLocked(const std::string& path, int flags, int mode, FileLock lock);
-    // Opens an existing regular file or block device for reading, locked, and
-    // never blocks; as FileHandle::openExistingForReading.
-    static Opened openSetLocked(const std::string& path, FileLock lock = FileLock::Exclusive);
+    // Opens an existing regular file or block device for reading, with a shared
+    // lock, and never blocks; as FileHandle::openExistingForReading.
+    static Opened openSetLocked(const std::string& path);
     // Creates a file that does not exist yet (EEXIST when the name is taken)
     // and locks it; a file it created but could not lock is removed.
     static Opened createNewLocked(const std::string& path);
+    // Creates a file with no name (O_TMPFILE) in `folder`, mode 0666 less the
+    // umask, and locks it. EOPNOTSUPP or EISDIR: the file system or the kernel
+    // cannot make one.
+    static Opened createUnnamedLocked(const std::string& folder);
 
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;
@@ -37,6 +41,9 @@ public:
     RawResult readSome(void* buffer, std::size_t count) override;
     RawResult writeSome(const void* data, std::size_t count) override;
     RawResult seek(std::int64_t offset, SeekFrom from) override;
+    int identify(FileIdentity& identity) const override;
+    int link(const std::string& path) override;
+    int setMode(unsigned mode) override;
     int flush() override;
     int close() override;
 

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file/FileIdentity.h"
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace sonavik {
 
@@ -35,6 +39,28 @@ public:
     // As fdatasync(2): what was written reaches the disk; 0 or the errno value.
     // A file held in memory has nothing to flush.
     virtual int flush() { return 0; }
+    // As fstat(2): the file's device, inode and time of its last write (the
+    // size is the handle's to find); 0 or the errno value. A file in memory is
+    // always the same file and leaves them 0.
+    virtual int identify(FileIdentity& identity) const
+    {
+        static_cast<void>(identity);
+        return 0;
+    }
+    // As linkat(2) of the open file: gives a file made with no name a name in
+    // its folder; 0 or the errno value (EEXIST when the name is taken). A file
+    // in memory has no folder to be named in.
+    virtual int link(const std::string& path)
+    {
+        static_cast<void>(path);
+        return ENOTSUP;
+    }
+    // As fchmod(2): sets the permission bits; 0 or the errno value.
+    virtual int setMode(unsigned mode)
+    {
+        static_cast<void>(mode);
+        return ENOTSUP;
+    }
     // As close(2), once: the errno value when the system reports a failure
     // then (a late write error of a network file system, say), else 0.
     virtual int close() { return 0; }

@@ -3,6 +3,7 @@
 #include "tests/cli/CapturedOutput.h"
 #include "tests/cli/CliRun.h"
 #include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/ScannedSet.h"
 #include "tests/support/WaveFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ protected:
     std::vector<std::string> voices;
 };
 
-// The set holds five voices, but its scan fails after the second; each voice is then read anew.
+// The set holds five voices, but its scan fails after the second; each voice
+// is then read anew from the file, which the failing one stands in for.
 TEST_F(ExtractCommandTest, AScanEndedByAFailedReadFailsWhenTheChoiceReachesTheLastVoiceFound)
 {
     const std::string content = readWholeFile(setPath);
@@ -74,7 +76,9 @@ TEST_F(ExtractCommandTest, AScanEndedByAFailedReadFailsWhenTheChoiceReachesTheLa
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(out);
         std::filesystem::create_directory(out);
-        FileHandle set(std::make_unique<SplitTransferFile>(content, std::vector<std::size_t>{4096}, failAt));
+        auto failing = std::make_unique<SplitTransferFile>(content, std::vector<std::size_t>{4096}, failAt);
+        failing->setIdentity(scannedSet(setPath).identity);
+        FileHandle set(std::move(failing));
         CapturedOutput output;
         const int exitCode = runExtract(set, setPath, out, c.numbers);
         output.finish();
@@ -120,6 +124,28 @@ TEST_F(ExtractCommandTest, SavingAgainReplacesTheFiles)
     EXPECT_EQ(runCli({"extract", setPath, out, "1"}).exitCode, 0);
     EXPECT_EQ(runCli({"extract", setPath, out, "1"}).exitCode, 0);
     EXPECT_EQ(saved(), filesOf({1}));
+}
+
+TEST_F(ExtractCommandTest, AReadOnlyOlderFileIsNotReplaced)
+{
+    std::ofstream(out + "/00002.wav") << "an older file";
+    std::filesystem::permissions(out + "/00002.wav", std::filesystem::perms(0444));
+    const CliRun run = runCli({"extract", setPath, out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "sonavik-cli: cannot save voice 2 as " + out + "/00002.wav: the file is read-only\n");
+    std::map<std::string, std::string> expected = filesOf({1});
+    expected["00002.wav"] = "an older file";
+    EXPECT_EQ(saved(), expected);
+}
+
+TEST_F(ExtractCommandTest, ASaveSweepsTheHiddenFilesThatKilledSavesLeft)
+{
+    std::ofstream(out + "/.00002.wav.Xy12ab") << "half a voice";
+    std::ofstream(out + "/.notes.txt.Xy12ab") << "not a voice's";
+    EXPECT_EQ(runCli({"extract", setPath, out, "1"}).exitCode, 0);
+    std::map<std::string, std::string> expected = filesOf({1});
+    expected[".notes.txt.Xy12ab"] = "not a voice's";
+    EXPECT_EQ(saved(), expected);
 }
 
 TEST_F(ExtractCommandTest, StopsAtTheFirstVoiceThatCannotBeSavedAndKeepsTheFilesBefore)

@@ -6,6 +6,7 @@
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/SetPaths.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 #include "voiceset/VoiceTable.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(ListCommandTest, FailsForAFileItCannotOpen)
     EXPECT_NE(missing.err.find("missing.arc"), std::string::npos) << missing.err;
 
     const std::string path = dir.write("held.arc", wave(10));
-    const FileResult<FileHandle> holder = FileHandle::openExistingForReading(path);
+    const std::unique_ptr<PosixFile> holder = holdAsWriter(path);
     ASSERT_TRUE(holder);
     const CliRun held = runCli({"list", path});
     EXPECT_EQ(held.exitCode, 1);

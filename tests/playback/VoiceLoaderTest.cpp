@@ -6,8 +6,11 @@
 #include "platform/media/EMCIDeviceError.h"
 #include "platform/media/ManualClock.h"
 #include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/ScannedSet.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 #include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,12 +55,12 @@ protected:
     {
         switch (number) {
         case 1:
-            return {setPath, kHead.size(), static_cast<std::uint32_t>(kFirst.size()), 1};
+            return {scanned, kHead.size(), static_cast<std::uint32_t>(kFirst.size()), 1};
         case 2:
-            return {setPath, kHead.size() + kFirst.size() + kJunk.size(), static_cast<std::uint32_t>(kSecond.size()),
+            return {scanned, kHead.size() + kFirst.size() + kJunk.size(), static_cast<std::uint32_t>(kSecond.size()),
                     2};
         default:
-            return {setPath, kHead.size() + kFirst.size() + kJunk.size() + kSecond.size(), 20, 3};
+            return {scanned, kHead.size() + kFirst.size() + kJunk.size() + kSecond.size(), 20, 3};
         }
     }
 
@@ -68,6 +72,7 @@ protected:
 
     sonavik::test::TempDir folder;
     const std::string setPath;
+    sonavik::VoiceSetFile scanned = sonavik::test::scannedSet(setPath);
     const std::string tempPath = folder.path("svk_tmp.wav");
     std::vector<LoadStep> steps;
     std::unique_ptr<ManualClock> ownClock = std::make_unique<ManualClock>();
@@ -104,31 +109,55 @@ TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
 {
     const std::string large = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk)); // 2 MiB of samples
     const std::string set = folder.write("large.arc", kHead + large);
-    const VoiceRef voice{set, kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
+    const VoiceRef voice{sonavik::test::scannedSet(set), kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
     ASSERT_TRUE(loadVoice(player, tempPath, voice, [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_TRUE(contentOf(tempPath) == large);
     EXPECT_EQ(player.length(), 131072);
 }
 
+TEST_F(VoiceLoaderTest, ASetChangedOrReplacedDuringTheCopyLoadsNothing)
+{
+    const std::string large = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk));
+    const std::string set = folder.path("large.arc");
+    for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
+        SCOPED_TRACE(change.name);
+        folder.write("large.arc", kHead + large);
+        const VoiceRef voice{sonavik::test::scannedSet(set), kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
+        bool changed = false;
+        steps.clear();
+        const sonavik::FileResult<void> loaded = loadVoice(
+            player, tempPath, voice, [this](LoadStep step) { steps.push_back(step); },
+            [&](std::uint64_t) {
+                if (!std::exchange(changed, true))
+                    change.apply(set);
+                return true;
+            });
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().path(), set);
+        EXPECT_EQ(steps, kFailed);
+        EXPECT_FALSE(player.isHeld());
+        EXPECT_FALSE(std::filesystem::exists(tempPath));
+    }
+}
+
 // A failure that shows before the copy leaves the voice loaded before in the player.
 TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
 {
-    std::unique_ptr<sonavik::FileHandle> holder;
-    const struct {
+    std::unique_ptr<sonavik::PosixFile> holder;
+    struct Case {
         const char* name;
         std::function<void()> spoil;
-    } cases[] = {
-        {"Removed", [this] { std::filesystem::remove(setPath); }},
-        {"ShrunkAfterTheScan", [this] { std::filesystem::resize_file(setPath, voice(2).start + voice(2).length - 1); }},
-        {"HeldByAnotherOpener",
-         [this, &holder] {
-             holder = std::make_unique<sonavik::FileHandle>(
-                 std::move(*sonavik::FileHandle::openExistingForReading(setPath)));
-         }},
     };
+    std::vector<Case> cases = {
+        {"Removed", [this] { std::filesystem::remove(setPath); }},
+        {"HeldByAWriter", [this, &holder] { holder = sonavik::test::holdAsWriter(setPath); }},
+    };
+    for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges)
+        cases.push_back({change.name, [this, &change] { change.apply(setPath); }});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         folder.write("set.arc", kHead + kFirst + kJunk + kSecond + kDamaged);
+        scanned = sonavik::test::scannedSet(setPath);
         ASSERT_TRUE(load(1));
         const std::vector<std::string> requestsBefore = clock.requests();
         c.spoil();
@@ -147,7 +176,7 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
 
 TEST_F(VoiceLoaderTest, VoiceReachingPastTheEndOfTheSetFailsAsARead)
 {
-    const VoiceRef cut{setPath, kHead.size(), static_cast<std::uint32_t>(std::filesystem::file_size(setPath)), 1};
+    const VoiceRef cut{scanned, kHead.size(), static_cast<std::uint32_t>(std::filesystem::file_size(setPath)), 1};
     EXPECT_FALSE(loadVoice(player, tempPath, cut, [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_EQ(steps, kFailed);
     EXPECT_FALSE(player.isHeld());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/media/EMCIDeviceError.h"
 #include "playback/TempVoiceFile.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -48,6 +49,25 @@ TEST_F(LoadVoiceTest, FailedReadLeavesNothingInThePlayer)
     EXPECT_EQ(window().lastFailure(), "Voice 2: " + pathOf("set.arc") + ": the file or its folder does not exist");
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_FALSE(window().mp->isHeld()) << "voice 1 would play as voice 2";
+}
+
+TEST_F(LoadVoiceTest, ASetChangedOrReplacedSinceTheOpenFailsTheLoad)
+{
+    const std::string set = readWholeFile(pathOf("set.arc"));
+    for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
+        SCOPED_TRACE(change.name);
+        writeFile("set.arc", set);
+        window().cmd6Click();
+        window().LoadVoice();
+        change.apply(pathOf("set.arc"));
+        window().bLoaded = 0;
+        window().nCurrent = 1;
+        window().LoadVoice();
+        EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
+        EXPECT_EQ(window().lastFailure(),
+                  "Voice 2: " + pathOf("set.arc") + ": the file was changed or replaced while it was read");
+        EXPECT_FALSE(window().mp->isHeld()) << "voice 1 would play as voice 2";
+    }
 }
 
 TEST_F(LoadVoiceTest, RefusedOpenSaysTheVoiceCannotPlay)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -162,18 +163,35 @@ TEST_F(SaveCommandTest, SavingAgainReplacesWhatWasThere)
 
 TEST_F(SaveCommandTest, AVoiceThatCannotBeReadEndsTheSaveThere)
 {
-    const std::uint64_t cut = window().dwStart[2] + 10;
-    std::filesystem::resize_file(pathOf("set.arc"), cut);
+    // The third voice's header claims more bytes than the set holds.
+    chooseFile(writeFile("cut.arc", m_voices[0] + m_voices[1] + sonavik::test::riffHeader(1000)));
+    window().cmd6Click();
     save(allVoices);
     EXPECT_EQ(saved(), (std::set<std::string>{"00001.wav", "00002.wav"}));
     EXPECT_EQ(status(), QString::fromUtf8(kFailed));
-    const std::string why = "Voice 3: " + pathOf("set.arc") + ": the file ends too early";
+    const std::string why = "Voice 3: " + pathOf("cut.arc") + ": the file ends too early";
     EXPECT_EQ(window().lastFailure(), why);
     EXPECT_EQ(window().lblStatus->toolTip().toStdString(), why);
 
     save(oneVoice("1"));
     EXPECT_EQ(window().lastFailure(), "") << "a save that succeeds forgets the failure before";
     EXPECT_EQ(window().lblStatus->toolTip(), QString());
+}
+
+TEST_F(SaveCommandTest, ASetChangedOrReplacedSinceTheOpenSavesNothing)
+{
+    const std::string set = readWholeFile(pathOf("set.arc"));
+    for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
+        SCOPED_TRACE(change.name);
+        writeFile("set.arc", set);
+        window().cmd6Click();
+        change.apply(pathOf("set.arc"));
+        save(allVoices);
+        EXPECT_EQ(saved(), std::set<std::string>{});
+        EXPECT_EQ(status(), QString::fromUtf8(kFailed));
+        EXPECT_EQ(window().lastFailure(),
+                  "Voice 1: " + pathOf("set.arc") + ": the file was changed or replaced while it was read");
+    }
 }
 
 TEST_F(SaveCommandTest, AFileThatCannotBeWrittenKeepsWhatWasThere)

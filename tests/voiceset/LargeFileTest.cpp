@@ -148,6 +148,7 @@ TEST(LargeFileTest, ReadsVoicesOfARealFileBeyondTheFourGiBMark)
 
     FileResult<FileHandle> set = FileHandle::openExistingForReading(path);
     ASSERT_TRUE(set);
+    const VoiceSetFile scanned{path, *set->identity()};
     const ScanResult result = scanVoices(*set, {});
     EXPECT_TRUE(set->close());
     ASSERT_EQ(result.hits.size(), placed.size());
@@ -156,7 +157,7 @@ TEST(LargeFileTest, ReadsVoicesOfARealFileBeyondTheFourGiBMark)
         ASSERT_EQ(result.hits[i], (VoiceHit{placed[i].start, static_cast<std::uint32_t>(placed[i].length)}));
         if (placed[i].length != placed[i].voice.size())
             continue; // a signature spanning a gap: copying it would read the gap
-        FileResult<FileHandle> range = openVoiceRange(path, result.hits[i].start, result.hits[i].length);
+        FileResult<FileHandle> range = openVoiceRange(scanned, result.hits[i].start, result.hits[i].length);
         ASSERT_TRUE(range);
         EXPECT_EQ(copyOf(*range, result.hits[i].length), placed[i].voice);
     }

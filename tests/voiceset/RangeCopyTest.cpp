@@ -2,12 +2,17 @@
 #include "voiceset/RangeCopy.h"
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/ScannedSet.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -17,9 +22,9 @@ namespace {
 using namespace test;
 
 // The bytes a copy of the range hands on, or nothing when the range cannot be opened or copied.
-std::optional<std::string> copyOf(const std::string& setPath, std::uint64_t start, std::uint32_t length)
+std::optional<std::string> copyOf(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
 {
-    FileResult<FileHandle> file = openVoiceRange(setPath, start, length);
+    FileResult<FileHandle> file = openVoiceRange(set, start, length);
     if (!file)
         return std::nullopt;
     std::string copied;
@@ -35,13 +40,14 @@ protected:
     TempDir m_dir;
     const std::string m_voice = wave(100);
     const std::string m_path = m_dir.write("set.arc", junk(10) + m_voice);
+    const VoiceSetFile m_set = scannedSet(m_path);
 
-    void expectFileReleased() { EXPECT_TRUE(FileHandle::openExistingForReading(m_path)); }
+    void expectFileReleased() { EXPECT_TRUE(holdAsWriter(m_path)); }
 
     // The kind of failure of opening the range, or nothing when it opens.
     std::optional<FileErrorKind> openFailure(std::uint64_t start, std::uint32_t length) const
     {
-        const FileResult<FileHandle> file = openVoiceRange(m_path, start, length);
+        const FileResult<FileHandle> file = openVoiceRange(m_set, start, length);
         if (file)
             return std::nullopt;
         EXPECT_EQ(file.error().path(), m_path);
@@ -51,9 +57,53 @@ protected:
 
 TEST_F(VoiceRangeTest, CopiesTheLastVoiceEndingAtTheEndOfTheFile)
 {
-    EXPECT_EQ(copyOf(m_path, 10, 144), m_voice);
-    EXPECT_EQ(copyOf(m_path, 0, 14), junk(10) + "RIFF");
+    EXPECT_EQ(copyOf(m_set, 10, 144), m_voice);
     expectFileReleased();
+}
+
+TEST_F(VoiceRangeTest, DoesNotOpenWhereTheScanFoundNoSuchVoice)
+{
+    EXPECT_EQ(openFailure(0, 14), FileErrorKind::Changed) << "no signature there";
+    EXPECT_EQ(openFailure(10, 143), FileErrorKind::Changed) << "the signature tells another length";
+    expectFileReleased();
+}
+
+TEST_F(VoiceRangeTest, DoesNotOpenASetChangedOrReplacedSinceTheScan)
+{
+    for (const SetChange& change : kSetChanges) {
+        SCOPED_TRACE(change.name);
+        m_dir.write("set.arc", junk(10) + m_voice);
+        const VoiceSetFile scanned = scannedSet(m_path);
+        change.apply(m_path);
+        const FileResult<FileHandle> file = openVoiceRange(scanned, 10, 144);
+        ASSERT_FALSE(file);
+        EXPECT_EQ(file.error().describe(), m_path + ": the file was changed or replaced while it was read");
+    }
+}
+
+TEST_F(VoiceRangeTest, ReadsTheSignatureAgainSinceAWriteMayKeepTheFilesTime)
+{
+    const std::filesystem::file_time_type scanTime = std::filesystem::last_write_time(m_path);
+    std::fstream(m_path, std::ios::binary | std::ios::in | std::ios::out).seekp(13) << 'X';
+    std::filesystem::last_write_time(m_path, scanTime);
+    ASSERT_EQ(scannedSet(m_path).identity, m_set.identity) << "the set looks as at the scan";
+    EXPECT_EQ(openFailure(10, 144), FileErrorKind::Changed);
+}
+
+TEST_F(VoiceRangeTest, CheckAfterACopyFailsOnceTheSetChangedOrWasReplaced)
+{
+    for (const SetChange& change : kSetChanges) {
+        SCOPED_TRACE(change.name);
+        m_dir.write("set.arc", junk(10) + m_voice);
+        const VoiceSetFile scanned = scannedSet(m_path);
+        FileResult<FileHandle> file = openVoiceRange(scanned, 10, 144);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(checkUnchanged(*file, scanned));
+        change.apply(m_path);
+        const FileResult<void> same = checkUnchanged(*file, scanned);
+        ASSERT_FALSE(same);
+        EXPECT_EQ(same.error().kind(), FileErrorKind::Changed);
+    }
 }
 
 TEST_F(VoiceRangeTest, DoesNotOpenARangeReachingPastTheEnd)
@@ -71,19 +121,26 @@ TEST_F(VoiceRangeTest, DoesNotOpenWhileTheFileIsGone)
     ASSERT_EQ(std::rename(m_path.c_str(), moved.c_str()), 0);
     EXPECT_EQ(openFailure(10, 144), FileErrorKind::System);
     ASSERT_EQ(std::rename(moved.c_str(), m_path.c_str()), 0);
-    EXPECT_EQ(copyOf(m_path, 10, 144), m_voice);
+    EXPECT_EQ(copyOf(m_set, 10, 144), m_voice) << "the same file is back";
     ASSERT_TRUE(deleteFile(m_path));
     EXPECT_EQ(openFailure(10, 144), FileErrorKind::System);
 }
 
-TEST_F(VoiceRangeTest, DoesNotOpenWhileAnotherOpenerHoldsTheFile)
+TEST_F(VoiceRangeTest, OpensBesideOtherReadersButNotWhileAWriterHoldsTheFile)
 {
     {
-        const FileResult<FileHandle> holder = FileHandle::openExistingForReading(m_path);
-        ASSERT_TRUE(holder);
+        const FileResult<FileHandle> reader = FileHandle::openExistingForReading(m_path);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(copyOf(m_set, 10, 144), m_voice);
+        const std::unique_ptr<PosixFile> writer = holdAsWriter(m_path);
+        EXPECT_FALSE(writer) << "a writer is refused while a reader holds the file";
+    }
+    {
+        const std::unique_ptr<PosixFile> writer = holdAsWriter(m_path);
+        ASSERT_TRUE(writer);
         EXPECT_EQ(openFailure(10, 144), FileErrorKind::InUse);
     }
-    EXPECT_EQ(copyOf(m_path, 10, 144), m_voice);
+    EXPECT_EQ(copyOf(m_set, 10, 144), m_voice);
 }
 
 // Bytes that tell their place: a copy that drops, repeats or swaps a chunk shows.

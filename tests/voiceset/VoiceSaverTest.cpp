@@ -2,8 +2,11 @@
 #include "voiceset/VoiceSaver.h"
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/ScannedSet.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 #include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,8 @@
 #include <memory>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace sonavik {
 namespace {
@@ -54,13 +59,15 @@ protected:
             voices.push_back({set.size(), bytes});
             set += bytes + junk(9);
         }
+        setBytes = set;
         setPath = sets.write("set.arc", set);
+        scanned = scannedSet(setPath);
         std::filesystem::create_directory(out);
     }
 
     bool save(std::size_t voice, const std::string& path) const
     {
-        return saveVoice(setPath, voices[voice].start, static_cast<std::uint32_t>(voices[voice].bytes.size()), path)
+        return saveVoice(scanned, voices[voice].start, static_cast<std::uint32_t>(voices[voice].bytes.size()), path)
             .ok();
     }
 
@@ -75,7 +82,9 @@ protected:
 
     TempDir sets, outDir;
     const std::string out = outDir.path("voices");
+    std::string setBytes;
     std::string setPath;
+    VoiceSetFile scanned;
     std::vector<Voice> voices;
 };
 
@@ -87,7 +96,7 @@ TEST_F(VoiceSaverTest, EachFileIsItsRangeOfTheSetByteForByte)
         EXPECT_TRUE(readWholeFile(voiceFilePath(out, i)) == voices[i].bytes);
     }
     EXPECT_EQ(outNames(), (std::set<std::string>{"00001.wav", "00002.wav", "00003.wav"}));
-    EXPECT_TRUE(FileHandle::openExistingForReading(setPath)) << "the set is released";
+    EXPECT_TRUE(holdAsWriter(setPath)) << "the set is released";
 }
 
 TEST_F(VoiceSaverTest, SavingAgainReplacesTheFile)
@@ -112,14 +121,17 @@ TEST_F(VoiceSaverTest, FailureKeepsTheOlderFileAndLeavesNoTemporaryFile)
         std::function<FileResult<void>()> save;
         std::string described;
     } cases[] = {
-        {"SetGone", [&] { return saveVoice(gone, voices[1].start, length, path); },
-         gone + ": the file or its folder does not exist"},
-        {"VoiceReachesPastTheEnd", [&] { return saveVoice(setPath, voices[2].start, length, path); },
-         setPath + ": the file ends too early"},
-        {"SetHeldByAnotherOpener",
+        {"SetGone",
          [&] {
-             const FileResult<FileHandle> holder = FileHandle::openExistingForReading(setPath);
-             return saveVoice(setPath, voices[1].start, length, path);
+             return saveVoice({gone, scanned.identity}, voices[1].start, length, path);
+         },
+         gone + ": the file or its folder does not exist"},
+        {"VoiceReachesPastTheEnd", [&] { return saveVoice(scanned, voices[2].start, length, path); },
+         setPath + ": the file ends too early"},
+        {"SetHeldByAWriter",
+         [&] {
+             const std::unique_ptr<PosixFile> holder = holdAsWriter(setPath);
+             return saveVoice(scanned, voices[1].start, length, path);
          },
          setPath + ": in use by another program"},
         {"ReadErrorHalfWay",
@@ -127,7 +139,7 @@ TEST_F(VoiceSaverTest, FailureKeepsTheOlderFileAndLeavesNoTemporaryFile)
              FileHandle set(std::make_unique<SplitTransferFile>(voices[1].bytes, std::vector<std::size_t>{},
                                                                 static_cast<std::int64_t>(kCopyChunk + 10)),
                             "split.arc");
-             return saveVoice(set, length, path);
+             return saveVoice(set, {"split.arc", {}}, length, path);
          },
          "split.arc: input/output error"},
         {"DiskFull",
@@ -139,14 +151,14 @@ TEST_F(VoiceSaverTest, FailureKeepsTheOlderFileAndLeavesNoTemporaryFile)
              rlimit limited = previous;
              limited.rlim_cur = 64 * 1024;
              setrlimit(RLIMIT_FSIZE, &limited);
-             FileResult<void> saved = saveVoice(setPath, voices[1].start, length, path);
+             FileResult<void> saved = saveVoice(scanned, voices[1].start, length, path);
              setrlimit(RLIMIT_FSIZE, &previous);
              std::signal(SIGXFSZ, previousHandler);
              return saved;
          },
          "the file would pass the size limit"},
         {"Cancelled",
-         [&] { return saveVoice(setPath, voices[1].start, length, path, [](std::uint64_t) { return false; }); },
+         [&] { return saveVoice(scanned, voices[1].start, length, path, [](std::uint64_t) { return false; }); },
          "cancelled"},
     };
     for (const auto& c : cases) {
@@ -160,18 +172,83 @@ TEST_F(VoiceSaverTest, FailureKeepsTheOlderFileAndLeavesNoTemporaryFile)
     }
 }
 
+// Voice 2 spans two chunks, so a change after the first one falls inside its copy.
+TEST_F(VoiceSaverTest, ASetChangedOrReplacedSinceTheScanOrDuringTheCopySavesNothing)
+{
+    const std::string older = "an older file from another set";
+    const std::string path = voiceFilePath(out, 1);
+    const auto length = static_cast<std::uint32_t>(voices[1].bytes.size());
+    for (const bool duringTheCopy : {false, true}) {
+        for (const SetChange& change : kSetChanges) {
+            SCOPED_TRACE(std::string(change.name) + (duringTheCopy ? " during the copy" : " before the save"));
+            sets.write("set.arc", setBytes);
+            scanned = scannedSet(setPath);
+            std::ofstream(path, std::ios::binary) << older;
+            if (!duringTheCopy)
+                change.apply(setPath);
+            bool changed = false;
+            const FileResult<void> saved = saveVoice(scanned, voices[1].start, length, path, [&](std::uint64_t) {
+                if (duringTheCopy && !std::exchange(changed, true))
+                    change.apply(setPath);
+                return true;
+            });
+            ASSERT_FALSE(saved);
+            EXPECT_EQ(saved.error().path(), setPath);
+            EXPECT_TRUE(saved.error().kind() == FileErrorKind::Changed ||
+                        (duringTheCopy && saved.error().kind() == FileErrorKind::ShortFile))
+                << saved.error().describe();
+            EXPECT_EQ(readWholeFile(path), older);
+            EXPECT_EQ(outNames(), std::set<std::string>{"00002.wav"});
+        }
+    }
+}
+
+TEST_F(VoiceSaverTest, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneStays)
+{
+    namespace fs = std::filesystem;
+    const std::string path = voiceFilePath(out, 0);
+    const struct {
+        const char* name;
+        fs::perms older;
+        bool saved;
+    } cases[] = {
+        {"ReadOnly", fs::perms(0444), false},   {"NoBitsAtAll", fs::perms(0), false},
+        {"OwnerOnly", fs::perms(0600), true},   {"GroupMayRead", fs::perms(0640), true},
+        {"AllMayWrite", fs::perms(0666), true},
+    };
+    const mode_t previousMask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        std::ofstream(path, std::ios::binary) << "older";
+        fs::permissions(path, c.older);
+        const FileResult<void> saved = saveVoice(scanned, voices[0].start, 144, path);
+        EXPECT_EQ(saved.ok(), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(saved.error().describe(), path + ": the file is read-only");
+        }
+        EXPECT_EQ(readWholeFile(path), c.saved ? voices[0].bytes : "older");
+        EXPECT_EQ(fs::status(path).permissions(), c.older);
+        EXPECT_EQ(outNames(), std::set<std::string>{"00001.wav"});
+    }
+    fs::remove(path);
+    ASSERT_TRUE(saveVoice(scanned, voices[0].start, 144, path));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644)) << "a new file: 0666 less the umask";
+    ::umask(previousMask);
+}
+
 TEST_F(VoiceSaverTest, UnwritablePlaceFailsWithTheReasonAndLeavesNoTemporaryFile)
 {
     const std::string folderInTheWay = voiceFilePath(out, 0);
     std::filesystem::create_directory(folderInTheWay);
-    const FileResult<void> ontoFolder = saveVoice(setPath, voices[0].start, 144, folderInTheWay);
+    const FileResult<void> ontoFolder = saveVoice(scanned, voices[0].start, 144, folderInTheWay);
     ASSERT_FALSE(ontoFolder) << "a folder where the file should go";
     EXPECT_EQ(ontoFolder.error().describe(), folderInTheWay + ": it is a folder");
     EXPECT_TRUE(std::filesystem::is_directory(folderInTheWay));
     EXPECT_EQ(outNames(), std::set<std::string>{"00001.wav"});
 
     const std::string inMissing = voiceFilePath(out + "/missing", 0);
-    const FileResult<void> intoMissing = saveVoice(setPath, voices[0].start, 144, inMissing);
+    const FileResult<void> intoMissing = saveVoice(scanned, voices[0].start, 144, inMissing);
     ASSERT_FALSE(intoMissing);
     EXPECT_EQ(intoMissing.error().kind(), FileErrorKind::FolderMissing);
     EXPECT_EQ(intoMissing.error().reason(), "the folder does not exist");
@@ -182,7 +259,7 @@ TEST_F(VoiceSaverTest, ProgressIsToldTheBytesCopied)
 {
     std::vector<std::uint64_t> told;
     const auto length = static_cast<std::uint32_t>(voices[1].bytes.size());
-    ASSERT_TRUE(saveVoice(setPath, voices[1].start, length, voiceFilePath(out, 1), [&told](std::uint64_t copied) {
+    ASSERT_TRUE(saveVoice(scanned, voices[1].start, length, voiceFilePath(out, 1), [&told](std::uint64_t copied) {
         told.push_back(copied);
         return true;
     }));

@@ -106,7 +106,7 @@ void TfrmMain::mnuExitClick()
 
 void TfrmMain::LoadVoice()
 {
-    const sonavik::VoiceRef voice{strVoiceSet, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
+    const sonavik::VoiceRef voice{{strVoiceSet, m_setIdentity}, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
     // Until the load succeeds the player holds no voice a play could sound as this one.
     bLoaded = 0;

@@ -9,6 +9,7 @@
 #include "ui/exchange/DialogExchange.h"
 #include "ui/list/VoiceListHost.h"
 #include "voiceset/Scanner.h"
+#include "voiceset/VoiceSetFile.h"
 #include "voiceset/VoiceTable.h"
 
 #include <QWidget>
@@ -172,8 +173,8 @@ private:
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
-    void endScan(const sonavik::ScanResult& result, const std::string& path);
-    void takeVoiceSet(const sonavik::ScanResult& result, const std::string& path);
+    void endScan(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set);
+    void takeVoiceSet(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set);
 
     void showPlayingButtons();
     void showPausedButtons();
@@ -194,6 +195,9 @@ private:
     // Chosen once, so that the start, every load and the end use the same file.
     const std::string m_tempVoicePath = sonavik::tempVoicePath();
     std::string m_lastFailure;
+    // Which file strVoiceSet was when it was scanned: a load or save of a changed
+    // or replaced set fails rather than read another file's bytes.
+    sonavik::FileIdentity m_setIdentity;
 };
 
 extern TfrmMain* frmMain;

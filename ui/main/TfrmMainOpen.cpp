@@ -30,15 +30,17 @@ void TfrmMain::openVoiceSet(const std::string& path)
     bCancel = 0;
 
     sonavik::FileResult<sonavik::FileHandle> file = m_openSet(path);
+    const sonavik::FileResult<sonavik::FileIdentity> identity =
+        file ? file->identity() : sonavik::FileResult<sonavik::FileIdentity>(file.error());
     sonavik::ScanResult result;
     int shownPercent = -1;
-    noteFailure(file ? std::string() : file.error().describe());
-    if (file)
+    noteFailure(identity ? std::string() : identity.error().describe());
+    if (identity)
         result = sonavik::scanVoices(
             *file, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
     if (file)
         (void)file->close();
-    endScan(result, path);
+    endScan(result, {path, identity ? *identity : sonavik::FileIdentity()});
 }
 
 void TfrmMain::btnCancelClick()
@@ -84,7 +86,7 @@ void TfrmMain::showVoiceSetItems(bool voicesLoaded)
     mnuList->setEnabled(voicesLoaded);
 }
 
-void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& path)
+void TfrmMain::endScan(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set)
 {
     if (result.cancelled) {
         showScanEndButtons(nVoices != 0);
@@ -96,7 +98,7 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
         lblStatus->setText(QString::fromUtf8("音声がありません"));
         return;
     }
-    takeVoiceSet(result, path);
+    takeVoiceSet(result, set);
     lblStatus->setText(
         QString::fromUtf8(result.limitReached ? "音声数が上限(65536)に達しました" : "ファイル読み込み完了"));
     lblTotal->setCaption(QString::number(nVoices));
@@ -111,10 +113,11 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const std::string& pat
     lblTime->setCaption(QStringLiteral("00:00"));
 }
 
-void TfrmMain::takeVoiceSet(const sonavik::ScanResult& result, const std::string& path)
+void TfrmMain::takeVoiceSet(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set)
 {
     nVoices = static_cast<std::uint32_t>(std::min(result.hits.size(), sonavik::kVoiceCapacity));
-    strVoiceSet = path;
+    strVoiceSet = set.path;
+    m_setIdentity = set.identity;
     for (std::uint32_t i = 0; i < nVoices; ++i) {
         dwStart[i] = result.hits[i].start;
         dwLength[i] = result.hits[i].length;

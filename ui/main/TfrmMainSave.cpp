@@ -27,6 +27,7 @@ void TfrmMain::mnuExtractClick()
         nLast = static_cast<std::int32_t>(nVoices - 1);
     }
     noteFailure({});
+    sonavik::sweepStaleVoiceFiles(strSaveDir);
     const auto last = static_cast<std::uint32_t>(nLast);
     std::uint32_t i = static_cast<std::uint32_t>(nFirst);
     while (i <= last && SaveVoice(i))
@@ -38,8 +39,8 @@ void TfrmMain::mnuExtractClick()
 bool TfrmMain::SaveVoice(std::uint32_t i)
 {
     showStatus("Voice " + std::to_string(i + 1) + "を保存中...");
-    const sonavik::FileResult<void> saved =
-        sonavik::saveVoice(strVoiceSet, dwStart[i], dwLength[i], sonavik::voiceFilePath(strSaveDir, i));
+    const sonavik::FileResult<void> saved = sonavik::saveVoice({strVoiceSet, m_setIdentity}, dwStart[i], dwLength[i],
+                                                               sonavik::voiceFilePath(strSaveDir, i));
     if (saved)
         return true;
     showStatus("音声の保存に失敗しました");

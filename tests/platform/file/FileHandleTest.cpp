@@ -71,26 +71,32 @@ bool inUse(const FileResult<FileHandle>& opened)
     return !opened && opened.error().kind() == FileErrorKind::InUse;
 }
 
-TEST(FileHandleTest, OpenersShareTheFileWithNoOther)
+TEST(FileHandleTest, ReadersShareTheFileAndAWriterSharesItWithNoOne)
 {
     TempDir dir;
     const std::string path = dir.write("set.arc", "voice bytes");
     {
-        FileHandle holder = std::move(*FileHandle::openExistingForReading(path));
-        ASSERT_TRUE(holder.isOpen());
-        EXPECT_TRUE(inUse(FileHandle::openExistingForReading(path)));
+        FileHandle reader = std::move(*FileHandle::openExistingForReading(path));
+        ASSERT_TRUE(reader.isOpen());
+        EXPECT_TRUE(FileHandle::openExistingForReading(path)) << "a second reader";
         EXPECT_TRUE(inUse(FileHandle::createAlwaysForReadWrite(path)));
-        EXPECT_EQ(readWholeFile(path), "voice bytes") << "a held file must not be emptied";
+        EXPECT_EQ(readWholeFile(path), "voice bytes") << "a read file must not be emptied";
+    }
+    {
+        FileHandle writer = std::move(*FileHandle::createAlwaysForReadWrite(dir.path("out.wav")));
+        ASSERT_TRUE(writer.isOpen());
+        EXPECT_TRUE(inUse(FileHandle::openExistingForReading(dir.path("out.wav"))));
+        EXPECT_TRUE(inUse(FileHandle::createAlwaysForReadWrite(dir.path("out.wav"))));
 
         // The lock moves with the handle; the moved-from one closes nothing.
-        FileHandle taker = std::move(holder);
-        EXPECT_FALSE(holder.isOpen());
-        EXPECT_TRUE(holder.close());
-        EXPECT_TRUE(inUse(FileHandle::openExistingForReading(path)));
+        FileHandle taker = std::move(writer);
+        EXPECT_FALSE(writer.isOpen());
+        EXPECT_TRUE(writer.close());
+        EXPECT_TRUE(inUse(FileHandle::openExistingForReading(dir.path("out.wav"))));
     }
-    EXPECT_TRUE(FileHandle::openExistingForReading(path)) << "the destructor releases the file";
+    EXPECT_TRUE(FileHandle::createAlwaysForReadWrite(path)) << "the destructor releases the file";
 
-    FileHandle closed = std::move(*FileHandle::openExistingForReading(path));
+    FileHandle closed = std::move(*FileHandle::createAlwaysForReadWrite(path));
     EXPECT_TRUE(closed.close());
     EXPECT_TRUE(FileHandle::openExistingForReading(path)) << "close releases the file";
 }

@@ -17,6 +17,7 @@ namespace sonavik::test {
 // network file system or a signal may cut them: the n-th transfer moves at
 // most pattern[n % size] bytes, and an entry of 0 fails that transfer with
 // EINTR. Bytes from `failAt` on cannot be read (EIO), like a bad sector.
+// It tells the identity it is given, so that it can stand in for a real file.
 class SplitTransferFile final : public RawFile {
 public:
     static constexpr std::int64_t kNoFailure = std::numeric_limits<std::int64_t>::max();
@@ -66,6 +67,13 @@ public:
         return {m_position, 0};
     }
 
+    int identify(FileIdentity& identity) const override
+    {
+        identity = m_identity;
+        return 0;
+    }
+    void setIdentity(const FileIdentity& identity) { m_identity = identity; }
+
     int transfers() const { return m_transfers; }
     const std::string& content() const { return m_content; }
 
@@ -87,6 +95,7 @@ private:
     std::int64_t m_failAt;
     std::int64_t m_position = 0;
     int m_transfers = 0;
+    FileIdentity m_identity;
 };
 
 } // namespace sonavik::test
