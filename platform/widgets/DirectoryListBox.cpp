@@ -2,10 +2,11 @@
 #include "platform/widgets/DirectoryListBox.h"
 
 #include "platform/widgets/FolderPath.h"
+#include "platform/widgets/FolderPictures.h"
 
 #include <QFile>
 #include <QKeyEvent>
-#include <QStyle>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 namespace sonavik {
@@ -58,7 +59,10 @@ void DirectoryListBox::setDirectory(const std::string& path)
         addEntry(ancestors[level], static_cast<int>(level), true);
     for (const std::string& name : subfolderNames(m_directory))
         addEntry(childFolder(m_directory, name), static_cast<int>(ancestors.size()), false);
-    setCurrentRow(static_cast<int>(ancestors.size()) - 1);
+    // The open folder is current for the keyboard but not highlighted: a
+    // highlight is what a single click leaves, and that opens nothing.
+    setCurrentRow(static_cast<int>(ancestors.size()) - 1, QItemSelectionModel::NoUpdate);
+    setToolTip(QFile::decodeName(QByteArray::fromStdString(m_directory)));
     emit directoryChanged();
 }
 
@@ -79,7 +83,12 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 void DirectoryListBox::addEntry(const std::string& folder, int level, bool onPath)
 {
     auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(folderName(folder))), this);
-    item->setIcon(style()->standardIcon(onPath ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+    item->setIcon(QPixmap::fromImage(onPath ? openFolderPicture() : closedFolderPicture()));
+    if (folder == m_directory) {
+        QFont bold = font();
+        bold.setBold(true);
+        item->setFont(bold);
+    }
     item->setData(kFolderRole, QByteArray::fromStdString(folder));
     item->setData(kLevelRole, level);
 }

@@ -7,10 +7,12 @@
 
 namespace sonavik {
 
-// A folder list: the folders from the root down to the open folder, then the open
-// folder's subfolders, one 16-pixel entry each. A double-click or Enter on an entry
-// opens that folder; a single click only highlights it. A folder that cannot be
-// listed shows no subfolders. Opens the working directory when created.
+// A folder list: the folders from the root down to the open folder, each with an
+// open-folder picture, then the open folder's subfolders with a closed one, one
+// 16-pixel entry each; the open folder is bold, never merely highlighted, and its
+// whole path is the tooltip. A double-click or Enter on an entry opens that
+// folder; a single click only highlights it. A folder that cannot be listed
+// shows no subfolders. Opens the working directory when created.
 class DirectoryListBox : public QListWidget {
     Q_OBJECT
 

@@ -321,6 +321,7 @@ TEST_F(ExtractDialogTest, AHighlightedFolderIsNotTheOpenOne)
     ASSERT_EQ(sonavik::DirectoryListBox::folderOf(two), folder() + "/two");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(two).center());
     EXPECT_EQ(list->currentItem(), two);
+    EXPECT_EQ(list->toolTip().toStdString(), folder()) << "which folder OK saves into";
     m_dialog.Button1->click();
     EXPECT_EQ(window().strSaveDir, folder());
 }

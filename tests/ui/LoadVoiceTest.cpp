@@ -38,7 +38,7 @@ TEST_F(LoadVoiceTest, CopiesTheCurrentVoiceIntoThePlayer)
     EXPECT_TRUE(readWholeFile(window().tempVoice().path()) == wave(8000 * 5 + 3840));
 }
 
-TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
+TEST_F(LoadVoiceTest, FailedReadLeavesNothingInThePlayer)
 {
     window().LoadVoice();
     std::filesystem::remove(pathOf("set.arc"));
@@ -48,8 +48,7 @@ TEST_F(LoadVoiceTest, FailedReadKeepsTheVoiceInThePlayer)
     EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
     EXPECT_EQ(window().lastFailure(), "Voice 2: " + pathOf("set.arc") + ": the file or its folder does not exist");
     EXPECT_EQ(window().bLoaded, 0);
-    EXPECT_TRUE(window().mp->isHeld());
-    EXPECT_TRUE(readWholeFile(window().tempVoice().path()) == wave(200));
+    EXPECT_FALSE(window().mp->isHeld()) << "voice 1 would play as voice 2";
 }
 
 TEST_F(LoadVoiceTest, ASetChangedOrReplacedSinceTheOpenFailsTheLoad)
@@ -67,12 +66,11 @@ TEST_F(LoadVoiceTest, ASetChangedOrReplacedSinceTheOpenFailsTheLoad)
         EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
         EXPECT_EQ(window().lastFailure(),
                   "Voice 2: " + pathOf("set.arc") + ": the file was changed or replaced while it was read");
-        EXPECT_TRUE(window().mp->isHeld());
-        EXPECT_TRUE(readWholeFile(window().tempVoice().path()) == wave(200));
+        EXPECT_FALSE(window().mp->isHeld()) << "voice 1 would play as voice 2";
     }
 }
 
-TEST_F(LoadVoiceTest, RefusedOpenLeavesTheLoadingTextShown)
+TEST_F(LoadVoiceTest, RefusedOpenSaysTheVoiceCannotPlay)
 {
     // A wave signature whose fmt chunk is damaged: found by the scan, refused by the player.
     const std::string damaged("RIFF\x0c\x00\x00\x00WAVEfmt \xff\xff\xff\xff", 20);
@@ -80,7 +78,9 @@ TEST_F(LoadVoiceTest, RefusedOpenLeavesTheLoadingTextShown)
     window().cmd6Click();
     window().nCurrent = 1;
     EXPECT_THROW(window().LoadVoice(), sonavik::EMCIDeviceError);
-    EXPECT_EQ(status(), QString::fromUtf8("Voice 2を読み込み中..."));
+    EXPECT_EQ(status(), QString::fromUtf8("Voice 2を再生できません"));
+    EXPECT_EQ(window().bLoaded, 0);
+    EXPECT_EQ(window().lastFailure().rfind("Voice 2: ", 0), 0u);
 }
 
 TEST_F(LoadVoiceTest, AVoiceThePlayerRefusesIsToldInJapaneseWithItsFormatTag)

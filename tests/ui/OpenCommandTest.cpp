@@ -56,6 +56,7 @@ TEST_F(OpenCommandTest, FoundVoicesBecomeTheVoiceSet)
     EXPECT_EQ(w.bLoaded, 0);
     EXPECT_EQ(status(), QString::fromUtf8("ファイル読み込み完了"));
     EXPECT_EQ(w.lblVoiceSet->text(), QStringLiteral("three.arc"));
+    EXPECT_EQ(w.lblVoiceSet->toolTip().toStdString(), w.strVoiceSet) << "the whole path";
     EXPECT_EQ(w.lblTotal->text(), QStringLiteral("3"));
     EXPECT_EQ(w.lblVoice->text(), QStringLiteral("1"));
     EXPECT_EQ(w.lblTime->text(), QStringLiteral("00:00"));

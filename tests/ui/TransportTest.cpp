@@ -252,39 +252,6 @@ TEST_F(TransportTest, PauseBetweenTheEndAndTheTickRestartsTheVoice)
     EXPECT_EQ(window().mp->position(), 10);
 }
 
-TEST_F(TransportTest, AFailedReadPlaysTheVoiceHeldBefore)
-{
-    openSet(3);
-    window().cmd2Click();
-    window().cmd4Click();
-    std::filesystem::remove(pathOf("set.arc"));
-    window().cmd5Click();
-    window().cmd2Click();
-    EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
-    EXPECT_EQ(voiceLabel(), "2");
-    EXPECT_EQ(state(), kPlaying);
-    EXPECT_EQ(window().mp->length(), 100) << "voice 1 plays";
-    EXPECT_TRUE(m_shownErrors.empty());
-}
-
-TEST_F(TransportTest, AFailedLoadWithNothingHeldShowsTheDeviceError)
-{
-    openSet(3);
-    std::filesystem::remove(pathOf("set.arc"));
-    click(&TfrmMain::cmd2Click);
-    ASSERT_EQ(m_shownErrors.size(), 1u);
-    EXPECT_EQ(m_shownErrors[0], QString::fromUtf8("MCI ﾃﾞﾊﾞｲｽがありません."));
-    EXPECT_EQ(state(), "-EE- idle 0") << "as the play command's first step left them";
-
-    click(&TfrmMain::cmd3Click);
-    EXPECT_EQ(m_shownErrors.size(), 2u) << "pause with no file held";
-    click(&TfrmMain::cmd4Click);
-    EXPECT_EQ(m_shownErrors.size(), 2u) << "stop never raises";
-    EXPECT_EQ(state(), kIdle);
-    EXPECT_TRUE(clock().requests().empty()) << "nothing reached a player that holds no file";
-    EXPECT_EQ(timeLabel(), "0:00");
-}
-
 TEST_F(TransportTest, ExitWhilePlayingStopsTheSoundAndRemovesTheTemporaryFile)
 {
     openSet(3);

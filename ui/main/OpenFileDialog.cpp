@@ -3,6 +3,10 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSettings>
+#include <QTreeView>
 
 namespace sonavik {
 
@@ -14,6 +18,18 @@ const char* const kFilters[] = {
     "全てのファイル(*.*) (*)",
     "ARCファイル(*.arc) (*.arc)",
 };
+
+// Where the folder of the last set chosen is kept across runs.
+constexpr char kFolderKey[] = "OpenDialog/folder";
+
+// Qt's own dialog cuts long names at its first width; its detail columns then fit the names.
+void fitColumns(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(800, 440);
+    if (auto* view = dialog.findChild<QTreeView*>())
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
 
 } // namespace
 
@@ -39,9 +55,15 @@ std::optional<std::string> OpenFileDialog::runDialog()
     for (const char* filter : kFilters)
         filters << QString::fromUtf8(filter);
     dialog.setNameFilters(filters);
+    QSettings settings;
+    if (const QString folder = settings.value(kFolderKey).toString(); !folder.isEmpty())
+        dialog.setDirectory(folder);
+    fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    settings.setValue(kFolderKey, QFileInfo(chosen).absolutePath());
+    return QFile::encodeName(chosen).toStdString();
 }
 
 } // namespace sonavik

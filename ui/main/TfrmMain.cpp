@@ -133,13 +133,24 @@ void TfrmMain::LoadVoice()
 {
     const sonavik::VoiceRef voice{{strVoiceSet, m_setIdentity}, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
     noteFailure({});
+    // Until the load succeeds the player holds no voice a play could sound as this one.
+    bLoaded = 0;
     const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
     beginLongWork();
-    const sonavik::FileResult<void> loaded = loadInJapanese(voice, showStep);
-    if (loaded)
+    sonavik::FileResult<void> loaded;
+    try {
+        loaded = loadInJapanese(voice, showStep);
+    } catch (const sonavik::EMCIDeviceError& error) {
+        noteUnplayable(error);
+        throw;
+    }
+    if (loaded) {
         bLoaded = 1;
-    else
-        noteVoiceFailure(nCurrent, loaded.error());
+        return;
+    }
+    // A failed read leaves the voice before in the player; it must not play in this one's place.
+    sonavik::releasePlayer(*mp);
+    noteVoiceFailure(nCurrent, loaded.error());
 }
 
 void TfrmMain::beginLongWork()
@@ -187,6 +198,12 @@ void TfrmMain::noteFailure(const std::string& detail)
 void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)
 {
     noteFailure("Voice " + std::to_string(index + 1) + ": " + error.describe());
+}
+
+void TfrmMain::noteUnplayable(const sonavik::EMCIDeviceError& error)
+{
+    showStatus("Voice " + std::to_string(nCurrent + 1) + "を再生できません");
+    noteFailure("Voice " + std::to_string(nCurrent + 1) + ": " + error.what());
 }
 
 void TfrmMain::connectHandlers()

@@ -31,6 +31,7 @@ class QTimer;
 
 namespace sonavik {
 class AutoSizeLabel;
+class EMCIDeviceError;
 class FlatSpeedButton;
 class OpenFileDialog;
 class SpeedButtonGroup;
@@ -117,7 +118,9 @@ public:
     std::uint8_t bLoaded = 0;
     std::uint8_t bCancel = 0;
 
-    // Brings the current voice into the player through the temporary file.
+    // Brings the current voice into the player through the temporary file. On
+    // failure bLoaded is 0 and the player holds no file; the status line says
+    // so and lastFailure() why. EMCIDeviceError from the player passes on.
     void LoadVoice();
     // Shows the player's position in lblTime.
     void ShowTime();
@@ -171,6 +174,7 @@ private:
     sonavik::CopyProgress keepAlive();
     void noteFailure(const std::string& detail);
     void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
+    void noteUnplayable(const sonavik::EMCIDeviceError& error);
     // loadVoice, with the player's refusal of the voice told in Japanese.
     sonavik::FileResult<void> loadInJapanese(const sonavik::VoiceRef& voice,
                                              const std::function<void(sonavik::LoadStep step)>& onStep);
@@ -188,6 +192,7 @@ private:
     void enableTimer();
     void stepTo(std::uint32_t voice);
     void showCurrentVoice();
+    std::string currentVoiceDetails() const;
     void endVoice();
     void jumpTo(std::uint32_t chosen);
     void showSetInList();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -102,9 +103,11 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const sonavik::VoiceSe
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
     lblTotal->setCaption(QString::number(nVoices));
     lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
+    // The label cuts a long name at both ends; its tooltip holds the whole path.
+    lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
     nCurrent = 0;
     bLoaded = 0;
-    lblVoice->setCaption(QStringLiteral("1"));
+    showCurrentVoice();
     if (frmList)
         showSetInList();
     lblTime->setCaption(QStringLiteral("00:00"));

@@ -2,11 +2,14 @@
 // The transport: play, pause, stop, previous, next, and the timer that follows the player.
 #include "ui/main/TfrmMain.h"
 
+#include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "playback/SetVoiceBytes.h"
 #include "playback/TimeText.h"
 #include "playback/Transport.h"
 #include "ui/list/TfrmList.h"
+#include "ui/main/VoiceDetailsText.h"
 
 #include <QTimer>
 
@@ -15,12 +18,25 @@ using sonavik::PlayerMode;
 void TfrmMain::cmd2Click()
 {
     showPlayingButtons();
-    if (!bLoaded)
-        LoadVoice();
-    // A close during the load ended it; the closed window plays nothing.
-    if (m_closeRequested)
-        return;
-    mp->play();
+    try {
+        if (!bLoaded)
+            LoadVoice();
+        // A close during the load ended it; the closed window plays nothing.
+        if (m_closeRequested)
+            return;
+        if (!bLoaded) {
+            cmd4Click();
+            return;
+        }
+        mp->play();
+    } catch (const sonavik::EMCIDeviceError& error) {
+        // Nothing plays: the window says so instead of looking busy; the error is still shown.
+        // A load that failed has said it already.
+        if (bLoaded)
+            noteUnplayable(error);
+        cmd4Click();
+        throw;
+    }
     bPlaying = 1;
     enableTimer();
     ShowTime();
@@ -97,7 +113,9 @@ void TfrmMain::endVoice()
         nCurrent = end.voice;
         showCurrentVoice();
         LoadVoice();
-        cmd2Click();
+        // A voice that failed to load ends the run there, idle on it.
+        if (bLoaded)
+            cmd2Click();
         break;
     case Step::SelectFirst:
         nCurrent = end.voice;
@@ -115,8 +133,23 @@ void TfrmMain::endVoice()
 void TfrmMain::showCurrentVoice()
 {
     lblVoice->setCaption(QString::number(nCurrent + 1));
+    // What the voice is, read in place from the set, before it plays.
+    lblVoice->setToolTip(QString::fromStdString(currentVoiceDetails()));
     if (frmList)
         frmList->setCurrentVoice(nCurrent);
+}
+
+std::string TfrmMain::currentVoiceDetails() const
+{
+    sonavik::FileResult<sonavik::FileHandle> set = sonavik::FileHandle::openExistingForReading(strVoiceSet);
+    if (!set)
+        return set.error().describe();
+    sonavik::SetVoiceBytes voice(*set, dwStart[nCurrent], dwLength[nCurrent]);
+    std::string text = sonavik::voiceDetailsText(sonavik::readVoiceDetails(voice));
+    // The player would play what there is, but a load copies the whole voice or nothing.
+    if (voice.size() < dwLength[nCurrent])
+        text += "\n読み込めません: 音声がファイルの終わりを越えています";
+    return text;
 }
 
 void TfrmMain::showPlayingButtons()

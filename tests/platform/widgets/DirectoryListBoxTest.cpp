@@ -2,6 +2,7 @@
 #include "platform/widgets/DirectoryListBox.h"
 
 #include "platform/widgets/FolderPath.h"
+#include "platform/widgets/FolderPictures.h"
 #include "tests/support/TempDir.h"
 
 #include <QTest>
@@ -81,6 +82,33 @@ TEST_F(DirectoryListBoxTest, ShowsThePathFromTheRootThenTheSubfolders)
     EXPECT_EQ(m_list.currentRow(), static_cast<int>(path.size()) - 1);
     for (int row = 0; row < m_list.count(); ++row)
         EXPECT_EQ(m_list.visualItemRect(m_list.item(row)).height(), DirectoryListBox::kEntryHeight);
+}
+
+// Three folders below the test's folder: the pictures tell the path from the rest,
+// and a highlight never looks like the open folder.
+TEST_F(DirectoryListBoxTest, PicturesTellTheOpenFoldersPathAndTheTooltipNamesIt)
+{
+    const std::string deep = m_folder + "/one/inner/deepest";
+    std::filesystem::create_directories(deep + "/below");
+    std::filesystem::create_directory(m_folder + "/one/inner/beside");
+    m_list.setDirectory(m_folder + "/one/inner");
+    const auto pictureOf = [&](int row) { return m_list.item(row)->icon().pixmap(16, 14).toImage(); };
+    const int open = rowOf(m_folder + "/one/inner");
+    for (int row = 0; row < m_list.count(); ++row) {
+        SCOPED_TRACE(DirectoryListBox::folderOf(m_list.item(row)));
+        const bool onPath = row <= open;
+        EXPECT_EQ(pictureOf(row) == sonavik::openFolderPicture().convertToFormat(pictureOf(row).format()), onPath);
+        EXPECT_EQ(m_list.item(row)->font().bold(), row == open);
+        EXPECT_FALSE(m_list.item(row)->isSelected()) << "only a click highlights";
+    }
+    EXPECT_EQ(m_list.currentRow(), open);
+    EXPECT_EQ(m_list.toolTip().toStdString(), m_folder + "/one/inner");
+
+    const int beside = rowOf(m_folder + "/one/inner/beside");
+    QTest::mouseClick(m_list.viewport(), Qt::LeftButton, {}, centreOf(m_list, beside));
+    EXPECT_TRUE(m_list.item(beside)->isSelected());
+    EXPECT_FALSE(m_list.item(beside)->font().bold());
+    EXPECT_EQ(m_list.toolTip().toStdString(), m_folder + "/one/inner") << "the tooltip names the open folder";
 }
 
 TEST_F(DirectoryListBoxTest, TheRootIsASlashAlone)

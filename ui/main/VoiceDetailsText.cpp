@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/VoiceDetailsText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace sonavik {
+
+namespace {
+
+std::string encodingLine(const VoiceDetails& details)
+{
+    std::string line = details.codec;
+    if (details.bitsPerSample)
+        line += " " + std::to_string(*details.bitsPerSample) + " bit";
+    return line;
+}
+
+std::string rateLine(const VoiceDetails& details)
+{
+    std::string line;
+    if (details.sampleRate)
+        line = std::to_string(*details.sampleRate) + " Hz";
+    if (details.channels)
+        line += (line.empty() ? "" : ", ") + std::to_string(*details.channels) + " ch";
+    return line;
+}
+
+// Minutes, seconds and hundredths: "0:01.20".
+std::string durationLine(double seconds)
+{
+    const auto hundredths = static_cast<std::uint64_t>(std::llround(seconds * 100));
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", static_cast<unsigned long long>(hundredths / 6000),
+                  static_cast<unsigned long long>(hundredths / 100 % 60),
+                  static_cast<unsigned long long>(hundredths % 100));
+    return text;
+}
+
+void appendLine(std::string& text, const std::string& line)
+{
+    if (line.empty())
+        return;
+    text += (text.empty() ? "" : "\n") + line;
+}
+
+} // namespace
+
+std::string voiceDetailsText(const VoiceDetails& details)
+{
+    std::string text;
+    appendLine(text, encodingLine(details));
+    appendLine(text, rateLine(details));
+    if (details.seconds)
+        appendLine(text, durationLine(*details.seconds));
+    if (!details.playable)
+        appendLine(text, "再生できません: " + details.error);
+    return text;
+}
+
+} // namespace sonavik
