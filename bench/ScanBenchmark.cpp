@@ -4,13 +4,13 @@
 //   scan_benchmark [--cli PATH-OF-SONAVIK-CLI] [DIR]
 // DIR keeps the generated files for the next run; without it they go to a
 // temporary folder that is removed at the end.
+#include "bench/BenchSupport.h"
 #include "platform/file/FileHandle.h"
 #include "voiceset/Scanner.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -111,9 +111,10 @@ double secondsOf(const std::string& path, const std::function<void(FileHandle&)>
     FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
     if (!file)
         return 1e30;
-    const auto begin = std::chrono::steady_clock::now();
-    work(*file);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return bench::secondsOf([&] {
+        work(*file);
+        return true;
+    });
 }
 
 bool readWhole(FileHandle& file, std::vector<char>& window)
@@ -208,21 +209,16 @@ void measureListMemory(const std::string& cli, const std::string& dir)
 
 int main(int argc, char** argv)
 {
-    std::string cli, dir;
+    std::string cli;
+    std::vector<char*> folderArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--cli" && i + 1 < argc)
+        if (std::string(argv[i]) == "--cli" && i + 1 < argc)
             cli = argv[++i];
         else
-            dir = arg;
+            folderArgs.push_back(argv[i]);
     }
-    const bool temporary = dir.empty();
-    if (temporary) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sonavik-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return 1;
-        dir = pattern;
-    }
+    const bench::BenchFolder folder(static_cast<int>(folderArgs.size()), folderArgs.data(), "sonavik-scan-bench");
+    const std::string dir = folder.path().string();
     const std::string random = dir + "/scan-random.bin", backToBack = dir + "/scan-back-to-back.bin";
     if (!ensureFile(random, kGiB, writeRandomFile) || !ensureFile(backToBack, kGiB, writeBackToBackFile)) {
         std::printf("cannot write the benchmark files in %s\n", dir.c_str());
@@ -232,7 +228,5 @@ int main(int argc, char** argv)
     compareWithBareRead("1 GiB of 1 MiB voices back to back", backToBack);
     if (!cli.empty())
         measureListMemory(cli, dir);
-    if (temporary)
-        std::filesystem::remove_all(dir);
     return 0;
 }
