@@ -53,6 +53,7 @@ VoiceDetails readVoiceDetails(VoiceBytes& bytes)
         details.playable = true;
     } catch (const EMCIDeviceError& error) {
         details.error = error.what();
+        details.refusal = error.refusal();
     }
     if (details.frames && details.sampleRate.value_or(0) > 0)
         details.seconds = static_cast<double>(*details.frames) / *details.sampleRate;

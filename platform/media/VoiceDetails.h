@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/media/PlayRefusal.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,8 @@ struct VoiceDetails {
     // Whether the player opens it; when not, `error` says why in the player's words.
     bool playable = false;
     std::string error;
+    // The player's refusal behind `error`, for texts in other languages.
+    std::optional<PlayRefusal> refusal;
 };
 
 // Reads the header of the wave file in `bytes` in place and opens it as the

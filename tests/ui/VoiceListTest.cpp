@@ -138,8 +138,7 @@ TEST_F(VoiceListTest, ColumnsShowEachVoicesPlaceAndDetails)
             EXPECT_EQ(cell(list, c.voice, static_cast<VoiceColumn>(column)), QString::fromUtf8(c.cells[column]));
     }
     EXPECT_EQ(cell(list, 2, VoiceColumn::Number), QStringLiteral("3"));
-    EXPECT_FALSE(cell(list, 2, VoiceColumn::Playable).isEmpty());
-    EXPECT_NE(cell(list, 2, VoiceColumn::Playable), QString::fromUtf8("○"));
+    EXPECT_EQ(cell(list, 2, VoiceColumn::Playable), QString::fromUtf8("音声の fmt チャンクが途中で切れています"));
 }
 
 TEST_F(VoiceListTest, SortingAndFilteringKeepTheVoiceNumbers)

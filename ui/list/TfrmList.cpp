@@ -6,6 +6,7 @@
 #include "ui/list/FolderDialog.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
+#include "ui/texts/RefusalText.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -204,7 +205,7 @@ void TfrmList::rowActivated(const QModelIndex& index)
     const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
     if (details && !details->playable) {
         lblStatus->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
-                           QString::fromStdString(details->error));
+                           QString::fromStdString(unplayableText(*details)));
         return;
     }
     m_host.playVoice(voice);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceListText.h"
 
+#include "ui/texts/RefusalText.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -44,7 +46,7 @@ QString factText(const VoiceDetails& details, VoiceColumn column)
     case VoiceColumn::Duration:
         return details.seconds ? durationText(*details.seconds) : QString();
     case VoiceColumn::Playable:
-        return details.playable ? QString::fromUtf8("○") : QString::fromStdString(details.error);
+        return details.playable ? QString::fromUtf8("○") : QString::fromStdString(unplayableText(details));
     default:
         return {};
     }

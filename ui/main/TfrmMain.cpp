@@ -12,7 +12,7 @@
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
-#include "ui/main/RefusalText.h"
+#include "ui/texts/RefusalText.h"
 
 #include <QAbstractButton>
 #include <QAction>

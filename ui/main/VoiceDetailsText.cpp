@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/VoiceDetailsText.h"
 
+#include "ui/texts/RefusalText.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,7 +57,7 @@ std::string voiceDetailsText(const VoiceDetails& details)
     if (details.seconds)
         appendLine(text, durationLine(*details.seconds));
     if (!details.playable)
-        appendLine(text, "再生できません: " + details.error);
+        appendLine(text, "再生できません: " + unplayableText(details));
     return text;
 }
 

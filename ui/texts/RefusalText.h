@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/media/PlayRefusal.h"
+#include "platform/media/VoiceDetails.h"
 
 #include <string>
 
@@ -11,5 +12,9 @@ namespace sonavik {
 // format tag and what is missing: "この音声の形式 (0x0270) は再生できません".
 // The detail (a library's or the system's own words) stays as it came.
 std::string japaneseText(const PlayRefusal& refusal);
+
+// Why a voice does not play, in the window's words: a refusal of the player
+// in Japanese, any other reason (the set's file) as the file layer gives it.
+std::string unplayableText(const VoiceDetails& details);
 
 } // namespace sonavik

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/RefusalText.h"
+#include "ui/texts/RefusalText.h"
 
 #include <cstdio>
 
@@ -71,6 +71,11 @@ std::string japaneseText(const PlayRefusal& refusal)
     default:
         return headerText(refusal.reason);
     }
+}
+
+std::string unplayableText(const VoiceDetails& details)
+{
+    return details.refusal ? japaneseText(*details.refusal) : details.error;
 }
 
 } // namespace sonavik
