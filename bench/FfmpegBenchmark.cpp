@@ -11,11 +11,10 @@
 //   ffmpeg_benchmark CLI BASELINE [DIR]
 // DIR keeps the generated files; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
+#include "bench/DrainedPlayer.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/AudioOutput.h"
 #include "platform/media/FfmpegModule.h"
 #include "platform/media/MediaPlayer.h"
-#include "platform/media/VoiceStream.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,39 +37,6 @@ constexpr std::size_t kCopyBytes = 1u << 20;
 constexpr std::size_t kDeviceFrames = 1024;
 constexpr int kRepetitions = 7;
 constexpr int kStarts = 21;
-
-// The device as fast as the decoder goes, holding one buffer of its own.
-class DrainingOutput : public AudioOutput {
-public:
-    void open(VoiceStream& stream) override { m_stream = &stream; }
-    void start() override {}
-    void pause() override {}
-    void close() override { m_stream = nullptr; }
-
-    void pull(std::size_t frames)
-    {
-        m_buffer.resize(frames * static_cast<std::size_t>(m_stream->channels()));
-        m_stream->renderWhenReady(m_buffer.data(), frames);
-    }
-
-private:
-    VoiceStream* m_stream = nullptr;
-    std::vector<float> m_buffer;
-};
-
-struct DrainedPlayer {
-    DrainedPlayer() : player(makeOutput()) {}
-
-    std::unique_ptr<AudioOutput> makeOutput()
-    {
-        auto own = std::make_unique<DrainingOutput>();
-        output = own.get();
-        return own;
-    }
-
-    DrainingOutput* output = nullptr;
-    MediaPlayer player;
-};
 
 // A voice of about kVoiceBytes in the encoding, made once and kept in DIR.
 bool makeVoice(const std::string& path, const char* encoder, int bitsPerSecond)

@@ -11,10 +11,9 @@
 // DIR keeps the generated files; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
 #include "bench/CopyBench.h"
+#include "bench/DrainedPlayer.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/AudioOutput.h"
 #include "platform/media/MediaPlayer.h"
-#include "platform/media/VoiceStream.h"
 #include "playback/VoiceLoader.h"
 
 #include <algorithm>
@@ -89,39 +88,6 @@ bool writeVoiceFile(const std::string& path, std::size_t lead, std::uint32_t dat
     }
     return true;
 }
-
-// The device as fast as the decoder goes, holding one buffer of its own.
-class DrainingOutput : public AudioOutput {
-public:
-    void open(VoiceStream& stream) override { m_stream = &stream; }
-    void start() override {}
-    void pause() override {}
-    void close() override { m_stream = nullptr; }
-
-    void pull(std::size_t frames)
-    {
-        m_buffer.resize(frames * static_cast<std::size_t>(m_stream->channels()));
-        m_stream->renderWhenReady(m_buffer.data(), frames);
-    }
-
-private:
-    VoiceStream* m_stream = nullptr;
-    std::vector<float> m_buffer;
-};
-
-struct DrainedPlayer {
-    DrainedPlayer() : player(makeOutput()) {}
-
-    std::unique_ptr<AudioOutput> makeOutput()
-    {
-        auto own = std::make_unique<DrainingOutput>();
-        output = own.get();
-        return own;
-    }
-
-    DrainingOutput* output = nullptr;
-    MediaPlayer player;
-};
 
 // The file work alone: read every byte of the file.
 bool bareRead(const std::string& path)
