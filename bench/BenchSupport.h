@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -36,6 +37,21 @@ public:
 private:
     bool m_keep;
     std::filesystem::path m_path;
+};
+
+// Pseudo-random words, fast and the same in every run, for the benchmarks' data.
+class XorShift {
+public:
+    std::uint64_t operator()()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return m_state;
+    }
+
+private:
+    std::uint64_t m_state = 0x9E3779B97F4A7C15ull;
 };
 
 // Seconds one run takes; negative when it failed.

@@ -51,13 +51,7 @@ std::vector<float> tone(std::size_t frames)
 bool writeLargeSet(const std::string& path)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    bench::XorShift next;
     constexpr std::uint64_t kGiB = 1ull << 30;
     std::string block(1 << 20, '\0');
     for (std::uint64_t at = 0; at < kGiB; at += block.size()) {

@@ -64,13 +64,7 @@ bool writeFile(const std::string& path, std::int64_t size,
 // 1 GiB of xorshift bytes with a few hundred voices of 1 to 64 KiB at random places.
 bool writeRandomFile(const std::string& path)
 {
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    bench::XorShift next;
     std::vector<Voice> voices;
     for (std::int64_t at = 0; voices.size() < 300;) {
         at += static_cast<std::int64_t>(next() % (kGiB / 400));
