@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/Scanner.h"
 
+#include "voiceset/BlockReader.h"
 #include "voiceset/CandidateSearch.h"
 #include "voiceset/Signature.h"
 #include "voiceset/VoiceTable.h"
 #include "voiceset/WideSignature.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace sonavik {
 
@@ -105,16 +105,11 @@ private:
     std::chrono::steady_clock::time_point m_lastCall;
 };
 
-// Reads for the wide rule's chunk walk beyond the window, and puts the file
-// position back for the scan; `lost` tells when it could not.
-ReadAtFunction walkReader(FileHandle& file, bool& lost)
+// Reads for the wide rule's chunk walk beyond the window.
+ReadAtFunction walkReader(FileHandle& file)
 {
-    return [&file, &lost](std::uint64_t offset, std::byte* buffer, std::size_t count) -> std::size_t {
-        const FileResult<std::int64_t> back = file.position();
-        const FileResult<std::int64_t> moved =
-            back ? file.seek(static_cast<std::int64_t>(offset), SeekFrom::Begin) : back;
-        const FileResult<std::size_t> got = moved ? file.read(buffer, count) : FileResult<std::size_t>(moved.error());
-        lost = lost || !back || !file.seek(*back, SeekFrom::Begin);
+    return [&file](std::uint64_t offset, std::byte* buffer, std::size_t count) -> std::size_t {
+        const FileResult<std::size_t> got = file.readAt(buffer, count, static_cast<std::int64_t>(offset));
         return got ? *got : 0;
     };
 }
@@ -133,17 +128,14 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
     const FileResult<std::int64_t> fileSize = file.size();
     if (fileSize && *fileSize == 0)
         return result;
-    const FileResult<std::int64_t> begin = fileSize ? file.seek(0, SeekFrom::Begin) : fileSize;
-    if (!begin || *begin != 0) {
+    if (!fileSize) {
         endOnFailedRead(result, 0);
         return result;
     }
 
-    bool positionLost = false;
-    const ReadAtFunction readAt = walkReader(file, positionLost);
+    const ReadAtFunction readAt = walkReader(file);
     const WindowSearch search{bestCandidateSearch(), options, readAt};
-    std::vector<std::byte> window(kScanWindow);
-    std::size_t carried = 0; // bytes at the window's front that the window before already read
+    BlockReader reader(file, options.blockSize, kScanWindow);
     const std::int64_t size = *fileSize;
     std::int64_t position = 0;
     ProgressReport progress(onPercent, clock);
@@ -154,41 +146,22 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
             result.cancelled = true;
             return result;
         }
-        const FileResult<std::size_t> read = file.read(window.data() + carried, kScanWindow - carried);
-        const std::size_t count = carried + (read ? *read : 0);
+        const std::span<const std::byte> window = reader.bytesAt(static_cast<std::uint64_t>(position), kScanWindow);
         const std::uint64_t next =
-            scanWindow(window.data(), count, static_cast<std::uint64_t>(position), search, result);
+            scanWindow(window.data(), window.size(), static_cast<std::uint64_t>(position), search, result);
         if (result.limitReached)
             break;
-        if (positionLost) {
-            endOnFailedRead(result, position + static_cast<std::int64_t>(count));
-            break;
-        }
-        // A short window is the file's end, or a failed read that must not be repeated.
-        if (count < kScanWindow) {
-            const std::int64_t readUpTo = position + static_cast<std::int64_t>(count);
+        // A short window is the file's end, or a failed read.
+        if (window.size() < kScanWindow) {
+            const std::int64_t readUpTo = position + static_cast<std::int64_t>(window.size());
             if (readUpTo < size)
                 endOnFailedRead(result, readUpTo);
             break;
         }
         const std::uint64_t step = std::max<std::uint64_t>(next, kWindowStep);
-        const std::int64_t nextStart = position + static_cast<std::int64_t>(step);
-        if (nextStart >= size)
+        position += static_cast<std::int64_t>(step);
+        if (position >= size)
             break;
-        // The next window's first bytes are kept rather than read again: a seek
-        // back for every window would cost a fifth of the throughput.
-        if (step < kScanWindow) {
-            carried = kScanWindow - static_cast<std::size_t>(step);
-            std::memmove(window.data(), window.data() + step, carried);
-        } else {
-            carried = 0;
-            const FileResult<std::int64_t> moved = file.seek(nextStart, SeekFrom::Begin);
-            if (!moved || *moved != nextStart) {
-                endOnFailedRead(result, nextStart);
-                break;
-            }
-        }
-        position = nextStart;
     }
     return result;
 }

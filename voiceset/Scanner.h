@@ -31,6 +31,10 @@ struct ScanResult {
     std::uint64_t readFailedAt = 0; // the first byte that could not be read
 };
 
+// Large enough that a read costs little more than the kernel's copy, small
+// enough that the search finds the block still in the processor's cache.
+inline constexpr std::size_t kScanBlock = 256 * 1024;
+
 // How a scan finds voices and where their hits go. The defaults are the window's.
 struct ScanOptions {
     // Also voices whose fmt chunk follows other chunks (voiceset/WideSignature.h).
@@ -43,6 +47,9 @@ struct ScanOptions {
     // window's end), valid during the call, so that its header can be read
     // without reading the file again.
     std::function<void(const VoiceHit& hit, std::span<const std::byte> held)> onHit;
+    // How many bytes a read asks for while the windows follow on; tests pass
+    // small ones to move the reads' edges.
+    std::size_t blockSize = kScanBlock;
 };
 
 inline constexpr std::size_t kNoVoiceLimit = std::numeric_limits<std::size_t>::max();
@@ -61,8 +68,10 @@ using ScanClock = std::function<std::chrono::steady_clock::time_point()>;
 inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 
 // Finds every voice in the whole file, from its beginning, in file order. The
-// file is read once, front to back; the bytes inside a found voice are not
-// searched, and the part of it beyond the current window is skipped by a seek.
+// file is read once, front to back, in blocks of ScanOptions::blockSize at
+// page-aligned offsets, and the windows are searched in memory; the bytes
+// inside a found voice are not searched, and the pages wholly within it that
+// the window's block has not reached are not read.
 // A hit of length 0 is not recorded and the search goes on one byte later.
 // Before it searches a window, the scan calls onPercent whenever the
 // percentage of the file before that window differs from the last one it
@@ -70,10 +79,12 @@ inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 // given a clock, also whenever kScanIdleInterval has passed since the last call,
 // with the same percentage if it has not changed. onPercent returns false to
 // cancel. A read that fails before the end (or a size that cannot be had) ends
-// the scan with the hits found so far and readFailed set. Memory stays bounded
-// whatever the file's size.
-// Only reads and seeks the file, which stays open; runs and calls onPercent on
-// the calling thread. A cancel after hits went to onHit cannot take them back.
+// the scan with the hits found so far and readFailed set, when the window
+// that needs the bytes it could not read comes. Memory stays bounded
+// whatever the file's size: one block and the hits.
+// Only reads the file, which stays open, at offsets of its own, so that the
+// file's position is left where it may be; runs and calls onPercent on the
+// calling thread. A cancel after hits went to onHit cannot take them back.
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock = {});
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanOptions& options,
                       const ScanClock& clock = {});

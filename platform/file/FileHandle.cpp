@@ -154,6 +154,19 @@ FileResult<std::size_t> FileHandle::read(void* buffer, std::size_t count)
     return static_cast<std::size_t>(done.value);
 }
 
+FileResult<std::size_t> FileHandle::readAt(void* buffer, std::size_t count, std::int64_t offset)
+{
+    if (!m_raw)
+        return systemError(EBADF);
+    char* const start = static_cast<char*>(buffer);
+    const RawResult done = transferAll(start, count, [this, start, offset](char* at, std::size_t left) {
+        return m_raw->readSomeAt(at, left, offset + (at - start));
+    });
+    if (!done.ok() && done.value == 0)
+        return systemError(done.error);
+    return static_cast<std::size_t>(done.value);
+}
+
 FileResult<void> FileHandle::write(const void* data, std::size_t count)
 {
     if (!m_raw)

@@ -68,6 +68,8 @@ public:
     // came: a read from there on then tells the failure. A failure before any
     // byte came is the error.
     FileResult<std::size_t> read(void* buffer, std::size_t count);
+    // The same from the file's `offset`, where the file's position may be left.
+    FileResult<std::size_t> readAt(void* buffer, std::size_t count, std::int64_t offset);
     // Writes all `count` bytes, or fails (ENOSPC when the file takes no more).
     FileResult<void> write(const void* data, std::size_t count);
 

@@ -150,6 +150,11 @@ RawResult PosixFile::readSome(void* buffer, std::size_t count)
     return outcome(::read(m_fd, buffer, count));
 }
 
+RawResult PosixFile::readSomeAt(void* buffer, std::size_t count, std::int64_t offset)
+{
+    return outcome(::pread(m_fd, buffer, count, offset));
+}
+
 RawResult PosixFile::writeSome(const void* data, std::size_t count)
 {
     return outcome(::write(m_fd, data, count));

@@ -36,6 +36,14 @@ public:
     // As lseek(2): the new position.
     virtual RawResult seek(std::int64_t offset, SeekFrom from) = 0;
 
+    // As pread(2): a read at `offset`. A file of the system leaves its
+    // position alone; this stand-in for others seeks there first.
+    virtual RawResult readSomeAt(void* buffer, std::size_t count, std::int64_t offset)
+    {
+        const RawResult moved = seek(offset, SeekFrom::Begin);
+        return moved.ok() ? readSome(buffer, count) : moved;
+    }
+
     // As fdatasync(2): what was written reaches the disk; 0 or the errno value.
     // A file held in memory has nothing to flush.
     virtual int flush() { return 0; }

@@ -70,8 +70,9 @@ TEST(ScanProgressTest, CancelEndsTheScanAtOnceAndDropsTheHits)
     }
 }
 
-// A scan of 1000 windows of junk whose every read takes 30 ms: one percentage
-// lasts about 300 ms. Each call of onPercent is recorded with its time.
+// A scan of 1000 windows of junk, read a window's step at a time, whose every
+// read takes 30 ms: one percentage lasts about 300 ms. Each call of onPercent
+// is recorded with its time.
 class SlowDiskScan : public ::testing::Test {
 protected:
     static constexpr auto kReadTime = std::chrono::milliseconds(30);
@@ -87,13 +88,15 @@ protected:
             std::make_unique<SlowReadFile>(std::make_unique<SplitTransferFile>(junk(1000 * 8192)), m_clock, kReadTime);
         m_file = slow.get();
         m_handle = FileHandle(std::move(slow));
+        ScanOptions options;
+        options.blockSize = kScanWindow - kScanOverlap;
         return scanVoices(
             m_handle,
             [&](int percent) {
                 calls.push_back({m_clock.now, percent});
                 return onCall(calls.back());
             },
-            m_clock.clock());
+            options, m_clock.clock());
     }
 
     int reads() const { return m_file->reads(); }

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "voiceset/BlockReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace sonavik {
+
+namespace {
+
+constexpr std::uint64_t pageBelow(std::uint64_t offset)
+{
+    return offset / kReadAlignment * kReadAlignment;
+}
+
+constexpr std::uint64_t pageAbove(std::uint64_t offset)
+{
+    return pageBelow(offset + kReadAlignment - 1);
+}
+
+} // namespace
+
+void BlockReader::PageFree::operator()(std::byte* memory) const
+{
+    ::operator delete[](memory, std::align_val_t(kReadAlignment));
+}
+
+BlockReader::BlockReader(FileHandle& file, std::size_t blockSize, std::size_t longestRun)
+    : m_file(file), m_blockSize(std::max<std::size_t>(blockSize, 1)), m_frontRoom(pageAbove(longestRun)),
+      // A run after a skip starts up to a page into its first read.
+      m_capacity(m_frontRoom + std::max<std::size_t>(m_blockSize, pageAbove(longestRun + kReadAlignment))),
+      m_memory(static_cast<std::byte*>(::operator new[](m_capacity, std::align_val_t(kReadAlignment))))
+{
+    m_held = m_memory.get() + m_frontRoom;
+}
+
+std::span<const std::byte> BlockReader::bytesAt(std::uint64_t offset, std::size_t count)
+{
+    const std::uint64_t end = offset + count;
+    bool afterSkip = offset >= m_end;
+    if (afterSkip)
+        startAt(offset);
+    while (m_end < end && !m_ended) {
+        const std::size_t size = afterSkip ? static_cast<std::size_t>(pageAbove(end) - m_end) : m_blockSize;
+        makeRoom(offset, size);
+        readMore(size);
+        afterSkip = false;
+    }
+    return {at(offset), static_cast<std::size_t>(std::min(end, m_end) - offset)};
+}
+
+// After a skip the reads begin afresh at the page of `offset`; a read that
+// failed before it stands in the way no more.
+void BlockReader::startAt(std::uint64_t offset)
+{
+    m_start = m_end = pageBelow(offset);
+    m_held = m_memory.get() + m_frontRoom;
+    m_ended = false;
+}
+
+// Where fewer than `size` bytes of room are left after what is held, moves
+// what is held from `offset` on to just before the block's room.
+void BlockReader::makeRoom(std::uint64_t offset, std::size_t size)
+{
+    if (at(m_end) + size <= m_memory.get() + m_capacity)
+        return;
+    const auto kept = static_cast<std::size_t>(m_end - offset);
+    std::byte* blockRoom = m_memory.get() + m_frontRoom;
+    std::memmove(blockRoom - kept, at(offset), kept);
+    m_held = blockRoom - kept;
+    m_start = offset;
+}
+
+void BlockReader::readMore(std::size_t size)
+{
+    const FileResult<std::size_t> got = m_file.readAt(at(m_end), size, static_cast<std::int64_t>(m_end));
+    const std::size_t count = got ? *got : 0;
+    m_end += count;
+    m_ended = count < size;
+}
+
+} // namespace sonavik
