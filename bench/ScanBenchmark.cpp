@@ -1,28 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the voice scan against a bare read of the same file in the same
-// windows, on data in the page cache, and the memory of `sonavik-cli list`.
-//   scan_benchmark [--cli PATH-OF-SONAVIK-CLI] [DIR]
-// DIR keeps the generated files for the next run; without it they go to a
-// temporary folder that is removed at the end.
+// Times the voice scan against the scan as it was (8206-byte windows read one
+// after the other in line) and against bare reads of the same file, warm from
+// the page cache and, as root, cold from the disk against cat.
+//   scan_benchmark [DIR] [--cli PATH-OF-SONAVIK-CLI]
+// DIR keeps the generated files for the next run.
 #include "bench/BenchSupport.h"
 #include "platform/file/FileHandle.h"
+#include "voiceset/CandidateSearch.h"
 #include "voiceset/Scanner.h"
+#include "voiceset/Signature.h"
+#include "voiceset/VoiceTable.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace sonavik;
+using namespace sonavik::bench;
 
 constexpr std::int64_t kGiB = 1ll << 30;
 constexpr int kRepetitions = 7;
@@ -40,16 +46,16 @@ struct Voice {
     std::uint32_t length;
 };
 
-// Writes `size` bytes from `fill` (called per 1 MiB block with its offset), then the voices' headers.
-bool writeFile(const std::string& path, std::int64_t size,
-               const std::function<void(std::vector<char>&, std::int64_t)>& fill, const std::vector<Voice>& voices)
+// Writes `size` bytes from `fill` (called per 1 MiB block), then the voices' headers.
+bool writeFile(const std::string& path, std::int64_t size, const std::function<void(std::vector<char>&)>& fill,
+               const std::vector<Voice>& voices)
 {
     FileResult<FileHandle> file = FileHandle::createAlwaysForReadWrite(path);
     if (!file)
         return false;
     std::vector<char> block(1 << 20);
     for (std::int64_t at = 0; at < size; at += static_cast<std::int64_t>(block.size())) {
-        fill(block, at);
+        fill(block);
         if (!file->write(block.data(), block.size()))
             return false;
     }
@@ -61,101 +67,222 @@ bool writeFile(const std::string& path, std::int64_t size,
     return true;
 }
 
-// 1 GiB of xorshift bytes with a few hundred voices of 1 to 64 KiB at random places.
-bool writeRandomFile(const std::string& path)
+void fillRandom(std::vector<char>& block, XorShift& next)
 {
-    bench::XorShift next;
+    for (std::size_t i = 0; i < block.size(); i += 8) {
+        const std::uint64_t word = next();
+        std::memcpy(block.data() + i, &word, 8);
+    }
+}
+
+// Random bytes with 300 voices of 1 to 64 KiB at random places.
+bool writeRandomFile(const std::string& path, std::int64_t size)
+{
+    XorShift next;
     std::vector<Voice> voices;
     for (std::int64_t at = 0; voices.size() < 300;) {
-        at += static_cast<std::int64_t>(next() % (kGiB / 400));
+        at += static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(size / 400));
         voices.push_back({at, static_cast<std::uint32_t>(1024 + next() % (63 * 1024))});
         at += voices.back().length;
     }
-    const auto fill = [&next](std::vector<char>& block, std::int64_t) {
-        for (std::size_t i = 0; i < block.size(); i += 8) {
-            const std::uint64_t word = next();
-            std::copy_n(reinterpret_cast<const char*>(&word), 8, block.data() + i);
+    return writeFile(
+        path, size, [&next](std::vector<char>& block) { fillRandom(block, next); }, voices);
+}
+
+// "RIFF", four random bytes and 'W' every 16 bytes: a near miss that passes
+// the search's first test every 16 bytes, and no voice at all.
+bool writeDenseFile(const std::string& path, std::int64_t size)
+{
+    XorShift next;
+    const auto fill = [&next](std::vector<char>& block) {
+        fillRandom(block, next);
+        for (std::size_t i = 0; i < block.size(); i += 16) {
+            std::memcpy(block.data() + i, "RIFF", 4);
+            block[i + 8] = 'W';
         }
     };
-    return writeFile(path, kGiB, fill, voices);
+    return writeFile(path, size, fill, {});
 }
 
-// 1 GiB of 1 MiB voices back to back.
-bool writeBackToBackFile(const std::string& path)
+// 1 MiB voices back to back.
+bool writeBackToBackFile(const std::string& path, std::int64_t size)
 {
     std::vector<Voice> voices;
-    for (std::int64_t at = 0; at < kGiB; at += 1 << 20)
+    for (std::int64_t at = 0; at < size; at += 1 << 20)
         voices.push_back({at, 1u << 20});
     return writeFile(
-        path, kGiB, [](std::vector<char>& block, std::int64_t) { std::fill(block.begin(), block.end(), 'x'); }, voices);
+        path, size, [](std::vector<char>& block) { std::fill(block.begin(), block.end(), 'x'); }, voices);
 }
 
-bool ensureFile(const std::string& path, std::int64_t size, bool (*write)(const std::string&))
+bool ensureFile(const std::string& path, std::int64_t size, bool (*write)(const std::string&, std::int64_t))
 {
     std::error_code error;
     if (std::filesystem::file_size(path, error) == static_cast<std::uintmax_t>(size))
         return true;
     std::printf("writing %s\n", path.c_str());
-    return write(path);
+    std::fflush(stdout);
+    return write(path, size);
 }
 
-// Seconds that one run of `work` over the file takes.
-double secondsOf(const std::string& path, const std::function<void(FileHandle&)>& work)
+// The scan as it was: windows of kScanWindow bytes read one after the other,
+// the last kScanOverlap bytes of each moved to the front of the next.
+std::size_t windowScan(FileHandle& file)
 {
-    FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
-    if (!file)
-        return 1e30;
-    return bench::secondsOf([&] {
-        work(*file);
-        return true;
+    const CandidateSearchFunction find = bestCandidateSearch();
+    const std::int64_t size = *file.size();
+    std::vector<std::byte> window(kScanWindow);
+    std::size_t carried = 0, hits = 0;
+    for (std::int64_t position = 0;;) {
+        const FileResult<std::size_t> read = file.read(window.data() + carried, kScanWindow - carried);
+        const std::size_t count = carried + (read ? *read : 0);
+        std::uint64_t i = 0;
+        const std::size_t end = count < kSignatureLength ? 0 : count - (kSignatureLength - 1);
+        while (i < end) {
+            i = find(window.data(), static_cast<std::size_t>(i), end);
+            const std::uint32_t length =
+                i < end && matchesSignature(window.data() + i) ? voiceLength(window.data() + i) : 0;
+            if (i < end && length == 0)
+                ++i;
+            else if (i < end && ++hits < kVoiceCapacity)
+                i += length;
+        }
+        const std::uint64_t step = std::max<std::uint64_t>(i, kScanWindow - kScanOverlap);
+        if (count < kScanWindow || position + static_cast<std::int64_t>(step) >= size || hits >= kVoiceCapacity)
+            return hits;
+        position += static_cast<std::int64_t>(step);
+        carried = step < kScanWindow ? kScanWindow - static_cast<std::size_t>(step) : 0;
+        if (carried > 0)
+            std::memmove(window.data(), window.data() + step, carried);
+        else if (!file.seek(position, SeekFrom::Begin))
+            return hits;
+    }
+}
+
+bool readAll(FileHandle& file, std::size_t request)
+{
+    std::vector<char> buffer(request);
+    for (;;) {
+        const FileResult<std::size_t> read = file.read(buffer.data(), request);
+        if (!read)
+            return false;
+        if (*read < request)
+            return true;
+    }
+}
+
+// Seconds of one run of `work` over the file.
+double timeOver(const std::string& path, const std::function<bool(FileHandle&)>& work)
+{
+    return secondsOf([&] {
+        FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
+        return file && work(*file);
     });
 }
 
-bool readWhole(FileHandle& file, std::vector<char>& window)
+// Seconds of `command` run by the shell.
+double timeCommand(const std::string& command)
 {
-    const FileResult<std::size_t> read = file.read(window.data(), window.size());
-    return read && *read == window.size();
+    return secondsOf([&] { return std::system(command.c_str()) == 0; });
 }
 
-void readWindows(FileHandle& file)
-{
-    std::vector<char> window(kScanWindow);
-    while (readWhole(file, window)) {}
-}
+struct Contender {
+    const char* name;
+    std::function<double()> run;
+};
 
-// The file operations the scan cannot do without: each window read, then 14 bytes back.
-void readOverlappingWindows(FileHandle& file)
+// Median seconds of each contender, run in turns so that a slow moment of the
+// machine hits all alike; `before` runs before each turn.
+std::vector<double> mediansInTurns(const std::vector<Contender>& contenders, const std::function<void()>& before)
 {
-    std::vector<char> window(kScanWindow);
-    while (readWhole(file, window))
-        (void)file.seek(-static_cast<std::int64_t>(kScanOverlap), SeekFrom::Current);
-}
-
-void compareWithBareRead(const char* title, const std::string& path)
-{
-    secondsOf(path, readWindows); // brings the file into the page cache
-    std::size_t hits = 0;
-    const auto scan = [&hits](FileHandle& file) { hits = scanVoices(file, [](int) { return true; }).hits.size(); };
-    // As the window scans: the clock asked before every window.
-    const auto scanWithClock = [](FileHandle& file) {
-        scanVoices(
-            file, [](int) { return true; }, [] { return std::chrono::steady_clock::now(); });
-    };
-    // Best of each, taken in turns so that a slow moment of the machine hits all alike.
-    double bare = 1e30, overlapping = 1e30, scanning = 1e30, clocked = 1e30;
+    std::vector<std::vector<double>> seconds(contenders.size());
     for (int i = 0; i < kRepetitions; ++i) {
-        bare = std::min(bare, secondsOf(path, readWindows));
-        overlapping = std::min(overlapping, secondsOf(path, readOverlappingWindows));
-        scanning = std::min(scanning, secondsOf(path, scan));
-        clocked = std::min(clocked, secondsOf(path, scanWithClock));
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            before();
+            seconds[c].push_back(contenders[c].run());
+        }
     }
-    const double gigabytes = static_cast<double>(kGiB) / 1e9;
-    std::printf("%s: %zu voices\n"
-                "  bare read %.2f GB/s, read and seek back %.2f GB/s, scan %.2f GB/s\n"
-                "  scan/bare read %.2f, scan/read and seek back %.2f\n"
-                "  scan with the clock %.2f GB/s, scan with the clock/scan %.3f\n",
-                title, hits, gigabytes / bare, gigabytes / overlapping, gigabytes / scanning, bare / scanning,
-                overlapping / scanning, gigabytes / clocked, scanning / clocked);
+    std::vector<double> medians;
+    for (const std::vector<double>& each : seconds)
+        medians.push_back(median(each));
+    return medians;
+}
+
+void print(const std::vector<Contender>& contenders, const std::vector<double>& medians, std::int64_t size,
+           std::size_t base)
+{
+    for (std::size_t c = 0; c < contenders.size(); ++c)
+        std::printf("  %-34s %6.2f GB/s  %5.2fx %s\n", contenders[c].name, static_cast<double>(size) / 1e9 / medians[c],
+                    medians[base] / medians[c], contenders[base].name);
+    std::fflush(stdout);
+}
+
+std::vector<Contender> scans(const std::string& path, std::size_t& hits, std::size_t& oldHits)
+{
+    const auto scan = [&hits](FileHandle& file) {
+        const ScanResult result = scanVoices(file, [](int) { return true; });
+        hits = result.hits.size();
+        return !result.readFailed;
+    };
+    const auto scanWithClock = [](FileHandle& file) {
+        return !scanVoices(
+                    file, [](int) { return true; }, [] { return std::chrono::steady_clock::now(); })
+                    .readFailed;
+    };
+    return {
+        {"scan", [=] { return timeOver(path, scan); }},
+        {"scan with the clock (the window)", [=] { return timeOver(path, scanWithClock); }},
+        {"scan as it was",
+         [=, &oldHits] { return timeOver(path, [&](FileHandle& f) { return (oldHits = windowScan(f)) + 1; }); }},
+    };
+}
+
+void compareWarm(const char* title, const std::string& path, std::int64_t size, const std::string& cli)
+{
+    std::size_t hits = 0, oldHits = 0;
+    timeOver(path, [](FileHandle& file) { return readAll(file, 1 << 20); }); // into the page cache
+    std::vector<Contender> contenders = {
+        {"bare read, 1 MiB requests",
+         [&] { return timeOver(path, [](FileHandle& f) { return readAll(f, 1 << 20); }); }},
+        {"bare read, 8206-byte requests",
+         [&] { return timeOver(path, [](FileHandle& f) { return readAll(f, kScanWindow); }); }},
+    };
+    for (Contender& scan : scans(path, hits, oldHits))
+        contenders.push_back(std::move(scan));
+    if (!cli.empty())
+        contenders.push_back(
+            {"sonavik-cli list, whole process", [&] { return timeCommand(cli + " list " + path + " > /dev/null"); }});
+    const std::vector<double> medians = mediansInTurns(contenders, [] {});
+    std::printf("%s, warm, median of %d: %zu voices (as it was: %zu)\n", title, kRepetitions, hits, oldHits);
+    print(contenders, medians, size, 0);
+}
+
+bool dropPageCache()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
+    const bool dropped = fd >= 0 && ::write(fd, "3", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    return dropped;
+}
+
+void compareCold(const char* title, const std::string& path, std::int64_t size, const std::string& cli)
+{
+    if (geteuid() != 0 || !dropPageCache()) {
+        std::printf("%s, cold: skipped, dropping the page cache needs root\n", title);
+        return;
+    }
+    std::size_t hits = 0, oldHits = 0;
+    std::vector<Contender> contenders = {
+        {"cat FILE > /dev/null", [&] { return timeCommand("cat " + path + " > /dev/null"); }}};
+    for (Contender& scan : scans(path, hits, oldHits))
+        contenders.push_back(std::move(scan));
+    if (!cli.empty())
+        contenders.push_back(
+            {"sonavik-cli list, whole process", [&] { return timeCommand(cli + " list " + path + " > /dev/null"); }});
+    const std::vector<double> medians = mediansInTurns(contenders, [] { dropPageCache(); });
+    std::printf("%s, cold, median of %d: %zu voices (as it was: %zu)\n", title, kRepetitions, hits, oldHits);
+    print(contenders, medians, size, 0);
 }
 
 // Peak resident memory of `cli list path`, in MiB.
@@ -176,14 +303,13 @@ double peakMemoryOfList(const std::string& cli, const std::string& path)
     return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-void measureListMemory(const std::string& cli, const std::string& dir)
+void measureListMemory(const std::string& cli, const std::filesystem::path& dir)
 {
-    const std::string small = dir + "/rss-small.arc", huge = dir + "/rss-4gib.arc";
+    const std::string small = dir / "rss-small.arc", huge = dir / "rss-4gib.arc";
     std::vector<Voice> voices;
     for (std::int64_t at = 1000; at < 4 * kGiB; at += kGiB / 3)
         voices.push_back({at, 4096});
-    if (!writeFile(small, 1 << 20,
-                   [](std::vector<char>& block, std::int64_t) { std::fill(block.begin(), block.end(), 0); },
+    if (!writeFile(small, 1 << 20, [](std::vector<char>& block) { std::fill(block.begin(), block.end(), 0); },
                    {{0, 4096}}) ||
         !writeFile(huge, 0, {}, voices) || truncate(huge.c_str(), 4 * kGiB) != 0) {
         std::printf("cannot write the files for the memory measurement\n");
@@ -203,24 +329,38 @@ void measureListMemory(const std::string& cli, const std::string& dir)
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> folderArgs = {argv[0]};
     std::string cli;
-    std::vector<char*> folderArgs{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--cli" && i + 1 < argc)
+        if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc)
             cli = argv[++i];
         else
             folderArgs.push_back(argv[i]);
     }
-    const bench::BenchFolder folder(static_cast<int>(folderArgs.size()), folderArgs.data(), "sonavik-scan-bench");
-    const std::string dir = folder.path().string();
-    const std::string random = dir + "/scan-random.bin", backToBack = dir + "/scan-back-to-back.bin";
-    if (!ensureFile(random, kGiB, writeRandomFile) || !ensureFile(backToBack, kGiB, writeBackToBackFile)) {
-        std::printf("cannot write the benchmark files in %s\n", dir.c_str());
-        return 1;
+    const BenchFolder folder(static_cast<int>(folderArgs.size()), folderArgs.data(), "sonavik-scan-benchmark");
+    std::printf("%u cores\n", std::thread::hardware_concurrency());
+    struct Set {
+        const char* title;
+        std::string path;
+        bool (*write)(const std::string&, std::int64_t);
+        bool cold;
+    };
+    const std::vector<Set> sets = {
+        {"1 GiB of random bytes with 300 voices", folder.path() / "scan-random.bin", writeRandomFile, true},
+        {"1 GiB dense with candidates", folder.path() / "scan-dense.bin", writeDenseFile, false},
+        {"1 GiB of 1 MiB voices back to back", folder.path() / "scan-back-to-back.bin", writeBackToBackFile, false},
+    };
+    for (const Set& set : sets) {
+        if (!ensureFile(set.path, kGiB, set.write)) {
+            std::printf("cannot write %s\n", set.path.c_str());
+            return 1;
+        }
+        compareWarm(set.title, set.path, kGiB, cli);
+        if (set.cold)
+            compareCold(set.title, set.path, kGiB, cli);
     }
-    compareWithBareRead("1 GiB of random bytes", random);
-    compareWithBareRead("1 GiB of 1 MiB voices back to back", backToBack);
     if (!cli.empty())
-        measureListMemory(cli, dir);
+        measureListMemory(cli, folder.path());
+    std::printf("peak RSS of this benchmark: %.1f MiB\n", peakResidentMiB());
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/CandidateSearch.h"
 
+#include <cstring>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -11,12 +12,17 @@ namespace sonavik {
 
 namespace {
 
-constexpr std::size_t kSecondByte = 8;
+constexpr std::size_t kWaveAt = 8;
+
+bool holdsRiffAndWave(const std::byte* at)
+{
+    return std::memcmp(at, "RIFF", 4) == 0 && std::memcmp(at + kWaveAt, "WAVE", 4) == 0;
+}
 
 std::size_t findPlain(const std::byte* bytes, std::size_t from, std::size_t end)
 {
     for (std::size_t p = from; p < end; ++p) {
-        if (bytes[p] == std::byte{'R'} && bytes[p + kSecondByte] == std::byte{'W'})
+        if (bytes[p] == std::byte{'R'} && bytes[p + kWaveAt] == std::byte{'W'} && holdsRiffAndWave(bytes + p))
             return p;
     }
     return end;
@@ -24,7 +30,20 @@ std::size_t findPlain(const std::byte* bytes, std::size_t from, std::size_t end)
 
 #if defined(__x86_64__)
 
-// 16 positions a block: two loads, two compares and one test.
+// The first position of `mask` (a bit a position from `at`) that holds the
+// whole of "RIFF" and "WAVE", or 32 if none does.
+std::size_t firstWhole(const std::byte* at, unsigned mask)
+{
+    for (; mask != 0; mask &= mask - 1) {
+        const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+        if (holdsRiffAndWave(at + bit))
+            return bit;
+    }
+    return 32;
+}
+
+// 16 positions a block: 'R' at a position and 'W' eight bytes on in the
+// vector, the rest of the two words for each position that has them.
 std::size_t findSse2(const std::byte* bytes, std::size_t from, std::size_t end)
 {
     const __m128i r = _mm_set1_epi8('R');
@@ -32,38 +51,62 @@ std::size_t findSse2(const std::byte* bytes, std::size_t from, std::size_t end)
     std::size_t p = from;
     for (; p + 16 <= end; p += 16) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + kSecondByte));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + p + kWaveAt));
         const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, r), _mm_cmpeq_epi8(second, w)));
-        if (mask != 0)
-            return p + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        if (mask != 0) {
+            const std::size_t at = firstWhole(bytes + p, static_cast<unsigned>(mask));
+            if (at < 32)
+                return p + at;
+        }
     }
     return findPlain(bytes, p, end);
 }
 
-// All ones at each of the 32 positions from `at` that holds 'R', with 'W' eight bytes on.
+// All ones at each of the 32 positions from `at` that holds `letter` `offset` bytes on.
+__attribute__((target("avx2"), always_inline)) inline __m256i holdsAvx2(const std::byte* at, std::size_t offset,
+                                                                        char letter)
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + offset));
+    return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(letter));
+}
+
+// The first test: 'R', and 'W' eight bytes on, which random bytes hold
+// together once in 64 KiB.
 __attribute__((target("avx2"), always_inline)) inline __m256i candidatesAvx2(const std::byte* at)
 {
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kSecondByte));
-    return _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('R')),
-                            _mm256_cmpeq_epi8(second, _mm256_set1_epi8('W')));
+    return _mm256_and_si256(holdsAvx2(at, 0, 'R'), holdsAvx2(at, kWaveAt, 'W'));
+}
+
+// The second: the other six letters of "RIFF" and "WAVE" at once, so that a
+// file crowded with near misses is still searched in the vector.
+__attribute__((target("avx2"), always_inline)) inline unsigned wholeAvx2(const std::byte* at)
+{
+    const __m256i riff =
+        _mm256_and_si256(_mm256_and_si256(holdsAvx2(at, 1, 'I'), holdsAvx2(at, 2, 'F')), holdsAvx2(at, 3, 'F'));
+    const __m256i wave =
+        _mm256_and_si256(_mm256_and_si256(holdsAvx2(at, 9, 'A'), holdsAvx2(at, 10, 'V')), holdsAvx2(at, 11, 'E'));
+    const __m256i whole = _mm256_and_si256(candidatesAvx2(at), _mm256_and_si256(riff, wave));
+    return static_cast<unsigned>(_mm256_movemask_epi8(whole));
 }
 
 __attribute__((target("avx2"))) std::size_t findAvx2(const std::byte* bytes, std::size_t from, std::size_t end)
 {
     std::size_t p = from;
-    // Candidates are rare: one test for 128 positions, and only a block that holds one is looked into.
+    // One test for 128 positions; only a block that holds a candidate is looked into.
     for (; p + 128 <= end; p += 128) {
         const __m256i any =
             _mm256_or_si256(_mm256_or_si256(candidatesAvx2(bytes + p), candidatesAvx2(bytes + p + 32)),
                             _mm256_or_si256(candidatesAvx2(bytes + p + 64), candidatesAvx2(bytes + p + 96)));
-        if (!_mm256_testz_si256(any, any))
-            break;
+        if (_mm256_testz_si256(any, any))
+            continue;
+        for (std::size_t part = 0; part < 128; part += 32) {
+            if (const unsigned whole = wholeAvx2(bytes + p + part))
+                return p + part + static_cast<std::size_t>(__builtin_ctz(whole));
+        }
     }
     for (; p + 32 <= end; p += 32) {
-        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(candidatesAvx2(bytes + p)));
-        if (mask != 0)
-            return p + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (const unsigned whole = wholeAvx2(bytes + p))
+            return p + static_cast<std::size_t>(__builtin_ctz(whole));
     }
     return findSse2(bytes, p, end);
 }

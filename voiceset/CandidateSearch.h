@@ -6,10 +6,11 @@
 
 namespace sonavik {
 
-// Finds the first position p in [from, end) that holds 'R' at p and 'W' at
-// p + 8: the two signature bytes that random data rarely holds together, so
-// that only few positions need the full comparison. Returns end if there is
-// none. The bytes up to end + 8 must be readable.
+// Finds the first position p in [from, end) that holds "RIFF" at p and
+// "WAVE" at p + 8, the part of the signature that does not depend on the
+// chunk after it, so that only few positions need the full comparison.
+// Returns end if there is none. The kSignatureLength bytes from every
+// position before end must be readable.
 using CandidateSearchFunction = std::size_t (*)(const std::byte* bytes, std::size_t from, std::size_t end);
 
 struct CandidateSearch {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Scans fuzzed files through reads split in fuzzed ways, by the narrow and the
-// wide rule, and checks the hits against the plain reference scan of the same bytes.
+// Scans fuzzed files through reads split in fuzzed ways, in blocks of fuzzed
+// sizes, by the narrow and the wide rule, and checks the hits against the
+// plain reference scan of the same bytes.
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/WaveFixture.h"
@@ -67,11 +68,12 @@ std::string signature(std::uint32_t riffSize)
 // Scans the file by one rule through the fuzzed reads and checks the hits
 // against the reference scan of the bytes that can be read.
 void checkScan(const std::string& file, const std::vector<std::size_t>& pattern, std::int64_t readable, bool wide,
-               bool cancelling, int cancelAt)
+               bool cancelling, int cancelAt, std::size_t blockSize)
 {
     FileHandle handle(std::make_unique<test::SplitTransferFile>(file, pattern, readable));
     ScanOptions options;
     options.wide = wide;
+    options.blockSize = blockSize;
     int lastPercent = -1;
     const ScanResult result = scanVoices(
         handle,
@@ -99,16 +101,24 @@ void checkScan(const std::string& file, const std::vector<std::size_t>& pattern,
     check(result.hits == expected.hits && result.limitReached == expected.limitReached);
 }
 
+// 0 reads in the blocks of the machine; otherwise blocks of 1 byte to 64 KiB
+// (the low three bits are spare).
+std::size_t blockSizeOf(std::uint32_t code)
+{
+    return code == 0 ? kScanBlock : (code >> 3) % 65536 + 1;
+}
+
 } // namespace
 
 // Input: a flags byte (pattern length, read error, signatures to insert,
-// cancel), the pattern, the failing offset, the cancel percentage, the length
+// cancel), the block size, the pattern, the failing offset, the cancel percentage, the length
 // of a zero lead-in that carries the content across window edges, the
 // inserted signatures (offset, RIFF size), then the content.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     InputReader input(data, size);
     const std::uint32_t flags = input.take(1);
+    const std::size_t blockSize = blockSizeOf(input.take(3));
     std::vector<std::size_t> pattern;
     for (std::uint32_t i = 0; i < (flags & 7); ++i)
         pattern.push_back(readLimit(input.take(1)));
@@ -133,6 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t readable = failing ? std::min<std::int64_t>(failAt, static_cast<std::int64_t>(file.size()))
                                           : test::SplitTransferFile::kNoFailure;
     for (const bool wide : {false, true})
-        checkScan(file, pattern, readable, wide, cancelling, cancelAt);
+        checkScan(file, pattern, readable, wide, cancelling, cancelAt, blockSize);
     return 0;
 }

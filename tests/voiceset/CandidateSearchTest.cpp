@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace sonavik {
@@ -12,19 +15,23 @@ namespace {
 std::size_t obviousSearch(const std::vector<std::byte>& bytes, std::size_t from, std::size_t end)
 {
     for (std::size_t p = from; p < end; ++p) {
-        if (bytes[p] == std::byte{'R'} && bytes[p + 8] == std::byte{'W'})
+        if (std::memcmp(&bytes[p], "RIFF", 4) == 0 && std::memcmp(&bytes[p + 8], "WAVE", 4) == 0)
             return p;
     }
     return end;
 }
 
-// Few bytes besides 'R' and 'W', so that candidates and near misses crowd together.
+// Pieces of the two words and a filler, so that candidates and near misses of
+// every length crowd together.
 std::vector<std::byte> crowdedBytes(std::uint32_t seed, std::size_t count)
 {
+    static const char* const pieces[] = {"RIFF", "WAVE", "RIF", "WAV", "R", "W", "x", "RIFFxxxxWAVE"};
     std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < count)
+        text += pieces[random() % std::size(pieces)];
     std::vector<std::byte> bytes(count);
-    for (std::byte& byte : bytes)
-        byte = static_cast<std::byte>("RWxR"[random() % 4]);
+    std::memcpy(bytes.data(), text.data(), count);
     return bytes;
 }
 
@@ -37,22 +44,27 @@ TEST(CandidateSearchTest, EverySearchOfThisProcessorFindsTheFirstCandidate)
         for (std::uint32_t seed = 0; seed < 40; ++seed) {
             // Exactly the readable bytes, so that the sanitizer sees any read beyond them.
             const std::size_t end = 1 + seed * 5;
-            const std::vector<std::byte> bytes = crowdedBytes(seed, end + 8);
+            const std::vector<std::byte> bytes = crowdedBytes(seed, end + 14);
             for (std::size_t from = 0; from <= end; ++from)
                 ASSERT_EQ(search.find(bytes.data(), from, end), obviousSearch(bytes, from, end)) << from;
         }
     }
 }
 
-TEST(CandidateSearchTest, FindsACandidateAtEveryOffsetOfALongRun)
+TEST(CandidateSearchTest, FindsACandidateAtEveryOffsetOfALongRunOfNearMisses)
 {
+    // "RIFF" with a 'W' eight bytes on everywhere: only the placed "WAVE" completes one.
+    std::vector<std::byte> nearMisses(214);
+    for (std::size_t i = 0; i < nearMisses.size(); ++i)
+        nearMisses[i] = static_cast<std::byte>("RIFFRIFFWxxxWxxx"[i % 16]);
     for (const CandidateSearch& search : candidateSearches()) {
         SCOPED_TRACE(search.name);
         for (std::size_t at = 0; at < 200; ++at) {
-            std::vector<std::byte> bytes(208, std::byte{'W'});
-            bytes[at] = std::byte{'R'};
-            ASSERT_EQ(search.find(bytes.data(), 0, 200), at);
-            ASSERT_EQ(search.find(bytes.data(), at + 1, 200), 200u);
+            std::vector<std::byte> bytes = nearMisses;
+            std::memcpy(&bytes[at], "RIFFxxxxWAVE", 12);
+            ASSERT_EQ(search.find(bytes.data(), 0, 200), obviousSearch(bytes, 0, 200)) << at;
+            ASSERT_LE(search.find(bytes.data(), 0, 200), at);
+            ASSERT_EQ(search.find(bytes.data(), at + 1, 200), obviousSearch(bytes, at + 1, 200)) << at;
         }
     }
 }

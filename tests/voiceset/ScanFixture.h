@@ -12,13 +12,22 @@
 
 namespace sonavik::test {
 
-// Scans `bytes` as a file whose reads are split to `pattern` (whole reads when empty).
+// Scans `bytes` as a file whose reads are split to `pattern` (whole reads when
+// empty), in blocks of `blockSize`.
 inline ScanResult scanBytes(
     const std::string& bytes, const std::vector<std::size_t>& pattern = {},
-    const std::function<bool(int)>& onPercent = [](int) { return true; })
+    const std::function<bool(int)>& onPercent = [](int) { return true; }, std::size_t blockSize = kScanBlock)
 {
     FileHandle file(std::make_unique<SplitTransferFile>(bytes, pattern));
-    return scanVoices(file, onPercent);
+    ScanOptions options;
+    options.blockSize = blockSize;
+    return scanVoices(file, onPercent, options);
+}
+
+inline ScanResult scanInBlocks(const std::string& bytes, std::size_t blockSize)
+{
+    return scanBytes(
+        bytes, {}, [](int) { return true; }, blockSize);
 }
 
 // All percentages a scan of `bytes` passes, in order.

@@ -80,16 +80,42 @@ std::vector<Case> windowEdgeCases()
     return cases;
 }
 
-TEST(ScannerTest, FindsExactlyTheVoicesOfEachCase)
+// Voices across the edges of the first and second blocks at every offset
+// from 20 bytes before to 20 after, one that ends exactly at a block's end,
+// one that reaches over several blocks, and a file shorter than one block.
+std::vector<Case> blockEdgeCases(std::size_t block)
 {
-    for (const std::vector<Case>& table : {signatureCases(), windowEdgeCases()}) {
-        for (const Case& c : table) {
-            SCOPED_TRACE(c.name);
-            const ScanResult result = scanBytes(c.file);
-            EXPECT_EQ(result.hits, c.hits);
-            EXPECT_EQ(referenceScan(c.file).hits, c.hits) << "the reference disagrees with the case";
-            EXPECT_FALSE(result.cancelled);
-            EXPECT_FALSE(result.limitReached);
+    std::vector<Case> cases;
+    for (const std::size_t edge : {block, 2 * block}) {
+        for (std::size_t at = edge - 20; at <= edge + 20; ++at)
+            cases.push_back({"VoiceAt" + std::to_string(at), junk(at) + wave(100) + junk(50), {{at, 144}}});
+    }
+    cases.push_back(
+        {"VoiceEndingAtTheBlocksEnd", junk(block - 1044) + wave(1000) + wave(10), {{block - 1044, 1044}, {block, 54}}});
+    cases.push_back({"VoiceOverSeveralBlocks",
+                     junk(1000) + wave(3 * block) + junk(30) + wave(10),
+                     {{1000, static_cast<std::uint32_t>(3 * block + 44)}, {3 * block + 1074, 54}}});
+    cases.push_back({"ShorterThanABlock", junk(block / 2) + wave(10), {{block / 2, 54}}});
+    return cases;
+}
+
+// Block sizes of the machine, of a page, of one byte and of an odd count
+// larger than a window.
+const std::vector<std::size_t> kBlockSizes = {kScanBlock, 4096, 1, 8193};
+
+TEST(ScannerTest, FindsExactlyTheVoicesOfEachCaseInBlocksOfAnySize)
+{
+    for (const std::size_t block : kBlockSizes) {
+        const std::vector<Case> blockEdges = block >= 4096 ? blockEdgeCases(block) : std::vector<Case>{};
+        for (const std::vector<Case>& table : {signatureCases(), windowEdgeCases(), blockEdges}) {
+            for (const Case& c : table) {
+                SCOPED_TRACE(c.name + " in blocks of " + std::to_string(block));
+                const ScanResult result = scanInBlocks(c.file, block);
+                EXPECT_EQ(result.hits, c.hits);
+                EXPECT_EQ(referenceScan(c.file).hits, c.hits) << "the reference disagrees with the case";
+                EXPECT_FALSE(result.cancelled);
+                EXPECT_FALSE(result.limitReached);
+            }
         }
     }
 }
@@ -117,17 +143,53 @@ std::string plantedFile(std::uint32_t seed, std::size_t size)
     return bytes;
 }
 
-TEST(ScannerTest, AgreesWithTheReferenceOnRandomFilesWithAnySplitOfReads)
+TEST(ScannerTest, AgreesWithTheReferenceOnRandomFilesWithAnySplitOfReadsAndBlocks)
 {
     const std::vector<std::vector<std::size_t>> patterns = {{}, {1}, {8205, 0, 1}, {4096}, {13, 8206, 7, 0, 0, 100}};
+    std::mt19937 random(7);
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         const std::string file = plantedFile(seed, 150000 + seed * 7919);
         const Hits expected = referenceScan(file).hits;
         for (const std::vector<std::size_t>& pattern : patterns) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", pattern of " + std::to_string(pattern.size()));
-            EXPECT_EQ(scanBytes(file, pattern).hits, expected);
+            const std::size_t block = random() % 2 == 0 ? kScanBlock : 1 + random() % 40000;
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", pattern of " + std::to_string(pattern.size()) +
+                         ", blocks of " + std::to_string(block));
+            EXPECT_EQ(scanBytes(
+                          file, pattern, [](int) { return true; }, block)
+                          .hits,
+                      expected);
         }
     }
+}
+
+// A file in memory that counts the bytes read from it.
+class CountedFile final : public RawFile {
+public:
+    CountedFile(std::string content, std::uint64_t& bytesRead) : m_file(std::move(content)), m_bytesRead(bytesRead) {}
+    RawResult readSome(void* buffer, std::size_t count) override
+    {
+        const RawResult read = m_file.readSome(buffer, count);
+        m_bytesRead += read.ok() ? static_cast<std::uint64_t>(read.value) : 0;
+        return read;
+    }
+    RawResult writeSome(const void* data, std::size_t count) override { return m_file.writeSome(data, count); }
+    RawResult seek(std::int64_t offset, SeekFrom from) override { return m_file.seek(offset, from); }
+
+private:
+    SplitTransferFile m_file;
+    std::uint64_t& m_bytesRead;
+};
+
+TEST(ScannerTest, ReadsLittleMoreOfVoicesBackToBackThanTheirHeaders)
+{
+    constexpr std::size_t kVoices = 32;
+    std::string file;
+    for (std::size_t i = 0; i < kVoices; ++i)
+        file += wave(1 << 20);
+    std::uint64_t bytesRead = 0;
+    FileHandle handle(std::make_unique<CountedFile>(file, bytesRead));
+    EXPECT_EQ(scanVoices(handle, [](int) { return true; }).hits.size(), kVoices);
+    EXPECT_LE(bytesRead, kVoices * 16384) << "a voice's pages past its window are skipped";
 }
 
 TEST(ScannerTest, AFailedReadEndsTheScanWithTheVoicesBeforeIt)
@@ -140,6 +202,25 @@ TEST(ScannerTest, AFailedReadEndsTheScanWithTheVoicesBeforeIt)
         EXPECT_EQ(result.hits, referenceScan(file.substr(0, static_cast<std::size_t>(failAt))).hits);
         EXPECT_FALSE(result.cancelled);
     }
+}
+
+TEST(ScannerTest, AReadFailingInTheSecondBlockKeepsTheVoicesOfTheFirst)
+{
+    constexpr std::size_t kBlock = 16384;
+    std::string file;
+    while (file.size() < 5 * kBlock)
+        file += junk(900) + wave(100);
+    const std::int64_t failAt = kBlock + kBlock / 2;
+    FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, failAt));
+    ScanOptions options;
+    options.blockSize = kBlock;
+    const ScanResult result = scanVoices(
+        handle, [](int) { return true; }, options);
+    const Hits before = referenceScan(file.substr(0, static_cast<std::size_t>(failAt))).hits;
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(result.hits, before);
+    EXPECT_TRUE(result.readFailed);
+    EXPECT_EQ(result.readFailedAt, static_cast<std::uint64_t>(failAt));
 }
 
 TEST(ScannerTest, SaysWhereAReadFailedBeforeTheEnd)
