@@ -136,6 +136,8 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
     const ReadAtFunction readAt = walkReader(file);
     const WindowSearch search{bestCandidateSearch(), options, readAt};
     BlockReader reader(file, options.blockSize, kScanWindow);
+    // From a cold disk, the larger readahead this brings keeps pace with cat.
+    file.adviseSequentialReading();
     const std::int64_t size = *fileSize;
     std::int64_t position = 0;
     ProgressReport progress(onPercent, clock);

@@ -70,6 +70,12 @@ public:
     FileResult<std::size_t> read(void* buffer, std::size_t count);
     // The same from the file's `offset`, where the file's position may be left.
     FileResult<std::size_t> readAt(void* buffer, std::size_t count, std::int64_t offset);
+    // Tells the system that the file will be read front to back.
+    void adviseSequentialReading()
+    {
+        if (m_raw)
+            m_raw->adviseSequential();
+    }
     // Writes all `count` bytes, or fails (ENOSPC when the file takes no more).
     FileResult<void> write(const void* data, std::size_t count);
 

@@ -155,6 +155,11 @@ RawResult PosixFile::readSomeAt(void* buffer, std::size_t count, std::int64_t of
     return outcome(::pread(m_fd, buffer, count, offset));
 }
 
+void PosixFile::adviseSequential()
+{
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
 RawResult PosixFile::writeSome(const void* data, std::size_t count)
 {
     return outcome(::write(m_fd, data, count));

@@ -44,6 +44,9 @@ public:
         return moved.ok() ? readSome(buffer, count) : moved;
     }
 
+    // As posix_fadvise(2) with POSIX_FADV_SEQUENTIAL: the file will be read
+    // front to back, so the system may read further ahead. Only a hint.
+    virtual void adviseSequential() {}
     // As fdatasync(2): what was written reaches the disk; 0 or the errno value.
     // A file held in memory has nothing to flush.
     virtual int flush() { return 0; }
