@@ -47,7 +47,9 @@ std::span<const std::byte> BlockReader::bytesAt(std::uint64_t offset, std::size_
         readMore(size);
         afterSkip = false;
     }
-    return {at(offset), static_cast<std::size_t>(std::min(end, m_end) - offset)};
+    // A skip can land beyond the last byte that could be read.
+    const std::uint64_t heldEnd = std::max(offset, std::min(end, m_end));
+    return {at(offset), static_cast<std::size_t>(heldEnd - offset)};
 }
 
 // After a skip the reads begin afresh at the page of `offset`; a read that

@@ -223,6 +223,16 @@ TEST(ScannerTest, AReadFailingInTheSecondBlockKeepsTheVoicesOfTheFirst)
     EXPECT_EQ(result.readFailedAt, static_cast<std::uint64_t>(failAt));
 }
 
+TEST(ScannerTest, AReadFailingWithinASkippedVoiceEndsTheScanWhereTheVoiceEnds)
+{
+    const std::string file = wave(20000) + junk(30000);
+    FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, 16384));
+    const ScanResult result = scanVoices(handle, [](int) { return true; });
+    EXPECT_EQ(result.hits, (Hits{{0, 20044}}));
+    EXPECT_TRUE(result.readFailed);
+    EXPECT_EQ(result.readFailedAt, 20044u);
+}
+
 TEST(ScannerTest, SaysWhereAReadFailedBeforeTheEnd)
 {
     std::string file;
