@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/Scanner.h"
 
+#include "voiceset/AheadSearch.h"
 #include "voiceset/BlockReader.h"
 #include "voiceset/CandidateSearch.h"
 #include "voiceset/Signature.h"
@@ -8,6 +9,9 @@
 #include "voiceset/WideSignature.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace sonavik {
 
@@ -114,7 +118,122 @@ ReadAtFunction walkReader(FileHandle& file)
     };
 }
 
+// Where a window's search leaves off: the next position to test, and the
+// end of the bytes that could be read, at or beyond the window's end when it
+// is whole.
+struct WindowOutcome {
+    std::uint64_t next;
+    std::uint64_t readableEnd;
+};
+
+// Tests the candidates of a searched block from `from` up to `until` by the
+// rule; returns the next position to test.
+std::uint64_t searchCandidates(const SearchedBlock& block, std::uint64_t from, std::uint64_t until,
+                               const WindowSearch& search, ScanResult& result)
+{
+    const std::span<const std::byte> bytes(block.bytes, block.count);
+    std::uint64_t next = from;
+    auto candidate = std::lower_bound(block.candidates.begin(), block.candidates.end(), from);
+    for (; candidate != block.candidates.end() && *candidate < until; ++candidate) {
+        if (*candidate < next)
+            continue;
+        const auto at = static_cast<std::size_t>(*candidate - block.start);
+        const bool starts = !search.options.wide || startsWideVoice(bytes, block.start, *candidate, search.readAt);
+        const std::uint32_t length = starts ? voiceLength(block.bytes + at) : 0;
+        if (length == 0)
+            continue;
+        record({*candidate, length}, bytes.subspan(at), search.options, result);
+        next = *candidate + length;
+        if (result.limitReached)
+            return next;
+    }
+    return std::max(next, until);
+}
+
+// Threads for the search ahead where the file can be read by several at once.
+std::unique_ptr<AheadSearch> aheadSearchFor(FileHandle& file, std::uint64_t size, const ScanOptions& options,
+                                            CandidateSearchFunction find)
+{
+    if (options.searchThreads == 0 || !file.readsAtOffsetsAlongside())
+        return nullptr;
+    return std::make_unique<AheadSearch>(file, size, options.blockSize, options.searchThreads, find,
+                                         options.wide ? nullptr : matchesSignature);
+}
+
+// The windows of the rule, run over blocks read in line, or over the
+// candidates that the threads ahead found in theirs while the windows follow
+// on without a skip beyond the blocks they hold.
+class WindowWalk {
+public:
+    WindowWalk(FileHandle& file, std::uint64_t size, const ScanOptions& options, ScanResult& result)
+        : m_options(options), m_result(result),
+          m_readAt(walkReader(file)), m_search{bestCandidateSearch(), options, m_readAt},
+          m_inLine(file, options.blockSize, kScanWindow),
+          m_ahead(aheadSearchFor(file, size, options, m_search.findCandidate)),
+          m_stepsBeforeAhead(std::max<std::size_t>(1, 2 * options.blockSize / kWindowStep))
+    {
+    }
+
+    WindowOutcome searchWindow(std::uint64_t start)
+    {
+        if (m_ahead && m_ahead->running()) {
+            if (const std::optional<WindowOutcome> outcome = searchAhead(start))
+                return *outcome;
+            m_ahead->stop();
+        }
+        const std::span<const std::byte> window = m_inLine.bytesAt(start, kScanWindow);
+        const std::uint64_t next = scanWindow(window.data(), window.size(), start, m_search, m_result);
+        return {start + next, start + window.size()};
+    }
+
+    // After a window in line that stepped on by kWindowStep, the file is
+    // being read front to back: the threads take over from `next` on.
+    void stepped(std::uint64_t by, std::uint64_t next)
+    {
+        m_plainSteps = by == kWindowStep ? m_plainSteps + 1 : 0;
+        if (m_ahead && !m_ahead->running() && m_plainSteps >= m_stepsBeforeAhead)
+            m_ahead->startAt(next / kReadAlignment * kReadAlignment);
+    }
+
+private:
+    // The window over the blocks searched ahead; none where its start lies beyond them.
+    std::optional<WindowOutcome> searchAhead(std::uint64_t start)
+    {
+        const std::uint64_t testEnd = start + kWindowStep;
+        std::uint64_t next = start;
+        for (std::uint64_t at = start; at < testEnd;) {
+            const SearchedBlock* block = m_ahead->blockOf(at);
+            if (!block && at == start)
+                return std::nullopt;
+            if (!block)
+                return WindowOutcome{next, at}; // the file's end
+            const std::uint64_t blockEnd = block->start + m_options.blockSize;
+            next = searchCandidates(*block, next, std::min(testEnd, blockEnd), m_search, m_result);
+            const std::uint64_t readEnd = block->start + block->count;
+            if (m_result.limitReached || (block->cutShort && readEnd < start + kScanWindow))
+                return WindowOutcome{next, readEnd};
+            at = blockEnd;
+        }
+        return WindowOutcome{next, start + kScanWindow};
+    }
+
+    const ScanOptions& m_options;
+    ScanResult& m_result;
+    const ReadAtFunction m_readAt;
+    const WindowSearch m_search;
+    BlockReader m_inLine;
+    const std::unique_ptr<AheadSearch> m_ahead;
+    const std::size_t m_stepsBeforeAhead;
+    std::size_t m_plainSteps = 0;
+};
+
 } // namespace
+
+std::size_t defaultSearchThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 2 ? std::min(cores, 4U) : 0;
+}
 
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock)
 {
@@ -133,37 +252,32 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
         return result;
     }
 
-    const ReadAtFunction readAt = walkReader(file);
-    const WindowSearch search{bestCandidateSearch(), options, readAt};
-    BlockReader reader(file, options.blockSize, kScanWindow);
     // From a cold disk, the larger readahead this brings keeps pace with cat.
     file.adviseSequentialReading();
-    const std::int64_t size = *fileSize;
-    std::int64_t position = 0;
+    const auto size = static_cast<std::uint64_t>(*fileSize);
+    WindowWalk walk(file, size, options, result);
     ProgressReport progress(onPercent, clock);
-    for (;;) {
+    for (std::uint64_t position = 0;;) {
         const int percent = static_cast<int>(static_cast<double>(position) / static_cast<double>(size) * 100);
         if (!progress.at(percent)) {
             result.hits.clear();
             result.cancelled = true;
             return result;
         }
-        const std::span<const std::byte> window = reader.bytesAt(static_cast<std::uint64_t>(position), kScanWindow);
-        const std::uint64_t next =
-            scanWindow(window.data(), window.size(), static_cast<std::uint64_t>(position), search, result);
+        const WindowOutcome window = walk.searchWindow(position);
         if (result.limitReached)
             break;
         // A short window is the file's end, or a failed read.
-        if (window.size() < kScanWindow) {
-            const std::int64_t readUpTo = position + static_cast<std::int64_t>(window.size());
-            if (readUpTo < size)
-                endOnFailedRead(result, readUpTo);
+        if (window.readableEnd < position + kScanWindow) {
+            if (window.readableEnd < size)
+                endOnFailedRead(result, static_cast<std::int64_t>(window.readableEnd));
             break;
         }
-        const std::uint64_t step = std::max<std::uint64_t>(next, kWindowStep);
-        position += static_cast<std::int64_t>(step);
+        const std::uint64_t step = std::max<std::uint64_t>(window.next - position, kWindowStep);
+        position += step;
         if (position >= size)
             break;
+        walk.stepped(step, position);
     }
     return result;
 }

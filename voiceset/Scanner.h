@@ -35,6 +35,11 @@ struct ScanResult {
 // enough that the search finds the block still in the processor's cache.
 inline constexpr std::size_t kScanBlock = 256 * 1024;
 
+// Up to four where the machine has a second core: each reads and searches
+// blocks of its own, so that the reads and the searches of several blocks run
+// at once.
+std::size_t defaultSearchThreads();
+
 // How a scan finds voices and where their hits go. The defaults are the window's.
 struct ScanOptions {
     // Also voices whose fmt chunk follows other chunks (voiceset/WideSignature.h).
@@ -43,13 +48,16 @@ struct ScanOptions {
     std::size_t limit = kVoiceCapacity;
     // Given, takes each hit as it is found, and ScanResult::hits stays empty,
     // so that a caller that needs one hit at a time keeps no more. `held` is
-    // what the scan holds in memory of the voice's first bytes (up to its
-    // window's end), valid during the call, so that its header can be read
-    // without reading the file again.
+    // what the scan holds in memory of the voice's first bytes (at least the
+    // signature, up to the end of its window or of the block it was read in),
+    // valid during the call, so that its header can be read without reading
+    // the file again. It runs on the calling thread and may read the file.
     std::function<void(const VoiceHit& hit, std::span<const std::byte> held)> onHit;
     // How many bytes a read asks for while the windows follow on; tests pass
     // small ones to move the reads' edges.
     std::size_t blockSize = kScanBlock;
+    // Threads that read and search blocks ahead of the windows; 0 reads in line.
+    std::size_t searchThreads = defaultSearchThreads();
 };
 
 inline constexpr std::size_t kNoVoiceLimit = std::numeric_limits<std::size_t>::max();
@@ -71,7 +79,11 @@ inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 // file is read once, front to back, in blocks of ScanOptions::blockSize at
 // page-aligned offsets, and the windows are searched in memory; the bytes
 // inside a found voice are not searched, and the pages wholly within it that
-// the window's block has not reached are not read.
+// the window's block has not reached are not read. Once the windows have
+// followed on for two blocks, and where the file reads at offsets alongside
+// other calls, the search threads read and search the blocks ahead, as far
+// as two blocks a thread, until a voice reaches beyond them; voices back to
+// back are read in line, little more than their headers.
 // A hit of length 0 is not recorded and the search goes on one byte later.
 // Before it searches a window, the scan calls onPercent whenever the
 // percentage of the file before that window differs from the last one it
@@ -80,11 +92,13 @@ inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 // with the same percentage if it has not changed. onPercent returns false to
 // cancel. A read that fails before the end (or a size that cannot be had) ends
 // the scan with the hits found so far and readFailed set, when the window
-// that needs the bytes it could not read comes. Memory stays bounded
-// whatever the file's size: one block and the hits.
+// that needs the bytes it could not read comes; readFailedAt is where the
+// bytes that could be read end. Memory stays bounded whatever the file's
+// size: the blocks and the hits.
 // Only reads the file, which stays open, at offsets of its own, so that the
-// file's position is left where it may be; runs and calls onPercent on the
-// calling thread. A cancel after hits went to onHit cannot take them back.
+// file's position is left where it may be; calls onPercent and onHit on the
+// calling thread, and has ended its threads when it returns. A cancel after
+// hits went to onHit cannot take them back.
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock = {});
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanOptions& options,
                       const ScanClock& clock = {});

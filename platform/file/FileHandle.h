@@ -70,6 +70,9 @@ public:
     FileResult<std::size_t> read(void* buffer, std::size_t count);
     // The same from the file's `offset`, where the file's position may be left.
     FileResult<std::size_t> readAt(void* buffer, std::size_t count, std::int64_t offset);
+    // Whether readAt may run on other threads while this one uses the handle;
+    // the handle must then stay open until they are done.
+    bool readsAtOffsetsAlongside() const { return m_raw && m_raw->readsAtOffsetsAlongside(); }
     // Tells the system that the file will be read front to back.
     void adviseSequentialReading()
     {

@@ -45,6 +45,7 @@ public:
     RawResult writeSome(const void* data, std::size_t count) override;
     RawResult seek(std::int64_t offset, SeekFrom from) override;
     RawResult readSomeAt(void* buffer, std::size_t count, std::int64_t offset) override;
+    bool readsAtOffsetsAlongside() const override { return true; }
     void adviseSequential() override;
     int identify(FileIdentity& identity) const override;
     int link(const std::string& path) override;

@@ -43,6 +43,9 @@ public:
         const RawResult moved = seek(offset, SeekFrom::Begin);
         return moved.ok() ? readSome(buffer, count) : moved;
     }
+    // Whether readSomeAt may run on several threads at once and beside the
+    // other calls, as pread(2) may.
+    virtual bool readsAtOffsetsAlongside() const { return false; }
 
     // As posix_fadvise(2) with POSIX_FADV_SEQUENTIAL: the file will be read
     // front to back, so the system may read further ahead. Only a hint.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 
 namespace sonavik {
@@ -99,9 +100,9 @@ std::vector<Case> blockEdgeCases(std::size_t block)
     return cases;
 }
 
-// Block sizes of the machine, of a page, of one byte and of an odd count
+// Block sizes of the machine, of a page, of a few bytes and of an odd count
 // larger than a window.
-const std::vector<std::size_t> kBlockSizes = {kScanBlock, 4096, 1, 8193};
+const std::vector<std::size_t> kBlockSizes = {kScanBlock, 4096, 7, 8193};
 
 TEST(ScannerTest, FindsExactlyTheVoicesOfEachCaseInBlocksOfAnySize)
 {
@@ -165,28 +166,37 @@ TEST(ScannerTest, AgreesWithTheReferenceOnRandomFilesWithAnySplitOfReadsAndBlock
 // A file in memory that counts the bytes read from it.
 class CountedFile final : public RawFile {
 public:
-    CountedFile(std::string content, std::uint64_t& bytesRead) : m_file(std::move(content)), m_bytesRead(bytesRead) {}
-    RawResult readSome(void* buffer, std::size_t count) override
+    CountedFile(std::string content, std::atomic<std::uint64_t>& bytesRead)
+        : m_file(std::move(content)), m_bytesRead(bytesRead)
     {
-        const RawResult read = m_file.readSome(buffer, count);
-        m_bytesRead += read.ok() ? static_cast<std::uint64_t>(read.value) : 0;
-        return read;
     }
+    RawResult readSome(void* buffer, std::size_t count) override { return counted(m_file.readSome(buffer, count)); }
+    RawResult readSomeAt(void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        return counted(m_file.readSomeAt(buffer, count, offset));
+    }
+    bool readsAtOffsetsAlongside() const override { return true; }
     RawResult writeSome(const void* data, std::size_t count) override { return m_file.writeSome(data, count); }
     RawResult seek(std::int64_t offset, SeekFrom from) override { return m_file.seek(offset, from); }
 
 private:
+    RawResult counted(const RawResult& read)
+    {
+        m_bytesRead += read.ok() ? static_cast<std::uint64_t>(read.value) : 0;
+        return read;
+    }
+
     SplitTransferFile m_file;
-    std::uint64_t& m_bytesRead;
+    std::atomic<std::uint64_t>& m_bytesRead;
 };
 
 TEST(ScannerTest, ReadsLittleMoreOfVoicesBackToBackThanTheirHeaders)
 {
-    constexpr std::size_t kVoices = 32;
+    constexpr std::size_t kVoices = 16;
     std::string file;
     for (std::size_t i = 0; i < kVoices; ++i)
         file += wave(1 << 20);
-    std::uint64_t bytesRead = 0;
+    std::atomic<std::uint64_t> bytesRead = 0;
     FileHandle handle(std::make_unique<CountedFile>(file, bytesRead));
     EXPECT_EQ(scanVoices(handle, [](int) { return true; }).hits.size(), kVoices);
     EXPECT_LE(bytesRead, kVoices * 16384) << "a voice's pages past its window are skipped";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,18 +31,19 @@ public:
 
     RawResult readSome(void* buffer, std::size_t count) override
     {
-        std::size_t n = 0;
-        if (!nextLimit(count, n))
-            return fail(EINTR);
-        if (m_position >= m_failAt)
-            return fail(EIO);
-        const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(m_content.size()), m_failAt);
-        n = static_cast<std::size_t>(std::clamp<std::int64_t>(end - m_position, 0, static_cast<std::int64_t>(n)));
-        if (n > 0)
-            std::memcpy(buffer, m_content.data() + m_position, n);
-        m_position += static_cast<std::int64_t>(n);
-        return {static_cast<std::int64_t>(n), 0};
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const RawResult read = readFrom(m_position, buffer, count);
+        m_position += read.ok() ? read.value : 0;
+        return read;
     }
+
+    // Leaves the position alone and may run on several threads, as pread(2).
+    RawResult readSomeAt(void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return readFrom(offset, buffer, count);
+    }
+    bool readsAtOffsetsAlongside() const override { return true; }
 
     RawResult writeSome(const void* data, std::size_t count) override
     {
@@ -78,6 +80,20 @@ public:
     const std::string& content() const { return m_content; }
 
 private:
+    RawResult readFrom(std::int64_t position, void* buffer, std::size_t count)
+    {
+        std::size_t n = 0;
+        if (!nextLimit(count, n))
+            return fail(EINTR);
+        if (position >= m_failAt)
+            return fail(EIO);
+        const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(m_content.size()), m_failAt);
+        n = static_cast<std::size_t>(std::clamp<std::int64_t>(end - position, 0, static_cast<std::int64_t>(n)));
+        if (n > 0)
+            std::memcpy(buffer, m_content.data() + position, n);
+        return {static_cast<std::int64_t>(n), 0};
+    }
+
     // False when this transfer is to be interrupted.
     bool nextLimit(std::size_t count, std::size_t& limit)
     {
@@ -96,6 +112,7 @@ private:
     std::int64_t m_position = 0;
     int m_transfers = 0;
     FileIdentity m_identity;
+    std::mutex m_mutex; // reads may come from several threads
 };
 
 } // namespace sonavik::test

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/file/FileHandle.h"
+#include "voiceset/CandidateSearch.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sonavik {
+
+// One block of the file as a thread of the search left it: its bytes, and
+// where the candidates among them are.
+struct SearchedBlock {
+    std::uint64_t start = 0;
+    const std::byte* bytes = nullptr; // the file's bytes from start
+    std::size_t count = 0; // the block's bytes and the kSignatureLength - 1 after it, as far as they could be read
+    bool cutShort = false; // the read came back short: the file ends, or a read fails, at start + count
+    // In file order: each position of the block whose candidate test passed
+    // and whose signature lies within the bytes read.
+    std::vector<std::uint64_t> candidates;
+};
+
+// Threads that each read blocks of the file at offsets of their own and
+// search them in the cache of their own core, so that the reads and the
+// search of several blocks run at once and no block's bytes cross to
+// another core; the caller takes the blocks in file order and gives each
+// back by taking a later one. A block's bytes stay valid until then.
+class AheadSearch {
+public:
+    // `test` narrows the candidates of `find` further; the file must read at
+    // offsets alongside other calls (FileHandle::readsAtOffsetsAlongside).
+    AheadSearch(FileHandle& file, std::uint64_t size, std::size_t blockSize, std::size_t threads,
+                CandidateSearchFunction find, bool (*test)(const std::byte*));
+    ~AheadSearch();
+    AheadSearch(const AheadSearch&) = delete;
+    AheadSearch& operator=(const AheadSearch&) = delete;
+
+    // The threads read the blocks from `base` on, in steps of the block size.
+    void startAt(std::uint64_t base);
+    // Waits for the reads in flight and drops every block.
+    void stop();
+    bool running() const { return m_running; }
+
+    // The block that holds `position`, once it is searched; the blocks before
+    // it are given back. Null where `position` lies beyond the blocks read
+    // ahead, or at or beyond the file's size.
+    const SearchedBlock* blockOf(std::uint64_t position);
+
+private:
+    enum class SlotState { Free, Reading, Ready };
+    struct Slot {
+        SlotState state = SlotState::Free;
+        std::uint64_t index = 0;
+        std::byte* memory = nullptr;
+        SearchedBlock block;
+    };
+    struct PageFree {
+        void operator()(std::byte* memory) const;
+    };
+
+    void work(std::size_t thread);
+    Slot* slotOf(std::uint64_t index, SlotState state);
+    Slot* freeSlotOf(std::size_t thread);
+    Slot* claimFor(std::size_t thread);
+    void search(Slot& slot, std::uint64_t start);
+    void giveBackBefore(std::uint64_t index, std::unique_lock<std::mutex>& lock);
+
+    FileHandle& m_file;
+    const std::uint64_t m_size;
+    const std::size_t m_blockSize;
+    const std::size_t m_readSize;
+    const CandidateSearchFunction m_find;
+    bool (*const m_test)(const std::byte*);
+    std::unique_ptr<std::byte, PageFree> m_memory;
+    std::vector<Slot> m_slots;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wakeWorkers;
+    std::condition_variable m_blockDone;
+    bool m_running = false;
+    bool m_quitting = false;
+    std::uint64_t m_base = 0;
+    std::uint64_t m_first = 0; // the first block not given back
+    std::uint64_t m_nextClaim = 0; // the next block for a thread to read
+    std::size_t m_reading = 0; // reads in flight
+    std::vector<std::thread> m_threads;
+    // The caller's side alone: the block it was last given.
+    const SearchedBlock* m_held = nullptr;
+    std::uint64_t m_heldIndex = 0;
+};
+
+} // namespace sonavik
