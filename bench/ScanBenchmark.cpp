@@ -266,6 +266,18 @@ bool dropPageCache()
     return dropped;
 }
 
+// What of the whole process is its start from a cold cache, where the
+// program and its libraries are read from the disk too.
+void measureColdStart(const std::string& cli, const std::string& tiny)
+{
+    if (!writeFile(tiny, 0, {}, {{0, 16}}))
+        return;
+    const std::vector<double> medians = mediansInTurns(
+        {{"start", [&] { return timeCommand(cli + " list " + tiny + " > /dev/null"); }}}, [] { dropPageCache(); });
+    std::printf("  sonavik-cli list of a 16-byte file, cold: %.0f ms\n", medians[0] * 1000);
+    std::filesystem::remove(tiny);
+}
+
 void compareCold(const char* title, const std::string& path, std::int64_t size, const std::string& cli)
 {
     if (geteuid() != 0 || !dropPageCache()) {
@@ -283,6 +295,8 @@ void compareCold(const char* title, const std::string& path, std::int64_t size, 
     const std::vector<double> medians = mediansInTurns(contenders, [] { dropPageCache(); });
     std::printf("%s, cold, median of %d: %zu voices (as it was: %zu)\n", title, kRepetitions, hits, oldHits);
     print(contenders, medians, size, 0);
+    if (!cli.empty())
+        measureColdStart(cli, path + ".tiny");
 }
 
 // Peak resident memory of `cli list path`, in MiB.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/SlowReadFile.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/voiceset/ScanFixture.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unistd.h>
 
 namespace sonavik {
 namespace {
@@ -134,6 +136,24 @@ TEST_F(SlowDiskScan, ACancelAtARepeatedPercentageEndsTheScan)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].percent, 0);
     EXPECT_EQ(reads(), readsAtCancel) << "no read after the cancel";
+}
+
+TEST(ScanProgressTest, ACancelWhileTheThreadsReadAheadReturnsAtOnce)
+{
+    const TempDir dir;
+    const std::string path = dir.write("sparse.arc", wave(10));
+    ASSERT_EQ(::truncate(path.c_str(), 8ll << 30), 0);
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
+    ASSERT_TRUE(file);
+    std::chrono::steady_clock::time_point cancelledAt;
+    const ScanResult result = scanVoices(*file, [&](int percent) {
+        if (percent < 1)
+            return true;
+        cancelledAt = std::chrono::steady_clock::now();
+        return false;
+    });
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, kScanIdleInterval);
 }
 
 TEST(ScanProgressTest, WithoutAClockOnlyPercentageChangesReport)
