@@ -35,8 +35,8 @@ AheadSearch::AheadSearch(FileHandle& file, std::uint64_t size, std::size_t block
       m_slots(kSlotsPerThread * std::max<std::size_t>(threads, 1))
 {
     const std::size_t slotBytes = pagesFor(m_readSize);
-    m_memory.reset(
-        static_cast<std::byte*>(::operator new[](slotBytes* m_slots.size(), std::align_val_t(kReadAlignment))));
+    const std::size_t bytes = m_slots.size() * slotBytes;
+    m_memory.reset(static_cast<std::byte*>(::operator new[](bytes, std::align_val_t(kReadAlignment))));
     for (std::size_t i = 0; i < m_slots.size(); ++i)
         m_slots[i].memory = m_memory.get() + i * slotBytes;
     m_threads.resize(std::max<std::size_t>(threads, 1));
