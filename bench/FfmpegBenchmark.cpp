@@ -16,6 +16,7 @@
 #include "platform/media/FfmpegModule.h"
 #include "platform/media/MediaPlayer.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,8 +131,9 @@ bool runQuietly(const std::vector<std::string>& arguments)
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(devNull, STDERR_FILENO);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

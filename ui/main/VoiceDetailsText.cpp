@@ -14,8 +14,9 @@ namespace {
 std::string encodingLine(const VoiceDetails& details)
 {
     std::string line = details.codec;
+    // In pieces: g++ 12 at -O3 warns falsely (-Wrestrict) of " " + a temporary.
     if (details.bitsPerSample)
-        line += " " + std::to_string(*details.bitsPerSample) + " bit";
+        line.append(" ").append(std::to_string(*details.bitsPerSample)).append(" bit");
     return line;
 }
 
