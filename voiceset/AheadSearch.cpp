@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/AheadSearch.h"
 
-#include "voiceset/BlockReader.h"
 #include "voiceset/Signature.h"
 
 #include <algorithm>
-#include <new>
 
 namespace sonavik {
 
@@ -16,17 +14,7 @@ namespace {
 // searches the candidates of the other.
 constexpr std::size_t kSlotsPerThread = 2;
 
-std::size_t pagesFor(std::size_t bytes)
-{
-    return (bytes + kReadAlignment - 1) / kReadAlignment * kReadAlignment;
-}
-
 } // namespace
-
-void AheadSearch::PageFree::operator()(std::byte* memory) const
-{
-    ::operator delete[](memory, std::align_val_t(kReadAlignment));
-}
 
 AheadSearch::AheadSearch(FileHandle& file, std::uint64_t size, std::size_t blockSize, std::size_t threads,
                          CandidateSearchFunction find, bool (*test)(const std::byte*))
@@ -34,9 +22,8 @@ AheadSearch::AheadSearch(FileHandle& file, std::uint64_t size, std::size_t block
       m_readSize(m_blockSize + kSignatureLength - 1), m_find(find), m_test(test),
       m_slots(kSlotsPerThread * std::max<std::size_t>(threads, 1))
 {
-    const std::size_t slotBytes = pagesFor(m_readSize);
-    const std::size_t bytes = m_slots.size() * slotBytes;
-    m_memory.reset(static_cast<std::byte*>(::operator new[](bytes, std::align_val_t(kReadAlignment))));
+    const auto slotBytes = static_cast<std::size_t>(pageAbove(m_readSize));
+    m_memory = allocatePages(m_slots.size() * slotBytes);
     for (std::size_t i = 0; i < m_slots.size(); ++i)
         m_slots[i].memory = m_memory.get() + i * slotBytes;
     m_threads.resize(std::max<std::size_t>(threads, 1));

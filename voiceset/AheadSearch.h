@@ -3,11 +3,11 @@
 
 #include "platform/file/FileHandle.h"
 #include "voiceset/CandidateSearch.h"
+#include "voiceset/PageMemory.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,10 +60,6 @@ private:
         std::byte* memory = nullptr;
         SearchedBlock block;
     };
-    struct PageFree {
-        void operator()(std::byte* memory) const;
-    };
-
     void work(std::size_t thread);
     Slot* slotOf(std::uint64_t index, SlotState state);
     Slot* freeSlotOf(std::size_t thread);
@@ -77,7 +73,7 @@ private:
     const std::size_t m_readSize;
     const CandidateSearchFunction m_find;
     bool (*const m_test)(const std::byte*);
-    std::unique_ptr<std::byte, PageFree> m_memory;
+    PageMemory m_memory;
     std::vector<Slot> m_slots;
 
     std::mutex m_mutex;

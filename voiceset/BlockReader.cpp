@@ -3,34 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace sonavik {
-
-namespace {
-
-constexpr std::uint64_t pageBelow(std::uint64_t offset)
-{
-    return offset / kReadAlignment * kReadAlignment;
-}
-
-constexpr std::uint64_t pageAbove(std::uint64_t offset)
-{
-    return pageBelow(offset + kReadAlignment - 1);
-}
-
-} // namespace
-
-void BlockReader::PageFree::operator()(std::byte* memory) const
-{
-    ::operator delete[](memory, std::align_val_t(kReadAlignment));
-}
 
 BlockReader::BlockReader(FileHandle& file, std::size_t blockSize, std::size_t longestRun)
     : m_file(file), m_blockSize(std::max<std::size_t>(blockSize, 1)), m_frontRoom(pageAbove(longestRun)),
       // A run after a skip starts up to a page into its first read.
       m_capacity(m_frontRoom + std::max<std::size_t>(m_blockSize, pageAbove(longestRun + kReadAlignment))),
-      m_memory(static_cast<std::byte*>(::operator new[](m_capacity, std::align_val_t(kReadAlignment))))
+      m_memory(allocatePages(m_capacity))
 {
     m_held = m_memory.get() + m_frontRoom;
 }

@@ -2,17 +2,13 @@
 #pragma once
 
 #include "platform/file/FileHandle.h"
+#include "voiceset/PageMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 namespace sonavik {
-
-// Reads and seeks go by pages of this size; the kernel copies whole pages
-// into page-aligned memory fastest.
-inline constexpr std::size_t kReadAlignment = 4096;
 
 // Hands out runs of a file's bytes, front to back, from memory that it fills
 // by positioned reads at page-aligned offsets. While the runs follow on, each
@@ -29,10 +25,6 @@ public:
     std::span<const std::byte> bytesAt(std::uint64_t offset, std::size_t count);
 
 private:
-    struct PageFree {
-        void operator()(std::byte* memory) const;
-    };
-
     void startAt(std::uint64_t offset);
     void makeRoom(std::uint64_t offset, std::size_t size);
     void readMore(std::size_t size);
@@ -42,7 +34,7 @@ private:
     const std::size_t m_blockSize;
     const std::size_t m_frontRoom; // room before the block for the part of a run that the last read left
     const std::size_t m_capacity;
-    std::unique_ptr<std::byte, PageFree> m_memory;
+    PageMemory m_memory;
     std::byte* m_held = nullptr; // where the byte at m_start is
     std::uint64_t m_start = 0; // the file's bytes [m_start, m_end) are in memory
     std::uint64_t m_end = 0;

@@ -138,8 +138,7 @@ std::uint64_t searchCandidates(const SearchedBlock& block, std::uint64_t from, s
         if (*candidate < next)
             continue;
         const auto at = static_cast<std::size_t>(*candidate - block.start);
-        const bool starts = !search.options.wide || startsWideVoice(bytes, block.start, *candidate, search.readAt);
-        const std::uint32_t length = starts ? voiceLength(block.bytes + at) : 0;
+        const std::uint32_t length = startsVoice(search, bytes, block.start, at) ? voiceLength(block.bytes + at) : 0;
         if (length == 0)
             continue;
         record({*candidate, length}, bytes.subspan(at), search.options, result);
@@ -192,7 +191,7 @@ public:
     {
         m_plainSteps = by == kWindowStep ? m_plainSteps + 1 : 0;
         if (m_ahead && !m_ahead->running() && m_plainSteps >= m_stepsBeforeAhead)
-            m_ahead->startAt(next / kReadAlignment * kReadAlignment);
+            m_ahead->startAt(pageBelow(next));
     }
 
 private:
