@@ -147,11 +147,8 @@ FileResult<std::size_t> FileHandle::read(void* buffer, std::size_t count)
 {
     if (!m_raw)
         return systemError(EBADF);
-    const RawResult done = transferAll(static_cast<char*>(buffer), count,
-                                       [this](char* at, std::size_t left) { return m_raw->readSome(at, left); });
-    if (!done.ok() && done.value == 0)
-        return systemError(done.error);
-    return static_cast<std::size_t>(done.value);
+    return readCount(transferAll(static_cast<char*>(buffer), count,
+                                 [this](char* at, std::size_t left) { return m_raw->readSome(at, left); }));
 }
 
 FileResult<std::size_t> FileHandle::readAt(void* buffer, std::size_t count, std::int64_t offset)
@@ -159,9 +156,14 @@ FileResult<std::size_t> FileHandle::readAt(void* buffer, std::size_t count, std:
     if (!m_raw)
         return systemError(EBADF);
     char* const start = static_cast<char*>(buffer);
-    const RawResult done = transferAll(start, count, [this, start, offset](char* at, std::size_t left) {
+    return readCount(transferAll(start, count, [this, start, offset](char* at, std::size_t left) {
         return m_raw->readSomeAt(at, left, offset + (at - start));
-    });
+    }));
+}
+
+// The bytes that came, or the failure when none did.
+FileResult<std::size_t> FileHandle::readCount(const RawResult& done) const
+{
     if (!done.ok() && done.value == 0)
         return systemError(done.error);
     return static_cast<std::size_t>(done.value);

@@ -96,6 +96,7 @@ public:
 
 private:
     FileError systemError(int code) const { return FileError::fromSystem(code, m_path); }
+    FileResult<std::size_t> readCount(const RawResult& done) const;
 
     std::unique_ptr<RawFile> m_raw;
     std::string m_path;
