@@ -9,6 +9,7 @@
 //   voice_list_benchmark [DIR]
 // DIR keeps the generated sets; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
+#include "bench/CopyBench.h"
 #include "playback/SetDetails.h"
 #include "ui/list/TfrmList.h"
 #include "ui/list/VoiceListHost.h"
@@ -96,13 +97,13 @@ struct ListTimes {
     double filled;
 };
 
-ListTimes timeList(const std::string& path, const std::vector<VoicePlace>& places)
+ListTimes timeList(const VoiceSetFile& set, const std::vector<VoicePlace>& places)
 {
     NoHost host;
     QElapsedTimer clock;
     clock.start();
     TfrmList list(host);
-    list.setVoiceSet(QStringLiteral("set"), path, places, 0);
+    list.setVoiceSet(QStringLiteral("set"), set, places, 0);
     list.show();
     runUntil([&] { return shownRowsRead(list); });
     list.grdVoices->viewport()->repaint();
@@ -119,15 +120,15 @@ std::vector<std::uint32_t> allVoices(std::size_t count)
 }
 
 // The baseline: every voice read on the interface thread, then the list shown and painted.
-double timeReadFirst(const std::string& path, const std::vector<VoicePlace>& places)
+double timeReadFirst(const VoiceSetFile& set, const std::vector<VoicePlace>& places)
 {
     NoHost host;
     QElapsedTimer clock;
     clock.start();
     TfrmList list(host);
     list.setDetailsReader({});
-    list.setVoiceSet(QStringLiteral("set"), path, places, 0);
-    list.model().addDetails(readSetDetails(path, places, allVoices(places.size()), readSetVoiceDetails));
+    list.setVoiceSet(QStringLiteral("set"), set, places, 0);
+    list.model().addDetails(readSetDetails(set, places, allVoices(places.size()), readSetVoiceDetails));
     list.show();
     QApplication::processEvents();
     list.grdVoices->viewport()->repaint();
@@ -142,11 +143,11 @@ double timeCliJson(const std::string& path)
     return std::system(command.c_str()) == 0 ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
 }
 
-double timeReadAlone(const std::string& path, const std::vector<VoicePlace>& places)
+double timeReadAlone(const VoiceSetFile& set, const std::vector<VoicePlace>& places)
 {
     QElapsedTimer clock;
     clock.start();
-    const auto details = readSetDetails(path, places, allVoices(places.size()), readSetVoiceDetails);
+    const auto details = readSetDetails(set, places, allVoices(places.size()), readSetVoiceDetails);
     return details.size() == places.size() ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
 }
 
@@ -154,13 +155,14 @@ void measure(const BenchFolder& folder, std::uint32_t voices)
 {
     const std::string path = (folder.path() / ("set-" + std::to_string(voices) + ".arc")).string();
     const std::vector<VoicePlace> places = writeSet(path, voices);
+    const VoiceSetFile set = scannedSet(path);
     std::vector<double> painted, filled, readFirst, readAlone, cliJson;
     for (int turn = 0; turn < kRepetitions; ++turn) {
-        const ListTimes list = timeList(path, places);
+        const ListTimes list = timeList(set, places);
         painted.push_back(list.painted);
         filled.push_back(list.filled);
-        readFirst.push_back(timeReadFirst(path, places));
-        readAlone.push_back(timeReadAlone(path, places));
+        readFirst.push_back(timeReadFirst(set, places));
+        readAlone.push_back(timeReadAlone(set, places));
         cliJson.push_back(timeCliJson(path));
     }
     std::printf("%6u voices  painted with details on screen: %8.1f ms, reading all first %8.1f ms, ratio %6.1f\n",

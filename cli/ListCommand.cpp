@@ -7,6 +7,7 @@
 #include "cli/SetScan.h"
 #include "cli/VoiceText.h"
 #include "playback/SetVoiceBytes.h"
+#include "voiceset/RangeCopy.h"
 
 #include <cstdio>
 
@@ -81,22 +82,42 @@ std::optional<std::uint64_t> sizeOf(FileHandle& set)
     return size ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*size)) : std::nullopt;
 }
 
+// A set that cannot be opened or told apart from another lists nothing.
+int failUnscanned(const FileError& error, const std::string& setPath, const ListOptions& options)
+{
+    reportOpenError(error);
+    if (options.format == ListFormat::Json)
+        std::fputs((documentHead(setPath, std::nullopt) + documentTail(0, error.describe())).c_str(), stdout);
+    return 1;
+}
+
+// The check after the scan: Changed when the set was changed or replaced
+// during it, which then explains a failed read too; a check that fails
+// otherwise counts only where no read failed.
+FileResult<void> changedDuringScan(FileHandle& set, const VoiceSetFile& scanned, const ScanResult& result)
+{
+    FileResult<void> unchanged = checkUnchanged(set, scanned);
+    if (!unchanged && result.readFailed && unchanged.error().kind() != FileErrorKind::Changed)
+        return {};
+    return unchanged;
+}
+
 } // namespace
 
 int runList(const std::string& setPath, const ListOptions& options)
 {
     FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
-    if (!set) {
-        reportOpenError(set.error());
-        if (options.format == ListFormat::Json)
-            std::fputs((documentHead(setPath, std::nullopt) + documentTail(0, set.error().describe())).c_str(), stdout);
-        return 1;
-    }
+    if (!set)
+        return failUnscanned(set.error(), setPath, options);
     return runList(*set, setPath, options);
 }
 
 int runList(FileHandle& set, const std::string& setPath, const ListOptions& options)
 {
+    // Taken before the scan reads, so that a set changed or replaced during it fails the list.
+    const FileResult<FileIdentity> identity = set.identity();
+    if (!identity)
+        return failUnscanned(identity.error(), setPath, options);
     const std::optional<std::uint64_t> size = sizeOf(set);
     if (options.format == ListFormat::Json)
         std::fputs(documentHead(setPath, size).c_str(), stdout);
@@ -112,10 +133,18 @@ int runList(FileHandle& set, const std::string& setPath, const ListOptions& opti
         },
         scanOptions);
     bar.clear();
+    const FileResult<void> unchanged = changedDuringScan(set, {setPath, *identity}, result);
     if (options.format == ListFormat::Json)
-        std::fputs(documentTail(printer.printed(), failedReadText(setPath, result)).c_str(), stdout);
+        std::fputs(
+            documentTail(printer.printed(), unchanged ? failedReadText(setPath, result) : unchanged.error().describe())
+                .c_str(),
+            stdout);
     // The list comes first, so that on a terminal the reason is the last line.
     std::fflush(stdout);
+    if (!unchanged) {
+        std::fprintf(stderr, "sonavik-cli: %s\n", quotedDescription(unchanged.error()).c_str());
+        return 1;
+    }
     if (result.found == 0 && !result.readFailed)
         std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", quotedName(setPath).c_str());
     return reportFailedRead(setPath, result) ? 1 : 0;

@@ -22,8 +22,9 @@ struct ListOptions {
 // limit and in bounded memory; the long and JSON forms read each voice's
 // header in place. Shows a progress bar on stderr when stderr is a terminal.
 // Returns the exit status: 0, also for a file with no voices (said on
-// stderr), or 1 with the reason on stderr when the file cannot be opened or a
-// read fails before its end, after the voices before it. The JSON document is
+// stderr), or 1 with the reason on stderr when the file cannot be opened, a
+// read fails before its end, after the voices before it, or the file was
+// changed or replaced during the scan, after the voices found. The JSON document is
 // whole and valid in every case; it then ends with "complete": false and the
 // reason in "error".
 int runList(const std::string& setPath, const ListOptions& options = {});

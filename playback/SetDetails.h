@@ -3,6 +3,7 @@
 
 #include "platform/file/FileHandle.h"
 #include "platform/media/VoiceDetails.h"
+#include "voiceset/VoiceSetFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,11 +24,13 @@ struct VoicePlace {
 // The details of the voice of `length` bytes at `start` of an open set, read in place.
 VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length);
 
-// The details of `voices` (0-based numbers into `places`) of the set at `setPath`,
-// which is opened once for them all. A set that cannot be opened gives every
-// voice no encoding and the reason as what keeps it from being played; a voice
-// that reaches past the set's end cannot be played, whatever its header says.
-std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const std::string& setPath,
+// The details of `voices` (0-based numbers into `places`) of the set as its scan
+// found it, which is opened once for them all. A set that cannot be opened gives
+// every voice no encoding and the reason as what keeps it from being played; so
+// does one no longer the set scanned (Changed), for each voice from the first
+// read after the change on. A voice that reaches past the set's end cannot be
+// played, whatever its header says.
+std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const VoiceSetFile& set,
                                                                    const std::vector<VoicePlace>& places,
                                                                    const std::vector<std::uint32_t>& voices,
                                                                    const DetailsReader& reader);

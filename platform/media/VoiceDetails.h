@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file/FileError.h"
 #include "platform/media/PlayRefusal.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ struct VoiceDetails {
     std::string error;
     // The player's refusal behind `error`, for texts in other languages.
     std::optional<PlayRefusal> refusal;
+    // The set's failure behind `error` when the voice could not be read at all.
+    std::optional<FileError> fileError;
 };
 
 // Reads the header of the wave file in `bytes` in place and opens it as the

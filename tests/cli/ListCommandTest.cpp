@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ListCommand.h"
 #include "platform/file/FileHandle.h"
+#include "platform/file/PosixFile.h"
 #include "tests/cli/CapturedOutput.h"
 #include "tests/cli/CliRun.h"
 #include "tests/platform/file/SplitTransferFile.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/SetPaths.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/support/WriterLock.h"
 #include "voiceset/VoiceTable.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace sonavik {
 namespace {
@@ -91,6 +97,47 @@ TEST(ListCommandTest, AReadFailingHalfWayListsTheVoicesBeforeItAndFails)
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(output.out(), "1 0 144\n2 20144 51\n");
     EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000\n");
+}
+
+// The set's file, changed by another program once the scan has read its first bytes.
+class ChangedOnFirstRead final : public RawFile {
+public:
+    ChangedOnFirstRead(std::unique_ptr<RawFile> inner, std::function<void()> change)
+        : m_inner(std::move(inner)), m_change(std::move(change))
+    {
+    }
+
+    RawResult readSome(void* buffer, std::size_t count) override
+    {
+        const RawResult read = m_inner->readSome(buffer, count);
+        if (m_change)
+            std::exchange(m_change, {})();
+        return read;
+    }
+    RawResult writeSome(const void* data, std::size_t count) override { return m_inner->writeSome(data, count); }
+    RawResult seek(std::int64_t offset, SeekFrom from) override { return m_inner->seek(offset, from); }
+    int identify(FileIdentity& identity) const override { return m_inner->identify(identity); }
+
+private:
+    std::unique_ptr<RawFile> m_inner;
+    std::function<void()> m_change;
+};
+
+TEST(ListCommandTest, ASetChangedOrReplacedDuringTheScanFailsTheList)
+{
+    for (const SetChange& change : kSetChanges) {
+        SCOPED_TRACE(change.name);
+        TempDir dir;
+        const std::string path = dir.write("set.arc", wave(100) + junk(100000) + wave(7));
+        PosixFile::Opened raw = PosixFile::openSetLocked(path);
+        ASSERT_TRUE(raw);
+        FileHandle set(std::make_unique<ChangedOnFirstRead>(std::move(*raw), [&] { change.apply(path); }), path);
+        CapturedOutput output;
+        const int exitCode = runList(set, path, {ListFormat::Long, false});
+        output.finish();
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(output.err(), "sonavik-cli: " + path + ": the file was changed or replaced while it was read\n");
+    }
 }
 
 TEST(ListCommandTest, FailsWhenTheListCannotBeWritten)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -210,6 +211,28 @@ TEST_F(VoiceListTest, ARowThatCannotPlayShowsWhyAndPlaysNothing)
     }
     EXPECT_EQ(cell(list, 2, VoiceColumn::Encoding), QStringLiteral("PCM"));
     EXPECT_TRUE(m_shownErrors.empty());
+}
+
+TEST_F(VoiceListTest, RowsReadAfterTheSetChangedOrWasReplacedSaySo)
+{
+    for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
+        SCOPED_TRACE(change.name);
+        openVoices({pcmWave(800), pcmWave(900)});
+        change.apply(pathOf("set.arc"));
+        TfrmList& list = openListRead();
+        for (const std::uint32_t voice : {0u, 1u}) {
+            SCOPED_TRACE(voice);
+            const QModelIndex playable =
+                list.model().index(list.model().rowOf(voice), static_cast<int>(VoiceColumn::Playable));
+            EXPECT_EQ(playable.data().toString(), QString::fromUtf8("音声セットが変更されました"));
+            EXPECT_EQ(playable.data(Qt::ToolTipRole).toString(), QString::fromUtf8("音声セットが変更されました"));
+            EXPECT_EQ(cell(list, voice, VoiceColumn::Encoding), QString());
+        }
+        enterOn(list, 1);
+        EXPECT_EQ(list.lblStatus->text(),
+                  QStringLiteral("Voice 2: ") + QString::fromUtf8("再生できません: 音声セットが変更されました"));
+        EXPECT_EQ(opens(), 0u);
+    }
 }
 
 TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)

@@ -122,7 +122,7 @@ void TfrmList::connectHandlers()
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &TfrmList::showCount);
 }
 
-void TfrmList::setVoiceSet(const QString& name, const std::string& path, std::vector<VoicePlace> places,
+void TfrmList::setVoiceSet(const QString& name, const VoiceSetFile& set, std::vector<VoicePlace> places,
                            std::uint32_t current)
 {
     setWindowTitle(QString::fromUtf8("音声の一覧 - ") + name);
@@ -138,7 +138,7 @@ void TfrmList::setVoiceSet(const QString& name, const std::string& path, std::ve
     m_model->setVoices(std::move(starts), std::move(lengths));
     m_detailsRead = 0;
     setCurrentVoice(current);
-    startReading(path, std::move(places));
+    startReading(set, std::move(places));
     showCount();
 }
 
@@ -255,7 +255,7 @@ bool TfrmList::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void TfrmList::startReading(const std::string& path, std::vector<VoicePlace> places)
+void TfrmList::startReading(const VoiceSetFile& set, std::vector<VoicePlace> places)
 {
     if (places.empty() || !m_readDetails)
         return;
@@ -263,9 +263,9 @@ void TfrmList::startReading(const std::string& path, std::vector<VoicePlace> pla
     const auto count = static_cast<std::uint32_t>(places.size());
     m_reader = std::make_unique<BackgroundReader>(
         count, kDetailsBatch,
-        [this, generation, path, places = std::move(places),
+        [this, generation, set, places = std::move(places),
          read = m_readDetails](const std::vector<std::uint32_t>& voices) {
-            auto details = readSetDetails(path, places, voices, read);
+            auto details = readSetDetails(set, places, voices, read);
             QMetaObject::invokeMethod(
                 this, [this, generation, details = std::move(details)] { takeDetails(generation, details); },
                 Qt::QueuedConnection);

@@ -62,5 +62,5 @@ void TfrmMain::showSetInList()
     std::vector<sonavik::VoicePlace> places(nVoices);
     for (std::uint32_t i = 0; i < nVoices; ++i)
         places[i] = {dwStart[i], dwLength[i]};
-    frmList->setVoiceSet(sonavik::fileNameText(strVoiceSet), strVoiceSet, std::move(places), nCurrent);
+    frmList->setVoiceSet(sonavik::fileNameText(strVoiceSet), {strVoiceSet, m_setIdentity}, std::move(places), nCurrent);
 }

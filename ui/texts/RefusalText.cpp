@@ -73,9 +73,16 @@ std::string japaneseText(const PlayRefusal& refusal)
     }
 }
 
+std::string japaneseText(const FileError& error)
+{
+    return error.kind() == FileErrorKind::Changed ? "音声セットが変更されました" : error.reason();
+}
+
 std::string unplayableText(const VoiceDetails& details)
 {
-    return details.refusal ? japaneseText(*details.refusal) : details.error;
+    if (details.refusal)
+        return japaneseText(*details.refusal);
+    return details.fileError ? japaneseText(*details.fileError) : details.error;
 }
 
 } // namespace sonavik

@@ -13,8 +13,13 @@ namespace sonavik {
 // The detail (a library's or the system's own words) stays as it came.
 std::string japaneseText(const PlayRefusal& refusal);
 
+// The window's words for a failure of the set's file: Japanese for a set that
+// changed since its scan, else the file layer's reason as it gives it.
+std::string japaneseText(const FileError& error);
+
 // Why a voice does not play, in the window's words: a refusal of the player
-// in Japanese, any other reason (the set's file) as the file layer gives it.
+// or a failure of the set's file as japaneseText tells them, any other reason
+// as it came.
 std::string unplayableText(const VoiceDetails& details);
 
 } // namespace sonavik
