@@ -211,6 +211,20 @@ FileResult<void> TempVoiceFile::rewrite(FileHandle& set, std::uint32_t length, c
     return written;
 }
 
+FileResult<FileHandle> TempVoiceFile::openWritten() const
+{
+    if (m_held < 0)
+        return FileError::fromSystem(ENOENT, path());
+    FileResult<FileHandle> file = FileHandle::openExistingForReadingIn(m_folder, m_name, path());
+    if (!file)
+        return file;
+    const FileResult<FileIdentity> opened = file->identity();
+    struct stat held {};
+    if (!opened || ::fstat(m_held, &held) != 0 || opened->device != held.st_dev || opened->inode != held.st_ino)
+        return FileError(FileErrorKind::Changed, path());
+    return file;
+}
+
 void TempVoiceFile::remove()
 {
     if (m_held < 0)

@@ -47,6 +47,11 @@ public:
     // or `progress` cancels; a partly written file is deleted again.
     FileResult<void> rewrite(FileHandle& set, std::uint32_t length, const CopyProgress& progress = {});
 
+    // The file last written, opened for reading in the folder held from the
+    // start, never through a link, and checked to be the very file this holder
+    // locks: whatever took the folder's name or the file's since is never read.
+    FileResult<FileHandle> openWritten() const;
+
     // Deletes this holder's file, if it has one.
     void remove();
 

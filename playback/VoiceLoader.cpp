@@ -2,6 +2,7 @@
 #include "playback/VoiceLoader.h"
 
 #include "platform/file/FileHandle.h"
+#include "platform/media/VoiceBytes.h"
 #include "playback/TempVoiceFile.h"
 #include "voiceset/RangeCopy.h"
 
@@ -38,8 +39,10 @@ FileResult<void> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const Voice
         onStep(LoadStep::Failed);
         return copied;
     }
+    // Shown by its name, read through the folder held from the start: another
+    // user who can rename entries beside that folder may have swapped it since.
     player.setFileName(temp.path());
-    player.open();
+    player.open(openedFileBytes(temp.openWritten()));
     onStep(LoadStep::Loaded);
     return {};
 }

@@ -26,7 +26,8 @@ struct VoiceRef {
 enum class LoadStep { Loading, Loaded, Failed };
 
 // Brings the voice into the player: copies its bytes from the set into the
-// temporary file `temp`, a chunk at a time, and opens that file. Reports
+// temporary file `temp`, a chunk at a time, and opens that file, named by its
+// path (the player's fileName) but read through the folder `temp` holds. Reports
 // Loading, then Loaded or Failed. Succeeds when the voice is loaded; else the
 // error tells why. A set that cannot be opened, is no longer the file scanned,
 // or no longer holds the voice where the scan found it leaves the player as it

@@ -48,6 +48,12 @@ FileResult<FileHandle> FileHandle::openExistingForReading(const std::string& pat
     return handleOf(PosixFile::openSetLocked(path), path);
 }
 
+FileResult<FileHandle> FileHandle::openExistingForReadingIn(int folder, const std::string& name,
+                                                            const std::string& path)
+{
+    return handleOf(PosixFile::openSetLockedIn(folder, name, path), path);
+}
+
 FileResult<FileHandle> FileHandle::createAlwaysForReadWrite(const std::string& path)
 {
     // Truncated only once the lock is held, so a file someone else holds stays whole.

@@ -23,6 +23,10 @@ public:
     // device (its size is the position of its end) is opened; anything else
     // fails (NotARegularFile, SizeUnknown).
     static FileResult<FileHandle> openExistingForReading(const std::string& path);
+    // The same for `name` in the open folder `folder`, never through a
+    // symbolic link (ELOOP). `path` names the file in failures.
+    static FileResult<FileHandle> openExistingForReadingIn(int folder, const std::string& name,
+                                                           const std::string& path);
 
     // Creates the file or empties an existing one (mode 0666 less the umask),
     // for reading and writing, shared with no other opener. An existing file

@@ -55,19 +55,33 @@ PosixFile::Opened PosixFile::openLocked(const std::string& path, int flags, int 
 
 PosixFile::Opened PosixFile::openSetLocked(const std::string& path)
 {
+    return openSetLockedAt(AT_FDCWD, path, path, 0);
+}
+
+PosixFile::Opened PosixFile::openSetLockedIn(int folder, const std::string& name, const std::string& path)
+{
+    return openSetLockedAt(folder, name, path, O_NOFOLLOW);
+}
+
+// `noFollow` is 0 or O_NOFOLLOW.
+PosixFile::Opened PosixFile::openSetLockedAt(int folder, const std::string& name, const std::string& path, int noFollow)
+{
     // Checked before the open as well, since merely opening a device may act on it.
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (::fstatat(folder, name.c_str(), &status, noFollow ? AT_SYMLINK_NOFOLLOW : 0) != 0)
         return FileError::fromSystem(errno, path);
     if (!isSetFileType(status.st_mode))
         return FileError(FileErrorKind::NotARegularFile, path);
     // A FIFO put in the file's place after the check would wait for a writer without O_NONBLOCK.
-    Opened file = openLocked(path, O_RDONLY | O_NONBLOCK, 0, FileLock::Shared);
-    if (!file)
-        return file;
-    const FileResult<void> checked = (*file)->checkSetFile(path);
-    if (!checked)
-        return checked.error();
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | noFollow | O_CLOEXEC);
+    if (fd < 0)
+        return FileError::fromSystem(errno, path);
+    std::unique_ptr<PosixFile> file(new PosixFile(fd));
+    FileResult<void> ready = file->lock(FileLock::Shared, path);
+    if (ready)
+        ready = file->checkSetFile(path);
+    if (!ready)
+        return ready.error();
     return file;
 }
 

@@ -26,6 +26,9 @@ public:
     // Opens an existing regular file or block device for reading, with a shared
     // lock, and never blocks; as FileHandle::openExistingForReading.
     static Opened openSetLocked(const std::string& path);
+    // The same for `name` in the open folder `folder`, never through a
+    // symbolic link (ELOOP); `path` names it in failures.
+    static Opened openSetLockedIn(int folder, const std::string& name, const std::string& path);
     // Creates a file that does not exist yet (EEXIST when the name is taken)
     // and locks it; a file it created but could not lock is removed.
     static Opened createNewLocked(const std::string& path);
@@ -58,6 +61,8 @@ public:
 
 private:
     explicit PosixFile(int fd) : m_fd(fd) {}
+
+    static Opened openSetLockedAt(int folder, const std::string& name, const std::string& path, int noFollow);
 
     FileResult<void> lock(FileLock lock, const std::string& path);
     FileResult<void> checkSetFile(const std::string& path);

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/media/FfmpegModule.h"
 
+#include "platform/file/FileHandle.h"
 #include "platform/media/EMCIDeviceError.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstddef>
+#include <algorithm>
+#include <filesystem>
 #include <mutex>
-#include <vector>
+#include <system_error>
 
 namespace sonavik {
 
@@ -19,7 +21,7 @@ constexpr char kModuleName[] = "sonavik-ffmpeg.so";
 struct ModuleState {
     std::mutex lock;
     const SonavikFfmpegApi* api = nullptr;
-    std::vector<std::string> paths;
+    std::string path; // empty: the default path
 };
 
 ModuleState& state()
@@ -28,34 +30,23 @@ ModuleState& state()
     return module;
 }
 
-// The folders of the program's library search path, its run path first. Asked
-// of the loader rather than left to dlopen, which a sanitizer's interceptor
-// would run with a run path not the program's.
-std::vector<std::string> searchFolders()
+// Whether `file` lies somewhere below `folder`; both are full paths.
+bool liesIn(const std::filesystem::path& file, const std::filesystem::path& folder)
 {
-    void* program = ::dlopen(nullptr, RTLD_LAZY);
-    Dl_serinfo size{};
-    if (!program || ::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
-        return {};
-    std::vector<std::max_align_t> storage(size.dls_size / sizeof(std::max_align_t) + 1);
-    auto* info = reinterpret_cast<Dl_serinfo*>(storage.data());
-    *info = size;
-    std::vector<std::string> folders;
-    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && ::dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
-        for (unsigned int i = 0; i < info->dls_cnt; ++i)
-            folders.emplace_back(info->dls_serpath[i].dls_name);
-    }
-    return folders;
+    const auto [inFolder, inFile] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return inFolder == folder.end() && inFile != file.end();
 }
 
-// The build tree's module, found by the programs' run path, then the installed one.
-std::vector<std::string> defaultPaths()
+// A program of the build tree loads the build's module, an installed one the
+// installed module; each by its full path alone, so that no library search path
+// (LD_LIBRARY_PATH, the folder a program is run from) has a say in which.
+std::string defaultPath()
 {
-    std::vector<std::string> paths;
-    for (const std::string& folder : searchFolders())
-        paths.push_back(folder + "/" + kModuleName);
-    paths.emplace_back(SONAVIK_FFMPEG_MODULE_PATH);
-    return paths;
+    std::error_code error;
+    const std::filesystem::path build = std::filesystem::weakly_canonical(SONAVIK_BUILD_DIR, error);
+    if (!error && liesIn(executablePath(), build))
+        return std::string(SONAVIK_MODULE_DIR "/") + kModuleName;
+    return SONAVIK_FFMPEG_MODULE_PATH;
 }
 
 const SonavikFfmpegApi* apiOf(void* library)
@@ -70,22 +61,21 @@ bool isThere(const std::string& path)
     return ::access(path.c_str(), R_OK) == 0;
 }
 
-const SonavikFfmpegApi* load(const std::vector<std::string>& paths, std::uint16_t format)
+// `path` is a full path: dlopen then searches no folder for the module itself.
+const SonavikFfmpegApi* load(const std::string& path, std::uint16_t format)
 {
-    PlayRefusal refusal{RefusalReason::NoFfmpegModule, format, std::string(kModuleName) + " was not found"};
-    for (const std::string& path : paths) {
-        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library) {
-            if (const SonavikFfmpegApi* api = apiOf(library))
-                return api;
-            ::dlclose(library);
-            refusal.detail = path + " is not this program's FFmpeg module";
-        } else if (isThere(path)) {
-            const char* reason = ::dlerror();
-            refusal = PlayRefusal(RefusalReason::NoFfmpegLibraries, format, reason ? reason : path);
-        }
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library) {
+        if (const SonavikFfmpegApi* api = apiOf(library))
+            return api;
+        ::dlclose(library);
+        throw EMCIDeviceError(
+            PlayRefusal(RefusalReason::NoFfmpegModule, format, path + " is not this program's FFmpeg module"));
     }
-    throw EMCIDeviceError(refusal);
+    if (!isThere(path))
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoFfmpegModule, format, path + " was not found"));
+    const char* reason = ::dlerror();
+    throw EMCIDeviceError(PlayRefusal(RefusalReason::NoFfmpegLibraries, format, reason ? reason : path));
 }
 
 } // namespace
@@ -95,7 +85,7 @@ const SonavikFfmpegApi& ffmpegModule(std::uint16_t format)
     ModuleState& module = state();
     const std::lock_guard<std::mutex> hold(module.lock);
     if (!module.api)
-        module.api = load(module.paths.empty() ? defaultPaths() : module.paths, format);
+        module.api = load(module.path.empty() ? defaultPath() : module.path, format);
     return *module.api;
 }
 
@@ -110,7 +100,7 @@ void setFfmpegModulePath(std::string path)
 {
     ModuleState& module = state();
     const std::lock_guard<std::mutex> hold(module.lock);
-    module.paths = {std::move(path)};
+    module.path = std::move(path);
 }
 
 } // namespace sonavik

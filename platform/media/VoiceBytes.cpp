@@ -70,7 +70,11 @@ private:
 
 std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path)
 {
-    FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
+    return openedFileBytes(FileHandle::openExistingForReading(path));
+}
+
+std::unique_ptr<VoiceBytes> openedFileBytes(FileResult<FileHandle> file)
+{
     const FileResult<std::int64_t> size = file ? file->size() : FileResult<std::int64_t>(file.error());
     if (!size)
         throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotOpenFile, 0, size.error().reason()));

@@ -32,6 +32,10 @@ public:
 // Throws EMCIDeviceError with the system's reason when it cannot be opened.
 std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path);
 
+// The whole of `file`, a file opened for reading. Throws EMCIDeviceError with
+// the reason when it failed to open.
+std::unique_ptr<VoiceBytes> openedFileBytes(FileResult<FileHandle> file);
+
 // The `length` bytes from `start` on of `file`, cut at its end; holds the
 // file, and with it the file's lock, until it goes.
 std::unique_ptr<VoiceBytes> holdRangeBytes(FileHandle file, std::uint64_t start, std::uint64_t length);

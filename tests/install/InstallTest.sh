@@ -18,7 +18,12 @@ for program in sonavik sonavik-cli; do
   [ -x "$usr/bin/$program" ] || fail "$program is not in bin"
 done
 
-[ -n "$(find "$usr/lib" -path '*/sonavik/sonavik-ffmpeg.so' -type f)" ] || fail "the FFmpeg module is not in LIBDIR/sonavik"
+module=$(find "$usr/lib" -path '*/sonavik/sonavik-ffmpeg.so' -type f)
+[ -n "$module" ] || fail "the FFmpeg module is not in LIBDIR/sonavik"
+# They link only system libraries and load the module by its full path.
+for file in "$usr/bin/sonavik" "$usr/bin/sonavik-cli" "$module"; do
+  ! readelf -d "$file" | grep -E '\((RUNPATH|RPATH)\)' || fail "$file has a run path"
+done
 
 entry="$usr/share/applications/sonavik.desktop"
 [ -f "$entry" ] || fail "no desktop entry"

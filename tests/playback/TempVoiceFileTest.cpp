@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using sonavik::chooseTempVoicePlace;
+using sonavik::FileErrorKind;
 using sonavik::TempVoiceFile;
 using sonavik::TempVoicePlace;
 using sonavik::TempVoicePlaces;
@@ -252,6 +253,49 @@ TEST_F(TempVoiceFileTest, WritesThroughNothingPlantedAtItsNameAfterTheStart)
         EXPECT_EQ(readWholeFile(file.path()), "second voice");
         file.remove();
         fs::remove(inFolder("svk_tmp.wav"));
+    }
+}
+
+// Read back through the folder held, so only what took the name inside it
+// could stand in for the file written; that is never read.
+TEST_F(TempVoiceFileTest, ReadsBackOnlyTheFileItWrote)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string& at, const std::string& written)> plant;
+        FileErrorKind refusal;
+    } cases[] = {
+        {"AnotherFile",
+         [this](const std::string& at, const std::string&) {
+             std::ofstream(inFolder("other.wav")) << "another voice";
+             fs::rename(inFolder("other.wav"), at);
+         },
+         FileErrorKind::Changed},
+        {"ALinkToTheFileWritten",
+         [](const std::string& at, const std::string& written) {
+             fs::rename(at, written);
+             fs::create_symlink(written, at);
+         },
+         FileErrorKind::NotARegularFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempVoiceFile file(folder(), "svk_tmp.wav");
+        EXPECT_FALSE(file.openWritten()) << "nothing written yet";
+        ASSERT_TRUE(rewrite(file, "the voice written"));
+        sonavik::FileResult<sonavik::FileHandle> written = file.openWritten();
+        ASSERT_TRUE(written) << written.error().describe();
+        std::string bytes(64, '\0');
+        const sonavik::FileResult<std::size_t> count = written->read(bytes.data(), bytes.size());
+        ASSERT_TRUE(count);
+        EXPECT_EQ(bytes.substr(0, *count), "the voice written");
+        EXPECT_TRUE(written->close());
+
+        c.plant(file.path(), inFolder("moved.wav"));
+        const sonavik::FileResult<sonavik::FileHandle> replaced = file.openWritten();
+        ASSERT_FALSE(replaced);
+        EXPECT_EQ(replaced.error().kind(), c.refusal);
+        fs::remove(inFolder("moved.wav"));
     }
 }
 

@@ -28,6 +28,7 @@ using sonavik::loadVoice;
 using sonavik::ManualClock;
 using sonavik::MediaPlayer;
 using sonavik::VoiceRef;
+using sonavik::test::monoPcmWave;
 using sonavik::test::pcmWave;
 
 const std::vector<LoadStep> kLoaded{LoadStep::Loading, LoadStep::Loaded};
@@ -205,6 +206,53 @@ TEST_F(VoiceLoaderTest, TemporaryFileThatCannotBeCreatedLeavesNoFileHeld)
         EXPECT_EQ(steps, kFailed);
         EXPECT_FALSE(player.isHeld());
         EXPECT_EQ(clock.requests().back(), "close");
+    }
+}
+
+// A folder of temporary folders that another user may rename entries in, as a
+// $TMPDIR open to all without the sticky bit: the private folder's name can be
+// swapped for a folder with a voice of that user's making.
+TEST_F(VoiceLoaderTest, PlaysTheVoiceWrittenThoughItsFolderWasSwappedForAnother)
+{
+    const std::string privateFolder = folder.path("private");
+    const std::string planted = monoPcmWave(std::string(32000, '\x7f'), 8000, 16);
+    int swaps = 0;
+    const auto swapFolder = [&] {
+        std::filesystem::rename(privateFolder, folder.path("away-" + std::to_string(++swaps)));
+        std::filesystem::create_directory(privateFolder);
+        folder.write("private/svk_tmp.wav", planted);
+    };
+    const struct {
+        const char* name;
+        bool duringTheCopy; // else between two loads
+    } cases[] = {{"BetweenTwoLoads", false}, {"BetweenTheWriteAndTheOpen", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(privateFolder);
+        std::filesystem::create_directory(privateFolder);
+        std::filesystem::permissions(privateFolder, std::filesystem::perms::owner_all);
+        sonavik::TempVoiceFile privateTemp(privateFolder, "svk_tmp.wav");
+        ASSERT_TRUE(load(1, privateTemp));
+        if (!c.duringTheCopy)
+            swapFolder();
+        bool swapped = false;
+        ASSERT_TRUE(loadVoice(
+            player, privateTemp, voice(2), [this](LoadStep step) { steps.push_back(step); },
+            [&](std::uint64_t) {
+                if (c.duringTheCopy && !std::exchange(swapped, true))
+                    swapFolder();
+                return true;
+            }));
+        EXPECT_EQ(player.fileName(), privateFolder + "/svk_tmp.wav") << "the name it shows stays";
+        EXPECT_EQ(contentOf(privateFolder + "/svk_tmp.wav"), planted);
+        EXPECT_EQ(player.length(), 5480);
+        player.play();
+        clock.advance(100);
+        const std::vector<float> played(clock.played().end() - 100, clock.played().end());
+        std::vector<float> written;
+        for (std::size_t i = 0; i < 100; ++i)
+            written.push_back(static_cast<float>(static_cast<std::int16_t>(i * 37)) / 32768.0F);
+        EXPECT_EQ(played, written) << "the first frames of the voice written";
     }
 }
 
