@@ -15,6 +15,8 @@ constexpr std::uint64_t kFirstChunkAt = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 // Where a chain that ends before any "fmt " chunk leads: past every reach.
 constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
+// The headers of one walk's reach never share a link.
+constexpr std::size_t kLinks = kWideFmtReach;
 
 bool isPrintableAscii(const std::byte* id)
 {
@@ -61,7 +63,7 @@ bool WideSignature::startsVoice(std::span<const std::byte> bytes, std::uint64_t 
     if (matchesSignature(at))
         return true;
     if (m_links.empty())
-        m_links.assign(kWideFmtReach, ChainLink{kNowhere, kNowhere});
+        m_links.assign(kLinks, ChainLink{kNowhere, kNowhere});
     const std::uint64_t reachEnd = start + kWideFmtReach;
     for (std::uint64_t chunk = start + kFirstChunkAt;;) {
         chunk = followKnown(chunk, reachEnd);
@@ -80,7 +82,7 @@ bool WideSignature::startsVoice(std::span<const std::byte> bytes, std::uint64_t 
 
 WideSignature::ChainLink& WideSignature::linkOf(std::uint64_t chunk)
 {
-    return m_links[static_cast<std::size_t>(chunk % m_links.size())];
+    return m_links[static_cast<std::size_t>(chunk % kLinks)];
 }
 
 // The first header of the chain from `chunk` on that was not read, or that

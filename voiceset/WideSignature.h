@@ -50,8 +50,7 @@ private:
     ChainLink& linkOf(std::uint64_t chunk);
     std::uint64_t followKnown(std::uint64_t chunk, std::uint64_t reachEnd);
 
-    // One link for each offset of the reach: the headers of one walk's reach
-    // never share one.
+    // One link for each offset of the reach, taken up once a walk is needed.
     std::vector<ChainLink> m_links;
 };
 
