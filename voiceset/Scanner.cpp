@@ -235,8 +235,10 @@ private:
                 return WindowOutcome{next, at}; // the file's end
             const std::uint64_t blockEnd = block->start + m_options.blockSize;
             next = searchCandidates(*block, next, std::min(testEnd, blockEnd), m_search, m_result);
+            // A read cut short within a block's tail leaves the next block's bytes.
             const std::uint64_t readEnd = block->start + block->count;
-            if (m_result.limitReached || (block->cutShort && readEnd < start + kScanWindow))
+            const bool endsHere = block->cutShort && readEnd < blockEnd + kSignatureLength - 1;
+            if (m_result.limitReached || (endsHere && readEnd < start + kScanWindow))
                 return WindowOutcome{next, readEnd};
             at = blockEnd;
         }

@@ -143,7 +143,7 @@ TEST(ScanOptionsTest, ChunkWalksThatMeetFindWhatEachWouldAlone)
     // The walks from the units more than 64 KiB before a fmt chunk find none.
     const std::vector<std::pair<const char*, std::string>> files = {
         {"NoFmt", chainedUnits(1024, 256, {})},
-        {"FmtsNearAndFar", chainedUnits(1024, 256, {300, 301, 700})},
+        {"FmtsNearAndFarAndAVoiceAtTheEnd", chainedUnits(1024, 256, {300, 301, 700}) + junk(5000) + wave(20)},
         {"OddUnitsAcrossEveryEdge", junk(3) + chainedUnits(700, 333, {200, 650})},
         {"LongChainsAfterRandomBytes", plantedWideFile(5, 100000) + chainedUnits(400, 1000, {399})},
     };
