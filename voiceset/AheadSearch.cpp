@@ -17,9 +17,9 @@ constexpr std::size_t kSlotsPerThread = 2;
 } // namespace
 
 AheadSearch::AheadSearch(FileHandle& file, std::uint64_t size, std::size_t blockSize, std::size_t threads,
-                         CandidateSearchFunction find, bool (*test)(const std::byte*))
+                         CandidateSearchFunction find, bool (*test)(const std::byte*), std::size_t tail)
     : m_file(file), m_size(size), m_blockSize(std::max<std::size_t>(blockSize, 1)),
-      m_readSize(m_blockSize + kSignatureLength - 1), m_find(find), m_test(test),
+      m_readSize(m_blockSize + std::max(tail, kSignatureLength - 1)), m_find(find), m_test(test),
       m_slots(kSlotsPerThread * std::max<std::size_t>(threads, 1))
 {
     const auto slotBytes = static_cast<std::size_t>(pageAbove(m_readSize));

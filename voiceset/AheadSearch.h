@@ -19,7 +19,7 @@ namespace sonavik {
 struct SearchedBlock {
     std::uint64_t start = 0;
     const std::byte* bytes = nullptr; // the file's bytes from start
-    std::size_t count = 0; // the block's bytes and the kSignatureLength - 1 after it, as far as they could be read
+    std::size_t count = 0; // the block's bytes and the tail after it, as far as they could be read
     bool cutShort = false; // the read came back short: the file ends, or a read fails, at start + count
     // In file order: each position of the block whose candidate test passed
     // and whose signature lies within the bytes read.
@@ -33,10 +33,12 @@ struct SearchedBlock {
 // back by taking a later one. A block's bytes stay valid until then.
 class AheadSearch {
 public:
-    // `test` narrows the candidates of `find` further; the file must read at
-    // offsets alongside other calls (FileHandle::readsAtOffsetsAlongside).
+    // `test` narrows the candidates of `find` further; each block is read
+    // with `tail` bytes after it, at least kSignatureLength - 1, that the test
+    // of a candidate may look at. The file must read at offsets alongside
+    // other calls (FileHandle::readsAtOffsetsAlongside).
     AheadSearch(FileHandle& file, std::uint64_t size, std::size_t blockSize, std::size_t threads,
-                CandidateSearchFunction find, bool (*test)(const std::byte*));
+                CandidateSearchFunction find, bool (*test)(const std::byte*), std::size_t tail);
     ~AheadSearch();
     AheadSearch(const AheadSearch&) = delete;
     AheadSearch& operator=(const AheadSearch&) = delete;

@@ -23,16 +23,49 @@ constexpr std::size_t kWindowStep = kScanWindow - kScanOverlap;
 struct WindowSearch {
     CandidateSearchFunction findCandidate;
     const ScanOptions& options;
-    const ReadAtFunction& readAt;
+    WideSignature* wide; // null by the narrow rule
 };
 
-bool startsVoice(const WindowSearch& search, std::span<const std::byte> window, std::uint64_t windowStart,
-                 std::uint64_t i)
+bool startsVoice(const WindowSearch& search, std::span<const std::byte> bytes, std::uint64_t bytesStart,
+                 std::uint64_t i, const MoreBytesFunction& more = {})
 {
-    if (search.options.wide)
-        return startsWideVoice(window, windowStart, windowStart + i, search.readAt);
-    return matchesSignature(window.data() + i);
+    if (search.wide)
+        return search.wide->startsVoice(bytes, bytesStart, bytesStart + i, more);
+    return matchesSignature(bytes.data() + i);
 }
+
+// A window's bytes read in line, and by the wide rule the reach of the chunk
+// walks past them, read only once a walk leaves the window: voices back to
+// back are still read little more than their headers.
+class InLineWindow {
+public:
+    InLineWindow(BlockReader& reader, std::uint64_t start)
+        : m_reader(reader), m_start(start), m_held(reader.bytesAt(start, kScanWindow)), m_count(m_held.size())
+    {
+    }
+
+    std::uint64_t start() const { return m_start; }
+    // Moves when the window is lengthened.
+    const std::byte* data() const { return m_held.data(); }
+    // The window's own bytes; fewer than kScanWindow where the file ends or a read fails.
+    std::size_t count() const { return m_count; }
+    std::span<const std::byte> held() const { return m_held; }
+
+    std::span<const std::byte> lengthened()
+    {
+        if (!m_lengthened)
+            m_held = m_reader.bytesAt(m_start, kScanWindow + kWideWalkBytes);
+        m_lengthened = true;
+        return m_held;
+    }
+
+private:
+    BlockReader& m_reader;
+    const std::uint64_t m_start;
+    std::span<const std::byte> m_held;
+    const std::size_t m_count;
+    bool m_lengthened = false;
+};
 
 void record(const VoiceHit& hit, std::span<const std::byte> held, const ScanOptions& options, ScanResult& result)
 {
@@ -47,25 +80,26 @@ void record(const VoiceHit& hit, std::span<const std::byte> held, const ScanOpti
 // Tests every start position of one window from which a whole signature lies
 // within its `count` bytes. Returns the index of the next position to test,
 // which lies beyond the window when a voice reaches past it.
-std::uint64_t scanWindow(const std::byte* window, std::size_t count, std::uint64_t windowStart,
-                         const WindowSearch& search, ScanResult& result)
+std::uint64_t scanWindow(InLineWindow& window, const WindowSearch& search, ScanResult& result)
 {
+    const std::size_t count = window.count();
     if (count < kSignatureLength)
         return 0;
     const std::size_t end = count - (kSignatureLength - 1);
+    const MoreBytesFunction lengthened = [&window] { return window.lengthened(); };
     std::uint64_t i = 0;
     while (i < end) {
-        i = search.findCandidate(window, static_cast<std::size_t>(i), end);
+        i = search.findCandidate(window.data(), static_cast<std::size_t>(i), end);
         if (i == end)
             break;
-        const bool starts = startsVoice(search, {window, count}, windowStart, i);
-        const std::uint32_t length = starts ? voiceLength(window + i) : 0;
+        const bool starts = startsVoice(search, window.held(), window.start(), i, lengthened);
+        const std::uint32_t length = starts ? voiceLength(window.data() + i) : 0;
         if (length == 0) {
             ++i;
             continue;
         }
-        record({windowStart + i, length}, std::span(window, count).subspan(static_cast<std::size_t>(i)), search.options,
-               result);
+        record({window.start() + i, length}, std::span(window.data(), count).subspan(static_cast<std::size_t>(i)),
+               search.options, result);
         if (result.limitReached)
             break;
         i += length;
@@ -109,15 +143,6 @@ private:
     std::chrono::steady_clock::time_point m_lastCall;
 };
 
-// Reads for the wide rule's chunk walk beyond the window.
-ReadAtFunction walkReader(FileHandle& file)
-{
-    return [&file](std::uint64_t offset, std::byte* buffer, std::size_t count) -> std::size_t {
-        const FileResult<std::size_t> got = file.readAt(buffer, count, static_cast<std::int64_t>(offset));
-        return got ? *got : 0;
-    };
-}
-
 // Where a window's search leaves off: the next position to test, and the
 // end of the bytes that could be read, at or beyond the window's end when it
 // is whole.
@@ -155,8 +180,10 @@ std::unique_ptr<AheadSearch> aheadSearchFor(FileHandle& file, std::uint64_t size
 {
     if (options.searchThreads == 0 || !file.readsAtOffsetsAlongside())
         return nullptr;
+    // By the wide rule each block is read with the chunk walks' reach past it.
     return std::make_unique<AheadSearch>(file, size, options.blockSize, options.searchThreads, find,
-                                         options.wide ? nullptr : matchesSignature);
+                                         options.wide ? nullptr : matchesSignature,
+                                         options.wide ? kWideWalkBytes : kSignatureLength - 1);
 }
 
 // The windows of the rule, run over blocks read in line, or over the
@@ -165,9 +192,9 @@ std::unique_ptr<AheadSearch> aheadSearchFor(FileHandle& file, std::uint64_t size
 class WindowWalk {
 public:
     WindowWalk(FileHandle& file, std::uint64_t size, const ScanOptions& options, ScanResult& result)
-        : m_options(options), m_result(result),
-          m_readAt(walkReader(file)), m_search{bestCandidateSearch(), options, m_readAt},
-          m_inLine(file, options.blockSize, kScanWindow),
+        : m_options(options),
+          m_result(result), m_search{bestCandidateSearch(), options, options.wide ? &m_wide : nullptr},
+          m_inLine(file, options.blockSize, options.wide ? kScanWindow + kWideWalkBytes : kScanWindow),
           m_ahead(aheadSearchFor(file, size, options, m_search.findCandidate)),
           m_stepsBeforeAhead(std::max<std::size_t>(1, 2 * options.blockSize / kWindowStep))
     {
@@ -180,9 +207,9 @@ public:
                 return *outcome;
             m_ahead->stop();
         }
-        const std::span<const std::byte> window = m_inLine.bytesAt(start, kScanWindow);
-        const std::uint64_t next = scanWindow(window.data(), window.size(), start, m_search, m_result);
-        return {start + next, start + window.size()};
+        InLineWindow window(m_inLine, start);
+        const std::uint64_t next = scanWindow(window, m_search, m_result);
+        return {start + next, start + window.count()};
     }
 
     // After a window in line that stepped on by kWindowStep, the file is
@@ -208,8 +235,10 @@ private:
                 return WindowOutcome{next, at}; // the file's end
             const std::uint64_t blockEnd = block->start + m_options.blockSize;
             next = searchCandidates(*block, next, std::min(testEnd, blockEnd), m_search, m_result);
+            // A read cut short within a block's tail leaves the next block's bytes.
             const std::uint64_t readEnd = block->start + block->count;
-            if (m_result.limitReached || (block->cutShort && readEnd < start + kScanWindow))
+            const bool endsHere = block->cutShort && readEnd < blockEnd + kSignatureLength - 1;
+            if (m_result.limitReached || (endsHere && readEnd < start + kScanWindow))
                 return WindowOutcome{next, readEnd};
             at = blockEnd;
         }
@@ -218,7 +247,7 @@ private:
 
     const ScanOptions& m_options;
     ScanResult& m_result;
-    const ReadAtFunction m_readAt;
+    WideSignature m_wide;
     const WindowSearch m_search;
     BlockReader m_inLine;
     const std::unique_ptr<AheadSearch> m_ahead;

@@ -3,8 +3,9 @@
 
 #include "voiceset/Signature.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace sonavik {
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr std::uint64_t kFirstChunkAt = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
+// Where a chain that ends before any "fmt " chunk leads: past every reach.
+constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
+// The headers of one walk's reach never share a link.
+constexpr std::size_t kLinks = kWideFmtReach;
 
 bool isPrintableAscii(const std::byte* id)
 {
@@ -31,40 +36,74 @@ std::uint32_t chunkSize(const std::byte* header)
     return size;
 }
 
-// The chunk header at the file's `offset`, from the window where it lies there
-// whole, else from the file; the count of its bytes that could be had.
-std::size_t chunkHeader(std::span<const std::byte> window, std::uint64_t windowStart, std::uint64_t offset,
-                        const ReadAtFunction& readAt, std::array<std::byte, kChunkHeaderBytes>& header)
+// Where the chain goes on from the chunk header at the file's offset `chunk`:
+// `chunk` itself where a "fmt " chunk begins there, kNowhere where the bytes
+// end within the header or its id is not printable.
+std::uint64_t nextOnChain(std::span<const std::byte> bytes, std::uint64_t bytesStart, std::uint64_t chunk)
 {
-    const std::uint64_t inWindow = offset - windowStart;
-    if (inWindow + kChunkHeaderBytes <= window.size()) {
-        std::memcpy(header.data(), window.data() + inWindow, kChunkHeaderBytes);
-        return kChunkHeaderBytes;
-    }
-    return readAt(offset, header.data(), header.size());
+    const std::uint64_t offset = chunk - bytesStart;
+    const std::size_t got = offset < bytes.size() ? std::min<std::size_t>(bytes.size() - offset, kChunkHeaderBytes) : 0;
+    const std::byte* header = bytes.data() + offset;
+    if (got >= 4 && std::memcmp(header, "fmt ", 4) == 0)
+        return chunk;
+    if (got < kChunkHeaderBytes || !isPrintableAscii(header))
+        return kNowhere;
+    const std::uint32_t size = chunkSize(header);
+    return chunk + kChunkHeaderBytes + size + (size & 1U);
 }
 
 } // namespace
 
-bool startsWideVoice(std::span<const std::byte> window, std::uint64_t windowStart, std::uint64_t start,
-                     const ReadAtFunction& readAt)
+bool WideSignature::startsVoice(std::span<const std::byte> bytes, std::uint64_t bytesStart, std::uint64_t start,
+                                const MoreBytesFunction& more)
 {
-    const std::byte* at = window.data() + (start - windowStart);
+    const std::byte* at = bytes.data() + (start - bytesStart);
     if (std::memcmp(at, "RIFF", 4) != 0 || std::memcmp(at + 8, "WAVE", 4) != 0)
         return false;
     if (matchesSignature(at))
         return true;
-    std::array<std::byte, kChunkHeaderBytes> header{};
-    for (std::uint64_t chunk = kFirstChunkAt; chunk < kWideFmtReach;) {
-        const std::size_t got = chunkHeader(window, windowStart, start + chunk, readAt, header);
-        if (got >= 4 && std::memcmp(header.data(), "fmt ", 4) == 0)
-            return true;
-        if (got < kChunkHeaderBytes || !isPrintableAscii(header.data()))
+    if (m_links.empty())
+        m_links.assign(kLinks, ChainLink{kNowhere, kNowhere});
+    const std::uint64_t reachEnd = start + kWideFmtReach;
+    for (std::uint64_t chunk = start + kFirstChunkAt;;) {
+        chunk = followKnown(chunk, reachEnd);
+        if (chunk >= reachEnd)
             return false;
-        const std::uint32_t size = chunkSize(header.data());
-        chunk += kChunkHeaderBytes + size + (size & 1U);
+        ChainLink& link = linkOf(chunk);
+        if (link.at == chunk)
+            return true; // a "fmt " chunk begins there
+        if (chunk + kChunkHeaderBytes > bytesStart + bytes.size() && more)
+            bytes = more();
+        link = {chunk, nextOnChain(bytes, bytesStart, chunk)};
+        if (link.to == chunk)
+            return true;
     }
-    return false;
+}
+
+WideSignature::ChainLink& WideSignature::linkOf(std::uint64_t chunk)
+{
+    return m_links[static_cast<std::size_t>(chunk % kLinks)];
+}
+
+// The first header of the chain from `chunk` on that was not read, or that
+// begins a "fmt " chunk, or else the first offset of the chain at or past
+// `reachEnd`. The links passed lead there straight after, so that the next
+// walk through them takes one step.
+std::uint64_t WideSignature::followKnown(std::uint64_t chunk, std::uint64_t reachEnd)
+{
+    std::uint64_t end = chunk;
+    while (end < reachEnd) {
+        const ChainLink& link = linkOf(end);
+        if (link.at != end || link.to == end)
+            break;
+        end = link.to;
+    }
+    while (chunk != end) {
+        ChainLink& link = linkOf(chunk);
+        chunk = link.to;
+        link.to = end;
+    }
+    return end;
 }
 
 } // namespace sonavik

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace sonavik {
@@ -25,10 +26,12 @@ ScanResult scanWith(const std::string& bytes, const ScanOptions& options, const 
         file, [](int) { return true; }, options);
 }
 
-ScanOptions wideRule()
+ScanOptions wideRule(std::size_t blockSize = kScanBlock, std::size_t searchThreads = defaultSearchThreads())
 {
     ScanOptions options;
     options.wide = true;
+    options.blockSize = blockSize;
+    options.searchThreads = searchThreads;
     return options;
 }
 
@@ -117,6 +120,63 @@ TEST(ScanOptionsTest, TheWideRuleAgreesWithTheReferenceWithAnySplitOfReads)
             SCOPED_TRACE("seed " + std::to_string(seed) + ", pattern of " + std::to_string(pattern.size()));
             EXPECT_EQ(scanWith(file, wideRule(), pattern).hits, expected);
         }
+    }
+}
+
+// `count` units of `unitSize` bytes: "RIFF", size 4, "WAVE", then a JUNK
+// chunk up to the next unit, so that the chunk walk from each unit runs on
+// through all the units after it, two chunks a unit. The units listed in
+// `fmtUnits` hold a "fmt " chunk in place of the JUNK one.
+std::string chainedUnits(std::size_t count, std::size_t unitSize, const std::vector<std::size_t>& fmtUnits)
+{
+    std::string units;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool fmt = std::find(fmtUnits.begin(), fmtUnits.end(), i) != fmtUnits.end();
+        units += "RIFF" + littleEndian32(4) + "WAVE" + (fmt ? "fmt " : "JUNK") +
+            littleEndian32(static_cast<std::uint32_t>(unitSize - 20)) + std::string(unitSize - 20, 'x');
+    }
+    return units;
+}
+
+TEST(ScanOptionsTest, ChunkWalksThatMeetFindWhatEachWouldAlone)
+{
+    // The walks from the units more than 64 KiB before a fmt chunk find none.
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"NoFmt", chainedUnits(1024, 256, {})},
+        {"FmtsNearAndFarAndAVoiceAtTheEnd", chainedUnits(1024, 256, {300, 301, 700}) + junk(5000) + wave(20)},
+        {"OddUnitsAcrossEveryEdge", junk(3) + chainedUnits(700, 333, {200, 650})},
+        {"LongChainsAfterRandomBytes", plantedWideFile(5, 100000) + chainedUnits(400, 1000, {399})},
+    };
+    for (const auto& [name, file] : files) {
+        const Hits expected = referenceScan(file, true).hits;
+        for (const std::size_t blockSize : {std::size_t{4096}, std::size_t{70000}, kScanBlock}) {
+            for (const std::size_t threads : {std::size_t{0}, std::size_t{2}}) {
+                SCOPED_TRACE(std::string(name) + ", blocks of " + std::to_string(blockSize) + ", threads " +
+                             std::to_string(threads));
+                EXPECT_EQ(scanWith(file, wideRule(blockSize, threads)).hits, expected);
+            }
+        }
+    }
+}
+
+TEST(ScanOptionsTest, AWideScanOfChunkHeadersThatAllLeadOnReadsEachBlockOnce)
+{
+    // Every 12 bytes a candidate whose chunk walk runs through 5461 chunks.
+    const std::string unit = "RIFF" + littleEndian32(4) + "WAVE";
+    std::string file;
+    while (file.size() < (1U << 20))
+        file += unit;
+    const std::size_t blockSize = 16 * 1024;
+    for (const std::size_t threads : {std::size_t{0}, std::size_t{2}}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        auto counted = std::make_unique<SplitTransferFile>(file);
+        const SplitTransferFile& reads = *counted;
+        FileHandle handle(std::move(counted));
+        const ScanResult result = scanVoices(
+            handle, [](int) { return true; }, wideRule(blockSize, threads));
+        EXPECT_TRUE(result.hits.empty());
+        EXPECT_FALSE(result.readFailed);
+        EXPECT_LE(reads.transfers(), static_cast<int>(2 * file.size() / blockSize + 8));
     }
 }
 
