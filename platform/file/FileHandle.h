@@ -18,7 +18,9 @@ class FileHandle {
 public:
     // An existing file, for reading only, shared with other readers: it takes
     // a shared lock, so the open fails (InUse) only while a writer holds the
-    // file's exclusive lock, and a writer that locks is refused meanwhile.
+    // file's exclusive lock, and a writer that locks is refused meanwhile;
+    // this holds for a writer's flock and for its fcntl or lockf write lock
+    // on any part of the file alike.
     // Never blocks: only a regular file whose size can be had or a block
     // device (its size is the position of its end) is opened; anything else
     // fails (NotARegularFile, SizeUnknown).

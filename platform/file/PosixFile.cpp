@@ -123,11 +123,23 @@ PosixFile::~PosixFile()
 FileResult<void> PosixFile::lock(FileLock lock, const std::string& path)
 {
     const int operation = lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH;
-    if (::flock(m_fd, operation | LOCK_NB) == 0)
-        return {};
-    if (errno == EWOULDBLOCK)
+    if (::flock(m_fd, operation | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? FileError(FileErrorKind::InUse, path) : FileError::fromSystem(errno, path);
+    if (lock == FileLock::Shared && !lockRecordsShared())
         return FileError(FileErrorKind::InUse, path);
-    return FileError::fromSystem(errno, path);
+    return {};
+}
+
+// A read lock on the whole file, which a write lock of fcntl's or lockf's
+// kind on any part of it refuses, and which refuses such a lock meanwhile.
+// False only while such a lock is held: where the file system keeps no
+// record locks (ENOLCK, say), the flock alone keeps writers out.
+bool PosixFile::lockRecordsShared()
+{
+    struct flock whole {};
+    whole.l_type = F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(m_fd, F_OFD_SETLK, &whole) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
 FileResult<void> PosixFile::checkSetFile(const std::string& path)

@@ -17,11 +17,15 @@ enum class FileLock {
 
 // A RawFile over a POSIX file descriptor that holds a flock for as long as it
 // is open, so that no other locking opener shares the file against its will.
+// A shared opener also holds a read lock of fcntl's kind (an open file
+// description lock) on the whole file, so that programs that lock with fcntl
+// or lockf rather than flock are kept out as well.
 class PosixFile final : public RawFile {
 public:
     using Opened = FileResult<std::unique_ptr<PosixFile>>;
 
-    // Opens with open(2) flags and mode and takes the lock without waiting.
+    // Opens with open(2) flags and mode and takes the lock without waiting;
+    // InUse while another opener's lock is in the way.
     static Opened openLocked(const std::string& path, int flags, int mode, FileLock lock);
     // Opens an existing regular file or block device for reading, with a shared
     // lock, and never blocks; as FileHandle::openExistingForReading.
@@ -60,6 +64,7 @@ private:
     explicit PosixFile(int fd) : m_fd(fd) {}
 
     FileResult<void> lock(FileLock lock, const std::string& path);
+    bool lockRecordsShared();
     FileResult<void> checkSetFile(const std::string& path);
 
     int m_fd;
