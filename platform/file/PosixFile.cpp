@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace sonavik {
@@ -78,14 +79,12 @@ PosixFile::Opened PosixFile::createNewLocked(const std::string& path)
         return FileError::fromCreation(errno, path);
     std::unique_ptr<PosixFile> file(new PosixFile(fd));
     const FileResult<void> locked = file->lock(FileLock::Exclusive, path);
-    struct stat status {};
-    // A sweep of stale hidden files may take one between its creation and its
-    // lock; the name then counts as taken, so that the caller tries another.
-    const bool swept = locked && ::fstat(fd, &status) == 0 && status.st_nlink == 0;
-    if (locked && !swept)
+    if (locked)
         return file;
     ::unlink(path.c_str());
-    if (swept || locked.error().kind() == FileErrorKind::InUse)
+    // Another program locked the new file before this one could; the name
+    // then counts as taken, so that the caller tries another.
+    if (locked.error().kind() == FileErrorKind::InUse)
         return FileError::fromSystem(EEXIST, path);
     return locked.error();
 }
@@ -210,6 +209,24 @@ int PosixFile::link(const std::string& path)
 int PosixFile::setMode(unsigned mode)
 {
     return outcomeCode(::fchmod(m_fd, static_cast<mode_t>(mode)));
+}
+
+int PosixFile::setMark(const std::string& name)
+{
+    return outcomeCode(::fsetxattr(m_fd, name.c_str(), "1", 1, 0));
+}
+
+int PosixFile::clearMark(const std::string& name)
+{
+    return outcomeCode(::fremovexattr(m_fd, name.c_str()));
+}
+
+int PosixFile::closeDuplicate()
+{
+    const int copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return errno;
+    return outcomeCode(::close(copy));
 }
 
 int PosixFile::flush()

@@ -54,6 +54,9 @@ public:
     int identify(FileIdentity& identity) const override;
     int link(const std::string& path) override;
     int setMode(unsigned mode) override;
+    int setMark(const std::string& name) override;
+    int clearMark(const std::string& name) override;
+    int closeDuplicate() override;
     int flush() override;
     int close() override;
 
