@@ -2,12 +2,12 @@
 #include "voiceset/PendingFile.h"
 
 #include "platform/file/PathParts.h"
+#include "platform/file/StaleFiles.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -19,12 +19,16 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 constexpr std::size_t kSuffixLength = 6;
+// No other program names its files so: the sweep looks at no other name.
+constexpr char kHiddenStart[] = ".sonavik-";
+// The extended attribute no other program sets: the sweep removes no file without it.
+constexpr char kPendingMark[] = "user.sonavik.pending";
 
-// "dir/.name." for "dir/name"; a path without a folder stays in the working one.
+// "dir/.sonavik-name." for "dir/name"; a path without a folder stays in the working one.
 std::string hiddenPrefix(const std::string& finalPath)
 {
     const PathParts parts = splitPath(finalPath);
-    return parts.folder + "." + parts.name + ".";
+    return parts.folder + kHiddenStart + parts.name + ".";
 }
 
 std::string folderOf(const std::string& finalPath)
@@ -60,18 +64,27 @@ FileError tryHiddenNames(const std::string& finalPath, const NameSource& names, 
     return lastError;
 }
 
-// The final name of a hidden file's name ".NAME.XXXXXX"; empty for any other name.
+// The final name of a hidden file's name ".sonavik-NAME.XXXXXX"; empty for any other name.
 std::string finalNameOf(const std::string& hiddenName)
 {
-    const std::size_t minimum = 1 + 1 + 1 + kSuffixLength;
-    if (hiddenName.size() < minimum || hiddenName.front() != '.' ||
+    const std::size_t start = sizeof kHiddenStart - 1;
+    if (hiddenName.size() < start + 1 + 1 + kSuffixLength || !hiddenName.starts_with(kHiddenStart) ||
         hiddenName[hiddenName.size() - kSuffixLength - 1] != '.')
         return {};
     const std::string suffix = hiddenName.substr(hiddenName.size() - kSuffixLength);
     for (const char c : suffix)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             return {};
-    return hiddenName.substr(1, hiddenName.size() - kSuffixLength - 2);
+    return hiddenName.substr(start, hiddenName.size() - kSuffixLength - 1 - start);
+}
+
+// Marks a new pending file as Sonavik's, for the sweep of those a killed save
+// left. Where the file system keeps no extended attributes the file stays
+// unmarked: the save goes on, and the sweep never takes it.
+FileHandle marked(FileHandle file)
+{
+    (void)file.setMark(kPendingMark);
+    return file;
 }
 
 // The older file at `finalPath` that a commit replaces; nothing when there is
@@ -114,7 +127,7 @@ FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSou
         return createHidden(std::move(finalPath), names);
     FileResult<FileHandle> file = FileHandle::createUnnamed(folderOf(finalPath));
     if (file)
-        return PendingFile(std::move(finalPath), {}, std::move(*file), names);
+        return PendingFile(std::move(finalPath), {}, marked(std::move(*file)), names);
     if (unnamedUnsupported(file.error()))
         return createHidden(std::move(finalPath), names);
     return file.error().withPath(finalPath);
@@ -137,7 +150,7 @@ FileResult<PendingFile> PendingFile::createHidden(std::string finalPath, const N
     });
     if (!file)
         return failed.withPath(finalPath);
-    PendingFile pending(std::move(finalPath), std::move(path), std::move(*file), names);
+    PendingFile pending(std::move(finalPath), std::move(path), marked(std::move(*file)), names);
     pending.m_removedOnSignal = std::move(removedOnSignal);
     return pending;
 }
@@ -156,9 +169,10 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
 
 PendingFile::~PendingFile()
 {
-    (void)m_file.close();
+    // Removed while still locked, so that no sweep judges it meanwhile.
     if (!m_path.empty())
         ::unlink(m_path.c_str());
+    (void)m_file.close();
 }
 
 FileResult<void> PendingFile::write(const std::byte* bytes, std::size_t count)
@@ -176,6 +190,8 @@ FileResult<void> PendingFile::named(FileResult<void> result) const
 FileResult<void> PendingFile::nameHidden()
 {
     std::string linked;
+    // No signal may fall between the naming and the removal it would then need.
+    const SignalBlock blocked;
     const FileError failed = tryHiddenNames(m_finalPath, m_names, [&](const std::string& tried) -> FileResult<void> {
         const FileResult<void> done = m_file.link(tried);
         if (done)
@@ -185,7 +201,18 @@ FileResult<void> PendingFile::nameHidden()
     if (linked.empty())
         return failed.withPath(m_finalPath);
     m_path = linked;
+    m_removedOnSignal = RemovedOnSignal(m_path);
     return {};
+}
+
+// The rename fails with ENOENT when the folder went, and also when only the
+// hidden file did, which another program removed.
+FileError PendingFile::renameFailure(int code) const
+{
+    struct stat folder {};
+    if (code == ENOENT && ::stat(folderOf(m_finalPath).c_str(), &folder) == 0)
+        return FileError(FileErrorKind::Removed, m_finalPath);
+    return FileError::fromCreation(code, m_finalPath);
 }
 
 FileResult<void> PendingFile::commit()
@@ -202,27 +229,28 @@ FileResult<void> PendingFile::commit()
         if (FileResult<void> flushed = m_file.flush(); !flushed)
             return named(flushed);
     }
+    if (FileResult<void> written = m_file.checkWritten(); !written)
+        return named(written);
     if (m_path.empty())
         if (FileResult<void> linked = nameHidden(); !linked)
             return linked;
-    if (FileResult<void> closed = m_file.close(); !closed)
-        return named(closed);
+    // Renamed while still open and locked: no sweep takes a file held so.
     if (std::rename(m_path.c_str(), m_finalPath.c_str()) != 0)
-        return FileError::fromCreation(errno, m_finalPath);
+        return renameFailure(errno);
     m_path.clear();
     m_removedOnSignal = RemovedOnSignal();
-    return {};
+    // The saved file is no longer pending; a mark left on it would do no harm,
+    // as the sweep looks at hidden names only.
+    (void)m_file.clearMark(kPendingMark);
+    return named(m_file.close());
 }
 
 void sweepStalePendingFiles(const std::string& folder, const std::function<bool(const std::string&)>& isFinalName)
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+    removeStaleMarkedFiles(folder, kPendingMark, [&isFinalName](const std::string& name) {
         const std::string finalName = finalNameOf(name);
-        if (!finalName.empty() && isFinalName(finalName))
-            (void)removeIfUnlocked(joinPath(folder, name));
-    }
+        return !finalName.empty() && isFinalName(finalName);
+    });
 }
 
 } // namespace sonavik

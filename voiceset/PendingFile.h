@@ -20,22 +20,35 @@ std::string randomNameSuffix();
 // Where a pending file's bytes wait until it is committed.
 enum class PendingStore {
     // In a file with no name (O_TMPFILE) in the final name's folder, which
-    // nothing that ends the process can leave behind; where the file system
+    // nothing that ends the process can leave behind; it takes a hidden name
+    // only at the commit, just before the final one. Where the file system
     // cannot make one, as in Hidden.
     UnnamedWherePossible,
-    // In a hidden file ".NAME.XXXXXX" beside the final name, removed by a
-    // signal handler that removeHeldFilesAndEnd is (sonavik's programs set it
-    // in main); one left by a SIGKILL goes at the next sweep of the folder.
+    // In a hidden file ".sonavik-NAME.XXXXXX" beside the final name, removed
+    // by a signal handler that removeHeldFilesAndEnd is (sonavik's programs set
+    // it in main); one left by a SIGKILL goes at the next sweep of the folder.
     Hidden,
 };
 
 // A file being written for `finalPath`: created new (never an existing file),
-// with mode 0666 less the umask, and exclusively locked. It takes the final
-// name only when committed, replacing any file of that name, whose permission
-// bits it then takes; until then a file of the final name stays as it was.
+// with mode 0666 less the umask, exclusively locked (flock) and marked as
+// Sonavik's by the extended attribute user.sonavik.pending. It takes the
+// final name only when committed, replacing any file of that name, whose
+// permission bits it then takes; until then a file of the final name stays as
+// it was. It stays open and locked until it has the final name, so that no
+// sweep of another save takes it on the way; the mark goes once it has it.
 // An older file the user could not write (no write bit, or write permission
 // denied) is never replaced: create and commit fail (ReadOnly). Dropped
 // uncommitted, it is removed.
+//
+// A sweep tells the hidden files that killed saves left from everyone else's
+// by all of these: the name ".sonavik-NAME.XXXXXX", the mark, this user as
+// owner, a regular file, and no lock of any kind held on it. Tools that write
+// ".NAME.XXXXXX" while they copy (rsync and many more) use neither the prefix
+// nor the mark, so their files are never touched; nor are the unmarked hidden
+// files of older versions, which cannot be told from those. Where the file
+// system keeps no extended attributes a pending file goes unmarked and is
+// never swept.
 class PendingFile {
 public:
     // Makes the file. A name taken by another file is tried again with
@@ -57,17 +70,19 @@ public:
     // Appends the bytes whole. Failures here and in commit name the final path.
     FileResult<void> write(const std::byte* bytes, std::size_t count);
 
-    // Closes the file and gives it the final name: a file with no name first
-    // gets a hidden one (tried as at create), then that is renamed over the
-    // final name. Fails when the data could not be flushed or closed, or the
-    // rename failed (a folder of that name, say); the file is then removed by
-    // the destructor.
+    // Gives the file the final name, then closes it: a file with no name
+    // first gets a hidden one (tried as at create), then that is renamed over
+    // the final name. Fails when the data could not be written out, or the
+    // rename failed (a folder of that name, say; the folder gone is
+    // FolderMissing, the hidden file gone is Removed); the file is then
+    // removed by the destructor.
     FileResult<void> commit();
 
 private:
     PendingFile(std::string finalPath, std::string path, FileHandle file, NameSource names);
     static FileResult<PendingFile> createHidden(std::string finalPath, const NameSource& names);
     FileResult<void> nameHidden();
+    FileError renameFailure(int code) const;
     // A failure of the pending file, told of the final path the user asked for.
     FileResult<void> named(FileResult<void> result) const;
 
@@ -79,7 +94,7 @@ private:
 };
 
 // Removes the hidden files in `folder` whose final name passes `isFinalName`
-// and that no live process holds: those a killed process left. Reports
+// and that killed saves left, told as above (removeStaleMarkedFiles). Reports
 // nothing; a file it cannot judge stays.
 void sweepStalePendingFiles(const std::string& folder, const std::function<bool(const std::string&)>& isFinalName);
 

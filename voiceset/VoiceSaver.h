@@ -19,8 +19,9 @@ std::string voiceFileName(std::uint32_t index);
 // The path of that file in folder `dir`: "dir/00001.wav"; the root "/" gives "/00001.wav".
 std::string voiceFilePath(const std::string& dir, std::uint32_t index);
 
-// Removes from `dir` the hidden files of voice saves (".00001.wav.XXXXXX")
-// that killed processes left; a save run calls it once before its first voice.
+// Removes from `dir` the hidden files of voice saves (".sonavik-00001.wav.XXXXXX",
+// marked as Sonavik's) that killed processes left, as sweepStalePendingFiles;
+// a save run calls it once before its first voice.
 void sweepStaleVoiceFiles(const std::string& dir);
 
 // Saves the `length` bytes from `start` on of the set file as the file at

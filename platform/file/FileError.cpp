@@ -82,6 +82,8 @@ std::string FileError::reason() const
         return "the file ends too early";
     case FileErrorKind::FolderMissing:
         return "the folder does not exist";
+    case FileErrorKind::Removed:
+        return "another program removed the file while it was written";
     case FileErrorKind::Cancelled:
         return "cancelled";
     }

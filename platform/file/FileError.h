@@ -15,6 +15,7 @@ enum class FileErrorKind {
     Changed, // the file is no longer the one that was read before
     ShortFile, // the file ended before the bytes asked for
     FolderMissing, // a file cannot be created since its folder does not exist
+    Removed, // the file being written was removed by another program
     Cancelled, // the caller stopped the work before it was done
 };
 

@@ -90,6 +90,27 @@ FileResult<void> FileHandle::setPermissions(unsigned mode)
     return {};
 }
 
+FileResult<void> FileHandle::setMark(const std::string& name)
+{
+    if (const int code = m_raw ? m_raw->setMark(name) : EBADF)
+        return systemError(code);
+    return {};
+}
+
+FileResult<void> FileHandle::clearMark(const std::string& name)
+{
+    if (const int code = m_raw ? m_raw->clearMark(name) : EBADF)
+        return systemError(code);
+    return {};
+}
+
+FileResult<void> FileHandle::checkWritten()
+{
+    if (const int code = m_raw ? m_raw->closeDuplicate() : EBADF)
+        return systemError(code);
+    return {};
+}
+
 FileResult<FileHandle> FileHandle::createNewIn(int folder, const std::string& name, const std::string& path)
 {
     return handleOf(PosixFile::createNewLockedIn(folder, name, path), path);
@@ -193,24 +214,6 @@ FileResult<void> deleteFile(const std::string& path)
     if (::unlink(path.c_str()) != 0)
         return FileError::fromSystem(errno, path);
     return {};
-}
-
-FileResult<bool> removeIfUnlocked(const std::string& path)
-{
-    PosixFile::Opened file = PosixFile::openLocked(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, FileLock::Exclusive);
-    if (!file)
-        return file.error().kind() == FileErrorKind::InUse ? FileResult<bool>(false) : file.error();
-    FileIdentity held;
-    struct stat named {};
-    if ((*file)->identify(held) != 0 || ::lstat(path.c_str(), &named) != 0)
-        return FileError::fromSystem(errno, path);
-    // Only while the name is still that file, and only a file of this user's.
-    if (!S_ISREG(named.st_mode) || named.st_uid != ::geteuid() || named.st_dev != held.device ||
-        named.st_ino != held.inode)
-        return false;
-    if (::unlink(path.c_str()) != 0)
-        return FileError::fromSystem(errno, path);
-    return true;
 }
 
 FileResult<bool> pathNames(const std::string& path, const FileIdentity& identity)

@@ -18,7 +18,9 @@ class FileHandle {
 public:
     // An existing file, for reading only, shared with other readers: it takes
     // a shared lock, so the open fails (InUse) only while a writer holds the
-    // file's exclusive lock, and a writer that locks is refused meanwhile.
+    // file's exclusive lock, and a writer that locks is refused meanwhile;
+    // this holds for a writer's flock and for its fcntl or lockf write lock
+    // on any part of the file alike.
     // Never blocks: only a regular file whose size can be had or a block
     // device (its size is the position of its end) is opened; anything else
     // fails (NotARegularFile, SizeUnknown).
@@ -90,9 +92,16 @@ public:
     FileResult<void> link(const std::string& path);
     // Sets the file's permission bits (0777 and below).
     FileResult<void> setPermissions(unsigned mode);
+    // Marks the file with the extended attribute `name` ("user.NAME"), or
+    // takes the mark off; ENOTSUP where the file system keeps no such marks.
+    FileResult<void> setMark(const std::string& name);
+    FileResult<void> clearMark(const std::string& name);
 
     // Forces what was written to the disk.
     FileResult<void> flush();
+    // Fails as close would at a late write failure (a network file system
+    // reports one only then), while the file stays open and locked.
+    FileResult<void> checkWritten();
     // Releases the file. Fails when the system reported a failure at the close,
     // which can be the first sign of a write that did not reach the file.
     // Closing a handle that is not open succeeds.
@@ -108,11 +117,6 @@ private:
 
 // Removes the file.
 FileResult<void> deleteFile(const std::string& path);
-
-// Removes the file at `path` if it is a regular file of this user's that no
-// opener holds locked, as one that a process left when it was killed; true
-// when it did. Never follows a symbolic link.
-FileResult<bool> removeIfUnlocked(const std::string& path);
 
 // Whether `path` names the file that `identity` was taken of (its device and
 // inode); false once another file has taken the name.

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace sonavik {
@@ -92,14 +93,12 @@ PosixFile::Opened PosixFile::createNewLocked(const std::string& path)
         return FileError::fromCreation(errno, path);
     std::unique_ptr<PosixFile> file(new PosixFile(fd));
     const FileResult<void> locked = file->lock(FileLock::Exclusive, path);
-    struct stat status {};
-    // A sweep of stale hidden files may take one between its creation and its
-    // lock; the name then counts as taken, so that the caller tries another.
-    const bool swept = locked && ::fstat(fd, &status) == 0 && status.st_nlink == 0;
-    if (locked && !swept)
+    if (locked)
         return file;
     ::unlink(path.c_str());
-    if (swept || locked.error().kind() == FileErrorKind::InUse)
+    // Another program locked the new file before this one could; the name
+    // then counts as taken, so that the caller tries another.
+    if (locked.error().kind() == FileErrorKind::InUse)
         return FileError::fromSystem(EEXIST, path);
     return locked.error();
 }
@@ -137,11 +136,23 @@ PosixFile::~PosixFile()
 FileResult<void> PosixFile::lock(FileLock lock, const std::string& path)
 {
     const int operation = lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH;
-    if (::flock(m_fd, operation | LOCK_NB) == 0)
-        return {};
-    if (errno == EWOULDBLOCK)
+    if (::flock(m_fd, operation | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? FileError(FileErrorKind::InUse, path) : FileError::fromSystem(errno, path);
+    if (lock == FileLock::Shared && !lockRecordsShared())
         return FileError(FileErrorKind::InUse, path);
-    return FileError::fromSystem(errno, path);
+    return {};
+}
+
+// A read lock on the whole file, which a write lock of fcntl's or lockf's
+// kind on any part of it refuses, and which refuses such a lock meanwhile.
+// False only while such a lock is held: where the file system keeps no
+// record locks (ENOLCK, say), the flock alone keeps writers out.
+bool PosixFile::lockRecordsShared()
+{
+    struct flock whole {};
+    whole.l_type = F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(m_fd, F_OFD_SETLK, &whole) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
 FileResult<void> PosixFile::checkSetFile(const std::string& path)
@@ -212,6 +223,24 @@ int PosixFile::link(const std::string& path)
 int PosixFile::setMode(unsigned mode)
 {
     return outcomeCode(::fchmod(m_fd, static_cast<mode_t>(mode)));
+}
+
+int PosixFile::setMark(const std::string& name)
+{
+    return outcomeCode(::fsetxattr(m_fd, name.c_str(), "1", 1, 0));
+}
+
+int PosixFile::clearMark(const std::string& name)
+{
+    return outcomeCode(::fremovexattr(m_fd, name.c_str()));
+}
+
+int PosixFile::closeDuplicate()
+{
+    const int copy = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return errno;
+    return outcomeCode(::close(copy));
 }
 
 int PosixFile::flush()

@@ -17,11 +17,15 @@ enum class FileLock {
 
 // A RawFile over a POSIX file descriptor that holds a flock for as long as it
 // is open, so that no other locking opener shares the file against its will.
+// A shared opener also holds a read lock of fcntl's kind (an open file
+// description lock) on the whole file, so that programs that lock with fcntl
+// or lockf rather than flock are kept out as well.
 class PosixFile final : public RawFile {
 public:
     using Opened = FileResult<std::unique_ptr<PosixFile>>;
 
-    // Opens with open(2) flags and mode and takes the lock without waiting.
+    // Opens with open(2) flags and mode and takes the lock without waiting;
+    // InUse while another opener's lock is in the way.
     static Opened openLocked(const std::string& path, int flags, int mode, FileLock lock);
     // Opens an existing regular file or block device for reading, with a shared
     // lock, and never blocks; as FileHandle::openExistingForReading.
@@ -53,6 +57,9 @@ public:
     int identify(FileIdentity& identity) const override;
     int link(const std::string& path) override;
     int setMode(unsigned mode) override;
+    int setMark(const std::string& name) override;
+    int clearMark(const std::string& name) override;
+    int closeDuplicate() override;
     int flush() override;
     int close() override;
 
@@ -65,6 +72,7 @@ private:
     static Opened openSetLockedAt(int folder, const std::string& name, const std::string& path, int noFollow);
 
     FileResult<void> lock(FileLock lock, const std::string& path);
+    bool lockRecordsShared();
     FileResult<void> checkSetFile(const std::string& path);
 
     int m_fd;

@@ -75,6 +75,23 @@ public:
         static_cast<void>(mode);
         return ENOTSUP;
     }
+    // As fsetxattr(2) and fremovexattr(2) of the extended attribute `name`
+    // (a "user." one): marks the file as a program's own, or takes the mark
+    // off; 0 or the errno value (ENOTSUP where the file system keeps none).
+    virtual int setMark(const std::string& name)
+    {
+        static_cast<void>(name);
+        return ENOTSUP;
+    }
+    virtual int clearMark(const std::string& name)
+    {
+        static_cast<void>(name);
+        return ENOTSUP;
+    }
+    // As close(2) of a duplicate of the descriptor: what a close reports of a
+    // late write failure, while the file stays open and locked; 0 or the errno
+    // value.
+    virtual int closeDuplicate() { return 0; }
     // As close(2), once: the errno value when the system reports a failure
     // then (a late write error of a network file system, say), else 0.
     virtual int close() { return 0; }

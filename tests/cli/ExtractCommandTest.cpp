@@ -12,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 
 namespace sonavik {
 namespace {
@@ -138,14 +140,44 @@ TEST_F(ExtractCommandTest, AReadOnlyOlderFileIsNotReplaced)
     EXPECT_EQ(saved(), expected);
 }
 
+// A hidden file is Sonavik's only by its name and its mark; the same name
+// without the mark, and the hidden files of other tools, stay.
 TEST_F(ExtractCommandTest, ASaveSweepsTheHiddenFilesThatKilledSavesLeft)
 {
-    std::ofstream(out + "/.00002.wav.Xy12ab") << "half a voice";
-    std::ofstream(out + "/.notes.txt.Xy12ab") << "not a voice's";
+    const std::string killed = out + "/.sonavik-00002.wav.Xy12ab";
+    std::ofstream(killed) << "half a voice";
+    if (::setxattr(killed.c_str(), "user.sonavik.pending", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    const std::map<std::string, std::string> others = {{".sonavik-00003.wav.Xy12ab", "unmarked"},
+                                                       {".00002.wav.Xy12ab", "a copy in progress"},
+                                                       {".notes.txt.Xy12ab", "not a voice's"}};
+    for (const auto& [name, bytes] : others)
+        std::ofstream(out + "/" + name) << bytes;
     EXPECT_EQ(runCli({"extract", setPath, out, "1"}).exitCode, 0);
     std::map<std::string, std::string> expected = filesOf({1});
-    expected[".notes.txt.Xy12ab"] = "not a voice's";
+    expected.insert(others.begin(), others.end());
     EXPECT_EQ(saved(), expected);
+}
+
+// Each extract sweeps the folder while the others save the same names.
+TEST_F(ExtractCommandTest, ExtractsIntoOneFolderAtOnceAllSucceed)
+{
+    for (const int runs : {2, 20}) {
+        SCOPED_TRACE(runs);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directory(out);
+        std::vector<pid_t> started;
+        for (int i = 0; i < runs; ++i)
+            started.push_back(startCli({"extract", setPath, out}, "/dev/null", dir.path("err" + std::to_string(i))));
+        for (std::size_t i = 0; i < started.size(); ++i) {
+            int status = -1;
+            ASSERT_GT(started[i], 0);
+            ASSERT_EQ(::waitpid(started[i], &status, 0), started[i]);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << readWholeFile(dir.path("err" + std::to_string(i)));
+        }
+        EXPECT_EQ(saved(), filesOf({1, 2, 3, 4, 5}));
+    }
 }
 
 TEST_F(ExtractCommandTest, StopsAtTheFirstVoiceThatCannotBeSavedAndKeepsTheFilesBefore)

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file/FileHandle.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/SetPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sonavik {
 namespace {
@@ -99,6 +102,55 @@ TEST(FileHandleTest, ReadersShareTheFileAndAWriterSharesItWithNoOne)
     FileHandle closed = std::move(*FileHandle::createAlwaysForReadWrite(path));
     EXPECT_TRUE(closed.close());
     EXPECT_TRUE(FileHandle::openExistingForReading(path)) << "close releases the file";
+}
+
+// Programs that lock with fcntl or lockf instead of flock count the same.
+TEST(FileHandleTest, AReaderIsKeptOutByAnotherProgramsWriteLockOfEitherKind)
+{
+    using test::HeldLock;
+    TempDir dir;
+    const std::string path = dir.write("set.arc", "voice bytes");
+    const struct {
+        const char* name;
+        HeldLock lock;
+        bool keepsReadersOut;
+    } cases[] = {
+        {"Flock", HeldLock::FlockExclusive, true},
+        {"PosixWriteLock", HeldLock::PosixWrite, true},
+        {"OpenFileWriteLock", HeldLock::OpenFileWrite, true},
+        {"SharedFlock", HeldLock::FlockShared, false},
+        {"PosixReadLock", HeldLock::PosixRead, false},
+        {"OpenFileReadLock", HeldLock::OpenFileRead, false},
+        {"NoLock", HeldLock::None, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::LockHolder holder(path, c.lock);
+        ASSERT_TRUE(holder.holds());
+        const FileResult<FileHandle> reader = FileHandle::openExistingForReading(path);
+        EXPECT_EQ(inUse(reader), c.keepsReadersOut);
+        EXPECT_EQ(reader.ok(), !c.keepsReadersOut);
+    }
+}
+
+TEST(FileHandleTest, WhileAReaderHoldsTheFileAWriteLockOfEitherKindIsRefused)
+{
+    TempDir dir;
+    const std::string path = dir.write("set.arc", "voice bytes");
+    const FileResult<FileHandle> reader = FileHandle::openExistingForReading(path);
+    ASSERT_TRUE(reader);
+    for (const int command : {F_SETLK, F_OFD_SETLK}) {
+        SCOPED_TRACE(command);
+        const int writer = ::open(path.c_str(), O_RDWR);
+        struct flock part {};
+        part.l_type = F_WRLCK;
+        part.l_whence = SEEK_SET;
+        part.l_start = 2;
+        part.l_len = 3;
+        EXPECT_NE(::fcntl(writer, command, &part), 0);
+        EXPECT_TRUE(errno == EAGAIN || errno == EACCES) << errno;
+        ::close(writer);
+    }
 }
 
 TEST(FileHandleTest, CreateAlwaysEmptiesTheFileAndAppliesTheUmask)
