@@ -327,10 +327,18 @@ void compareUnderContention(const char* title, const std::string& path, std::int
         hits = result.hits.size();
         return !result.readFailed;
     };
+    const auto scanInLine = [](FileHandle& file) {
+        ScanOptions inLine;
+        inLine.searchThreads = 0;
+        return !scanVoices(
+                    file, [](int) { return true; }, inLine)
+                    .readFailed;
+    };
     std::vector<Contender> contenders = {
         {"bare read, 1 MiB requests",
          [&] { return timeOver(path, [](FileHandle& f) { return readAll(f, 1 << 20); }); }},
         {"scan", [&] { return timeOver(path, scan); }},
+        {"scan in line, no thread ahead", [&] { return timeOver(path, scanInLine); }},
     };
     if (!cli.empty())
         contenders.push_back(
