@@ -27,6 +27,18 @@ constexpr std::chrono::microseconds kFirstBlockGuess{500};
 // then, one that waits for a core is not.
 constexpr int kPatience = 2;
 
+// A pause of a spinning wait: a few hundred cycles, without the lock.
+void pauseBriefly()
+{
+    for (int i = 0; i < 32; ++i) {
+#if defined(__x86_64__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
+}
+
 std::uint64_t numberAt(std::string_view text)
 {
     std::uint64_t value = 0;
@@ -210,7 +222,12 @@ const SearchedBlock* AheadSearch::awaitOrTakeOver(std::uint64_t index, std::uniq
     Slot* reading = slotOf(index, SlotState::Reading);
     if (reading && !reading->dropped) {
         const Clock::time_point due = reading->claimed + kPatience * m_fastestBlock;
-        m_blockDone.wait_until(lock, due, [&] { return reading->state != SlotState::Reading; });
+        // Spun, not slept: waking the caller costs more than a block's read.
+        while (reading->state == SlotState::Reading && Clock::now() < due) {
+            lock.unlock();
+            pauseBriefly();
+            lock.lock();
+        }
     }
     if (Slot* ready = slotOf(index, SlotState::Ready))
         return &ready->block;
@@ -301,7 +318,6 @@ void AheadSearch::work(std::size_t thread)
         lock.lock();
         noteBlockTime(time);
         slot->state = slot->dropped ? SlotState::Free : SlotState::Ready;
-        m_blockDone.notify_all();
     }
 }
 

@@ -105,7 +105,6 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wakeWorkers;
-    std::condition_variable m_blockDone;
     bool m_running = false;
     bool m_quitting = false;
     std::uint64_t m_base = 0;
