@@ -216,11 +216,12 @@ const SearchedBlock* AheadSearch::blockOf(std::uint64_t position)
 
 // The block once a thread has searched it, or else as the caller searches it
 // itself: at once where no thread has claimed it, once the thread that
-// claimed it is late.
+// claimed it is late, and at once again after a late one until a thread has
+// a block ready before the caller needs it.
 const SearchedBlock* AheadSearch::awaitOrTakeOver(std::uint64_t index, std::unique_lock<std::mutex>& lock)
 {
     Slot* reading = slotOf(index, SlotState::Reading);
-    if (reading && !reading->dropped) {
+    if (reading && m_threadsOnTime) {
         const Clock::time_point due = reading->claimed + kPatience * m_fastestBlock;
         // Spun, not slept: waking the caller costs more than a block's read.
         while (reading->state == SlotState::Reading && Clock::now() < due) {
@@ -229,8 +230,11 @@ const SearchedBlock* AheadSearch::awaitOrTakeOver(std::uint64_t index, std::uniq
             lock.lock();
         }
     }
-    if (Slot* ready = slotOf(index, SlotState::Ready))
+    if (Slot* ready = slotOf(index, SlotState::Ready)) {
+        m_threadsOnTime = m_threadsOnTime || !reading;
         return &ready->block;
+    }
+    m_threadsOnTime = m_threadsOnTime && !reading;
     if (reading)
         reading->dropped = true;
     m_nextClaim = std::max(m_nextClaim, index + 1);

@@ -116,6 +116,7 @@ private:
     // of the blocks it searches itself.
     const SearchedBlock* m_held = nullptr;
     std::uint64_t m_heldIndex = 0;
+    bool m_threadsOnTime = true; // the caller waits for a block a thread reads only while they are
     std::byte* m_ownMemory = nullptr;
     SearchedBlock m_ownBlock;
 };

@@ -105,7 +105,7 @@ TEST(AheadSearchTest, TheThreadsAheadBlockEverySignal)
                   file, [](int) { return true; }, options)
                   .found,
               1u);
-    EXPECT_EQ(ahead.size(), 2u);
+    EXPECT_GE(ahead.size(), 2u) << "the two threads ahead, and a sanitizer may start one of its own";
 }
 
 } // namespace
