@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the voice scan against the scan as it was (8206-byte windows read one
 // after the other in line) and against bare reads of the same file, warm from
-// the page cache and, as root, cold from the disk against cat.
-//   scan_benchmark [DIR] [--cli PATH-OF-SONAVIK-CLI]
-// DIR keeps the generated files for the next run.
+// the page cache and, as root, cold from the disk against cat; and the scan
+// against the bare read with free cores, pinned to one CPU and with every
+// core busy.
+//   scan_benchmark [DIR] [--cli PATH-OF-SONAVIK-CLI] [--contention]
+// DIR keeps the generated files for the next run; --contention times only the
+// scan with free cores, pinned and busy.
 #include "bench/BenchSupport.h"
 #include "platform/file/FileHandle.h"
 #include "voiceset/CandidateSearch.h"
@@ -13,12 +16,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -256,6 +261,104 @@ void compareWarm(const char* title, const std::string& path, std::int64_t size, 
     print(contenders, medians, size, 0);
 }
 
+// Pins this process, and the children it starts, to the first CPU it may use
+// for as long as it lives.
+class PinnedToOneCpu {
+public:
+    PinnedToOneCpu()
+    {
+        sched_getaffinity(0, sizeof m_previous, &m_previous);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_previous)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~PinnedToOneCpu() { sched_setaffinity(0, sizeof m_previous, &m_previous); }
+    PinnedToOneCpu(const PinnedToOneCpu&) = delete;
+    PinnedToOneCpu& operator=(const PinnedToOneCpu&) = delete;
+
+private:
+    cpu_set_t m_previous;
+};
+
+// One spinning child process per core for as long as it lives.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        std::fflush(stdout);
+        for (unsigned i = 0; i < std::thread::hardware_concurrency(); ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile std::uint64_t spins = 0;
+                for (;;)
+                    spins = spins + 1;
+            }
+            if (pid > 0)
+                m_children.push_back(pid);
+        }
+    }
+    ~BusyCores()
+    {
+        for (const pid_t pid : m_children)
+            kill(pid, SIGKILL);
+        for (const pid_t pid : m_children)
+            waitpid(pid, nullptr, 0);
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::vector<pid_t> m_children;
+};
+
+// The scan against the bare read with free cores, pinned to one CPU and with
+// every core busy, each in turns of its own.
+void compareUnderContention(const char* title, const std::string& path, std::int64_t size, const std::string& cli)
+{
+    std::size_t hits = 0;
+    const auto scan = [&hits](FileHandle& file) {
+        const ScanResult result = scanVoices(file, [](int) { return true; });
+        hits = result.hits.size();
+        return !result.readFailed;
+    };
+    const auto scanInLine = [](FileHandle& file) {
+        ScanOptions inLine;
+        inLine.searchThreads = 0;
+        return !scanVoices(
+                    file, [](int) { return true; }, inLine)
+                    .readFailed;
+    };
+    std::vector<Contender> contenders = {
+        {"bare read, 1 MiB requests",
+         [&] { return timeOver(path, [](FileHandle& f) { return readAll(f, 1 << 20); }); }},
+        {"scan", [&] { return timeOver(path, scan); }},
+        {"scan in line, no thread ahead", [&] { return timeOver(path, scanInLine); }},
+    };
+    if (!cli.empty())
+        contenders.push_back(
+            {"sonavik-cli list, whole process", [&] { return timeCommand(cli + " list " + path + " > /dev/null"); }});
+    timeOver(path, [](FileHandle& file) { return readAll(file, 1 << 20); }); // into the page cache
+    const auto run = [&](const char* condition) {
+        const std::vector<double> medians = mediansInTurns(contenders, [] {});
+        std::printf("%s, warm, %s (%zu threads ahead), median of %d: %zu voices\n", title, condition,
+                    defaultSearchThreads(), kRepetitions, hits);
+        print(contenders, medians, size, 0);
+    };
+    run("free cores");
+    {
+        const PinnedToOneCpu pinned;
+        run("pinned to one CPU");
+    }
+    const BusyCores busy;
+    run("every core busy");
+}
+
 bool dropPageCache()
 {
     ::sync();
@@ -345,9 +448,12 @@ int main(int argc, char** argv)
 {
     std::vector<char*> folderArgs = {argv[0]};
     std::string cli;
+    bool contentionOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc)
             cli = argv[++i];
+        else if (std::strcmp(argv[i], "--contention") == 0)
+            contentionOnly = true;
         else
             folderArgs.push_back(argv[i]);
     }
@@ -369,11 +475,15 @@ int main(int argc, char** argv)
             std::printf("cannot write %s\n", set.path.c_str());
             return 1;
         }
+        if (set.cold)
+            compareUnderContention(set.title, set.path, kGiB, cli);
+        if (contentionOnly)
+            break;
         compareWarm(set.title, set.path, kGiB, cli);
         if (set.cold)
             compareCold(set.title, set.path, kGiB, cli);
     }
-    if (!cli.empty())
+    if (!cli.empty() && !contentionOnly)
         measureListMemory(cli, folder.path());
     std::printf("peak RSS of this benchmark: %.1f MiB\n", peakResidentMiB());
     return 0;

@@ -5,10 +5,14 @@
 #include "voiceset/CandidateSearch.h"
 #include "voiceset/PageMemory.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <sched.h>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,11 +30,29 @@ struct SearchedBlock {
     std::vector<std::uint64_t> candidates;
 };
 
+// The processors a CPU quota allows, rounded up: cgroup v2's cpu.max text,
+// "QUOTA PERIOD" or "max PERIOD"; 0 where it sets no quota or cannot be read.
+std::size_t processorsOfQuota(std::string_view cpuMax);
+
+// The processors of the affinity mask, no more than the quota allows.
+std::size_t usableProcessors(const cpu_set_t& affinity, std::string_view cpuMax);
+
+// The cpu.max text of the cgroup that /proc/self/cgroup's text names: its
+// cgroup v2 quota, else its v1 cpu.cfs_quota_us and cpu.cfs_period_us in the
+// same form; empty where there is none.
+std::string cpuQuotaOf(std::string_view procSelfCgroup);
+
+// The processors this process may run on at once.
+std::size_t usableProcessors();
+
 // Threads that each read blocks of the file at offsets of their own and
 // search them in the cache of their own core, so that the reads and the
 // search of several blocks run at once and no block's bytes cross to
 // another core; the caller takes the blocks in file order and gives each
 // back by taking a later one. A block's bytes stay valid until then.
+// Where a thread has not searched the block the caller needs by the time it
+// should have, the caller searches it itself and the thread's late result is
+// dropped: threads starved of a core slow the scan no more than reading in line.
 class AheadSearch {
 public:
     // `test` narrows the candidates of `find` further; each block is read
@@ -45,7 +67,7 @@ public:
 
     // The threads read the blocks from `base` on, in steps of the block size.
     void startAt(std::uint64_t base);
-    // Waits for the reads in flight and drops every block.
+    // Drops every block; the reads in flight are dropped when they end.
     void stop();
     bool running() const { return m_running; }
 
@@ -55,10 +77,13 @@ public:
     const SearchedBlock* blockOf(std::uint64_t position);
 
 private:
+    using Clock = std::chrono::steady_clock;
     enum class SlotState { Free, Reading, Ready };
     struct Slot {
         SlotState state = SlotState::Free;
+        bool dropped = false; // Reading, but the caller no longer wants it: Free when the read ends
         std::uint64_t index = 0;
+        Clock::time_point claimed;
         std::byte* memory = nullptr;
         SearchedBlock block;
     };
@@ -66,8 +91,10 @@ private:
     Slot* slotOf(std::uint64_t index, SlotState state);
     Slot* freeSlotOf(std::size_t thread);
     Slot* claimFor(std::size_t thread);
-    void search(Slot& slot, std::uint64_t start);
-    void giveBackBefore(std::uint64_t index, std::unique_lock<std::mutex>& lock);
+    const SearchedBlock* awaitOrTakeOver(std::uint64_t index, std::unique_lock<std::mutex>& lock);
+    void search(std::byte* memory, SearchedBlock& block, std::uint64_t start);
+    void noteBlockTime(Clock::duration time);
+    void giveBackBefore(std::uint64_t index);
 
     FileHandle& m_file;
     const std::uint64_t m_size;
@@ -80,17 +107,20 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wakeWorkers;
-    std::condition_variable m_blockDone;
     bool m_running = false;
     bool m_quitting = false;
     std::uint64_t m_base = 0;
     std::uint64_t m_first = 0; // the first block not given back
     std::uint64_t m_nextClaim = 0; // the next block for a thread to read
-    std::size_t m_reading = 0; // reads in flight
+    Clock::duration m_fastestBlock; // the shortest read and search of a block so far
     std::vector<std::thread> m_threads;
-    // The caller's side alone: the block it was last given.
+    // The caller's side alone: the block it was last given, and the memory
+    // of the blocks it searches itself.
     const SearchedBlock* m_held = nullptr;
     std::uint64_t m_heldIndex = 0;
+    bool m_threadsOnTime = true; // the caller waits for a block a thread reads only while they are
+    std::byte* m_ownMemory = nullptr;
+    SearchedBlock m_ownBlock;
 };
 
 } // namespace sonavik

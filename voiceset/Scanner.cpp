@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace sonavik {
 
@@ -259,8 +258,8 @@ private:
 
 std::size_t defaultSearchThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 2 ? std::min(cores, 4U) : 0;
+    const std::size_t processors = usableProcessors();
+    return processors >= 2 ? std::min<std::size_t>(processors, 4) : 0;
 }
 
 ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& onPercent, const ScanClock& clock)

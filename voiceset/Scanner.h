@@ -35,9 +35,9 @@ struct ScanResult {
 // enough that the search finds the block still in the processor's cache.
 inline constexpr std::size_t kScanBlock = 256 * 1024;
 
-// Up to four where the machine has a second core: each reads and searches
-// blocks of its own, so that the reads and the searches of several blocks run
-// at once.
+// Up to four where this process may run on a second processor (by its
+// affinity and its cgroup's CPU quota): each reads and searches blocks of its
+// own, so that the reads and the searches of several blocks run at once.
 std::size_t defaultSearchThreads();
 
 // How a scan finds voices and where their hits go. The defaults are the window's.

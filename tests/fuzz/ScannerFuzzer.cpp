@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scans fuzzed files through reads split in fuzzed ways, in blocks of fuzzed
-// sizes, by the narrow and the wide rule, and checks the hits against the
-// plain reference scan of the same bytes.
+// sizes, by the narrow and the wide rule, with threads ahead whose blocks may
+// come late, and checks the hits against the plain reference scan of the same
+// bytes.
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/voiceset/LateReadFile.h"
 #include "tests/voiceset/ReferenceScan.h"
 #include "voiceset/Scanner.h"
 
@@ -67,13 +69,28 @@ std::string signature(std::uint32_t riffSize)
 
 // Scans the file by one rule through the fuzzed reads and checks the hits
 // against the reference scan of the bytes that can be read.
-void checkScan(const std::string& file, const std::vector<std::size_t>& pattern, std::int64_t readable, bool wide,
-               bool cancelling, int cancelAt, std::size_t blockSize)
+// How the threads ahead read: as the file does, or late (test::LateReadFile).
+enum class Threads { OnTime, Sleeping, Held };
+
+std::unique_ptr<RawFile> fileOf(const std::string& file, const std::vector<std::size_t>& pattern, std::int64_t readable,
+                                Threads threads)
 {
-    FileHandle handle(std::make_unique<test::SplitTransferFile>(file, pattern, readable));
+    if (threads == Threads::OnTime)
+        return std::make_unique<test::SplitTransferFile>(file, pattern, readable);
+    const auto lateness =
+        threads == Threads::Sleeping ? test::LateReadFile::Lateness::Sleeping : test::LateReadFile::Lateness::Held;
+    return std::make_unique<test::LateReadFile>(file, lateness, pattern, readable);
+}
+
+void checkScan(const std::string& file, const std::vector<std::size_t>& pattern, std::int64_t readable, bool wide,
+               bool cancelling, int cancelAt, std::size_t blockSize, Threads threads)
+{
+    FileHandle handle(fileOf(file, pattern, readable, threads));
     ScanOptions options;
     options.wide = wide;
     options.blockSize = blockSize;
+    if (threads != Threads::OnTime)
+        options.searchThreads = 4;
     int lastPercent = -1;
     const ScanResult result = scanVoices(
         handle,
@@ -102,23 +119,30 @@ void checkScan(const std::string& file, const std::vector<std::size_t>& pattern,
 }
 
 // 0 reads in the blocks of the machine; otherwise blocks of 1 byte to 64 KiB
-// (the low three bits are spare).
+// (the low three bits say how the threads ahead read).
 std::size_t blockSizeOf(std::uint32_t code)
 {
     return code == 0 ? kScanBlock : (code >> 3) % 65536 + 1;
 }
 
+Threads threadsOf(std::uint32_t code)
+{
+    return (code & 7) == 1 ? Threads::Sleeping : (code & 7) == 2 ? Threads::Held : Threads::OnTime;
+}
+
 } // namespace
 
 // Input: a flags byte (pattern length, read error, signatures to insert,
-// cancel), the block size, the pattern, the failing offset, the cancel percentage, the length
-// of a zero lead-in that carries the content across window edges, the
-// inserted signatures (offset, RIFF size), then the content.
+// cancel), the block size and how the threads ahead read, the pattern, the
+// failing offset, the cancel percentage, the length of a zero lead-in that
+// carries the content across window edges, the inserted signatures (offset,
+// RIFF size), then the content.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     InputReader input(data, size);
     const std::uint32_t flags = input.take(1);
-    const std::size_t blockSize = blockSizeOf(input.take(3));
+    const std::uint32_t blockCode = input.take(3);
+    const std::size_t blockSize = blockSizeOf(blockCode);
     std::vector<std::size_t> pattern;
     for (std::uint32_t i = 0; i < (flags & 7); ++i)
         pattern.push_back(readLimit(input.take(1)));
@@ -143,6 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t readable = failing ? std::min<std::int64_t>(failAt, static_cast<std::int64_t>(file.size()))
                                           : test::SplitTransferFile::kNoFailure;
     for (const bool wide : {false, true})
-        checkScan(file, pattern, readable, wide, cancelling, cancelAt, blockSize);
+        checkScan(file, pattern, readable, wide, cancelling, cancelAt, blockSize, threadsOf(blockCode));
     return 0;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/WaveFixture.h"
+#include "tests/voiceset/LateReadFile.h"
 #include "tests/voiceset/ReferenceScan.h"
 #include "tests/voiceset/ScanFixture.h"
 
@@ -160,6 +161,52 @@ TEST(ScannerTest, AgreesWithTheReferenceOnRandomFilesWithAnySplitOfReadsAndBlock
                           .hits,
                       expected);
         }
+    }
+}
+
+ScanResult scanWithFourThreads(FileHandle& file, std::size_t block)
+{
+    ScanOptions options;
+    options.blockSize = block;
+    options.searchThreads = 4;
+    return scanVoices(
+        file, [](int) { return true; }, options);
+}
+
+// The tables and random files again, through threads ahead whose blocks come
+// out of order, or each only after the caller has searched it itself.
+TEST(ScannerTest, FindsTheSameVoicesWhenTheThreadsAheadComeLate)
+{
+    using Lateness = LateReadFile::Lateness;
+    for (const Lateness lateness : {Lateness::Sleeping, Lateness::Held}) {
+        const std::string name = lateness == Lateness::Sleeping ? "sleeping" : "held";
+        int threadReads = 0;
+        for (const std::size_t block : {std::size_t{4096}, std::size_t{8193}}) {
+            for (const std::vector<Case>& table : {signatureCases(), windowEdgeCases(), blockEdgeCases(block)}) {
+                for (const Case& c : table) {
+                    SCOPED_TRACE(c.name + " in blocks of " + std::to_string(block) + ", " + name);
+                    auto late = std::make_unique<LateReadFile>(c.file, lateness);
+                    LateReadFile& reads = *late;
+                    FileHandle file(std::move(late));
+                    EXPECT_EQ(scanWithFourThreads(file, block).hits, c.hits);
+                    threadReads += reads.threadReads();
+                }
+            }
+        }
+        std::mt19937 random(11);
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            const std::string file = plantedFile(seed, 150000 + seed * 7919);
+            for (const std::vector<std::size_t>& pattern : {std::vector<std::size_t>{}, {13, 8206, 7, 0, 0, 100}}) {
+                const std::size_t block = 1000 + random() % 40000;
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", blocks of " + std::to_string(block) + ", " + name);
+                auto late = std::make_unique<LateReadFile>(file, lateness, pattern);
+                LateReadFile& reads = *late;
+                FileHandle handle(std::move(late));
+                EXPECT_EQ(scanWithFourThreads(handle, block).hits, referenceScan(file).hits);
+                threadReads += reads.threadReads();
+            }
+        }
+        EXPECT_GT(threadReads, 0) << "the threads ahead read, " << name;
     }
 }
 
