@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/VoiceDetails.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/VoiceDetails.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 #include "playback/VoiceLoader.h"
 #include "playback/TempVoiceFile.h"
 
+#include "audio/EMCIDeviceError.h"
+#include "audio/ManualClock.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/EMCIDeviceError.h"
-#include "platform/media/ManualClock.h"
 #include "tests/support/ScannedSet.h"
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"

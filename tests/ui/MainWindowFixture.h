@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/media/ManualClock.h"
+#include "audio/ManualClock.h"
 #include "tests/support/TempDir.h"
 #include "ui/main/TfrmMain.h"
 

@@ -2,7 +2,7 @@
 // The transport: play, pause, stop, previous, next, and the timer that follows the player.
 #include "ui/main/TfrmMain.h"
 
-#include "platform/media/EMCIDeviceError.h"
+#include "audio/EMCIDeviceError.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "playback/SetVoiceBytes.h"
