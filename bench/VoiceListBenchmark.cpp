@@ -9,10 +9,10 @@
 //   voice_list_benchmark [DIR]
 // DIR keeps the generated sets; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
-#include "playback/SetDetails.h"
 #include "ui/list/TfrmList.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
+#include "voicelist/SetDetails.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

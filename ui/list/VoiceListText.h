@@ -2,7 +2,7 @@
 #pragma once
 
 #include "audio/VoiceDetails.h"
-#include "playback/VoiceListing.h"
+#include "voicelist/VoiceListing.h"
 
 #include <QString>
 

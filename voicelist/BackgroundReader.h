@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playback/DetailsQueue.h"
+#include "voicelist/DetailsQueue.h"
 
 #include <atomic>
 #include <cstddef>

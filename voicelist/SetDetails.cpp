@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playback/SetDetails.h"
+#include "voicelist/SetDetails.h"
 
 #include "playback/SetVoiceBytes.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playback/BackgroundReader.h"
+#include "voicelist/BackgroundReader.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playback/BackgroundReader.h"
-#include "playback/DetailsQueue.h"
+#include "voicelist/BackgroundReader.h"
+#include "voicelist/DetailsQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playback/DetailsQueue.h"
+#include "voicelist/DetailsQueue.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playback/VoiceListing.h"
+#include "voicelist/VoiceListing.h"
 
 #include <gtest/gtest.h>
 
