@@ -5,10 +5,10 @@
 #include "audio/EMCIDeviceError.h"
 #include "audio/MediaPlayer.h"
 #include "audio/VoiceBytes.h"
+#include "base/TimeText.h"
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
 #include "platform/file/FileHandle.h"
-#include "playback/TimeText.h"
 
 #include <chrono>
 #include <cstdio>

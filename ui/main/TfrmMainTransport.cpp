@@ -3,10 +3,10 @@
 #include "ui/main/TfrmMain.h"
 
 #include "audio/EMCIDeviceError.h"
+#include "base/TimeText.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "playback/SetVoiceBytes.h"
-#include "playback/TimeText.h"
 #include "playback/Transport.h"
 #include "ui/list/TfrmList.h"
 #include "ui/main/VoiceDetailsText.h"

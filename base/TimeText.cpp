@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playback/TimeText.h"
+#include "base/TimeText.h"
 
 #include <cstdio>
 #include <cstdlib>
