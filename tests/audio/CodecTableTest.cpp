@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/EMCIDeviceError.h"
-#include "audio/ManualClock.h"
 #include "audio/MediaPlayer.h"
 #include "tests/audio/StderrCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/audio/ManualClock.h"
 #include "tools/samplegen/Mp3Wave.h"
 #include "tools/samplegen/VoiceSound.h"
 #include "tools/samplegen/WaveEncoder.h"

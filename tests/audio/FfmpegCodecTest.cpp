@@ -3,11 +3,11 @@
 // program, played to their declared end and held against FFmpeg's own decode.
 #include "audio/EMCIDeviceError.h"
 #include "audio/FfmpegModule.h"
-#include "audio/ManualClock.h"
 #include "audio/MediaPlayer.h"
 #include "tests/audio/StderrCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/audio/ManualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/MediaPlayer.h"
 #include "audio/EMCIDeviceError.h"
-#include "audio/ManualClock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/audio/ManualClock.h"
 
 #include <gtest/gtest.h>
 

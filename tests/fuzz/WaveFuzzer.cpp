@@ -4,8 +4,8 @@
 // through the reader thread and its ring, seeks back while playing, and plays
 // again past a chunk of the reader.
 #include "audio/EMCIDeviceError.h"
-#include "audio/ManualClock.h"
 #include "audio/MediaPlayer.h"
+#include "tests/support/audio/ManualClock.h"
 
 #include <unistd.h>
 

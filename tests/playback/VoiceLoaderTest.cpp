@@ -3,13 +3,13 @@
 #include "playback/TempVoiceFile.h"
 
 #include "audio/EMCIDeviceError.h"
-#include "audio/ManualClock.h"
 #include "platform/file/FileHandle.h"
 #include "tests/support/ScannedSet.h"
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/support/WriterLock.h"
+#include "tests/support/audio/ManualClock.h"
 #include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>

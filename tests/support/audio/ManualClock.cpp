@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audio/ManualClock.h"
+#include "tests/support/audio/ManualClock.h"
 
 #include "audio/EMCIDeviceError.h"
 #include "audio/VoiceStream.h"
