@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/file/FileResult.h"
+#include "platform/file/FileError.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace sonavik {
 namespace {
 
-TEST(FileResultTest, ReasonsReadOnInEnglishWhateverTheLocale)
+TEST(FileErrorTest, ReasonsReadOnInEnglishWhateverTheLocale)
 {
     std::setlocale(LC_ALL, "ja_JP.UTF-8");
     struct Case {
@@ -29,21 +29,6 @@ TEST(FileResultTest, ReasonsReadOnInEnglishWhateverTheLocale)
         EXPECT_EQ(c.error.describe(), c.described);
     }
     std::setlocale(LC_ALL, "C");
-}
-
-TEST(FileResultTest, HoldsEitherTheValueOrTheError)
-{
-    const FileResult<int> value(7);
-    ASSERT_TRUE(value);
-    EXPECT_EQ(*value, 7);
-
-    const FileResult<int> failure(FileError::fromSystem(EACCES, "/x"));
-    ASSERT_FALSE(failure);
-    EXPECT_EQ(failure.error().systemCode(), EACCES);
-    EXPECT_EQ(failure.error().path(), "/x");
-
-    EXPECT_TRUE(FileResult<void>());
-    EXPECT_EQ(FileResult<void>(FileError(FileErrorKind::ReadOnly, "/y")).error().kind(), FileErrorKind::ReadOnly);
 }
 
 } // namespace
