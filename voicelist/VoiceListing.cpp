@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voicelist/VoiceListing.h"
 
+#include "base/AsciiCase.h"
+
 #include <algorithm>
 #include <charconv>
 #include <compare>
@@ -12,13 +14,6 @@ namespace sonavik {
 namespace {
 
 constexpr std::string_view kSeconds = "秒";
-
-std::string lowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
 
 std::optional<double> parseSeconds(std::string_view text)
 {

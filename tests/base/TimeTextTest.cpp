@@ -20,4 +20,33 @@ TEST(TimeTextTest, MinutesAndTwoDigitSecondsWithPartsOfASecondDropped)
     }
 }
 
+TEST(TimeTextTest, MinutesTwoDigitSecondsAndTheFractionsDigits)
+{
+    const struct {
+        std::uint64_t units;
+        int fractionDigits;
+        const char* text;
+    } kCases[] = {
+        {0, 0, "0:00"},
+        {59, 0, "0:59"},
+        {60, 0, "1:00"},
+        {6000, 0, "100:00"},
+        {0, 1, "0:00.0"},
+        {599, 1, "0:59.9"},
+        {600, 1, "1:00.0"},
+        {120, 2, "0:01.20"},
+        {5999, 2, "0:59.99"},
+        {6000, 2, "1:00.00"},
+        {1005, 3, "0:01.005"},
+        {3723004, 3, "62:03.004"},
+        {18446744073709551615u, 0, "307445734561825860:15"},
+        {18446744073709551615u, 3, "307445734561825:51.615"},
+        {7, 18, "0:00.000000000000000007"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(sonavik::minutesText(c.units, c.fractionDigits), c.text);
+    }
+}
+
 } // namespace
