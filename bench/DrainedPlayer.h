@@ -3,9 +3,9 @@
 // that a benchmark times the decoding and not the sound card.
 #pragma once
 
-#include "platform/media/AudioOutput.h"
-#include "platform/media/MediaPlayer.h"
-#include "platform/media/VoiceStream.h"
+#include "audio/AudioOutput.h"
+#include "audio/MediaPlayer.h"
+#include "audio/VoiceStream.h"
 
 #include <cstddef>
 #include <memory>

@@ -10,11 +10,11 @@
 //   route, and what loading the module would add.
 //   ffmpeg_benchmark CLI BASELINE [DIR]
 // DIR keeps the generated files; without it a temporary folder is used and removed.
+#include "audio/FfmpegModule.h"
+#include "audio/MediaPlayer.h"
 #include "bench/BenchSupport.h"
 #include "bench/DrainedPlayer.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/FfmpegModule.h"
-#include "platform/media/MediaPlayer.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

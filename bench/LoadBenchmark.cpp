@@ -9,11 +9,11 @@
 //   output, against a bare copy of the same bytes from the set into the file.
 //   load_benchmark [DIR]
 // DIR keeps the generated files; without it a temporary folder is used and removed.
+#include "audio/MediaPlayer.h"
 #include "bench/BenchSupport.h"
 #include "bench/CopyBench.h"
 #include "bench/DrainedPlayer.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/MediaPlayer.h"
 #include "playback/VoiceLoader.h"
 
 #include <algorithm>

@@ -10,10 +10,10 @@
 // DIR keeps the generated sets; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
 #include "bench/CopyBench.h"
-#include "playback/SetDetails.h"
 #include "ui/list/TfrmList.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
+#include "voicelist/SetDetails.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

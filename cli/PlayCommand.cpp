@@ -2,13 +2,13 @@
 #include "cli/PlayCommand.h"
 #include "cli/QuotedName.h"
 
+#include "audio/EMCIDeviceError.h"
+#include "audio/MediaPlayer.h"
+#include "audio/VoiceBytes.h"
+#include "base/TimeText.h"
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/EMCIDeviceError.h"
-#include "platform/media/MediaPlayer.h"
-#include "platform/media/VoiceBytes.h"
-#include "playback/TimeText.h"
 
 #include <chrono>
 #include <cstdio>

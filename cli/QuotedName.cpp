@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/QuotedName.h"
 
-#include <cstdint>
+#include "base/Utf8.h"
+
 #include <cstdio>
 #include <string_view>
 
@@ -20,19 +21,10 @@ std::size_t printableLength(std::string_view rest)
     const auto lead = static_cast<unsigned char>(rest[0]);
     if (lead < 0x80)
         return lead >= 0x20 && lead != 0x7f ? 1 : 0;
-    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
-    if (length == 0 || lead > 0xf4 || rest.size() < length)
-        return 0;
-    std::uint32_t code = lead & (0x7f >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(rest[i]);
-        if ((next & 0xc0) != 0x80)
-            return 0;
-        code = code << 6 | (next & 0x3f);
-    }
-    const std::uint32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid = code >= lowest[length] && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-    return valid && !(code >= 0x80 && code < 0xa0) ? length : 0;
+    const std::size_t length = utf8SequenceLength(rest, 0);
+    // U+0080 to U+009F, C2 80 to C2 9F: the C1 controls.
+    const bool c1Control = length == 2 && lead == 0xc2 && static_cast<unsigned char>(rest[1]) < 0xa0;
+    return c1Control ? 0 : length;
 }
 
 std::string escaped(unsigned char byte)

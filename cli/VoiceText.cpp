@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/VoiceText.h"
 
+#include "base/TimeText.h"
 #include "cli/JsonText.h"
 
 #include <array>
@@ -65,14 +66,7 @@ void appendDuration(std::string& out, std::optional<double> seconds)
         return;
     }
     const auto milliseconds = static_cast<std::uint64_t>(std::llround(*seconds * 1000));
-    std::string text;
-    appendNumber(text, milliseconds / 60000);
-    text += ':';
-    text += static_cast<char>('0' + milliseconds / 10000 % 6);
-    text += static_cast<char>('0' + milliseconds / 1000 % 10);
-    text += '.';
-    appendRight(text, std::to_string(1000 + milliseconds % 1000).substr(1), 3);
-    appendRight(out, text, kDurationWidth);
+    appendRight(out, minutesText(milliseconds, 3), kDurationWidth);
 }
 
 void appendField(std::string& out, std::string_view name)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/VoiceBytes.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/VoiceBytes.h"
 
 #include <cstddef>
 #include <cstdint>

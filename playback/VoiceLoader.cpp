@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/VoiceLoader.h"
 
+#include "audio/VoiceBytes.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/VoiceBytes.h"
 #include "playback/TempVoiceFile.h"
 #include "voiceset/RangeCopy.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/MediaPlayer.h"
 #include "platform/file/FileResult.h"
-#include "platform/media/MediaPlayer.h"
 #include "playback/TempVoiceFile.h"
 #include "voiceset/RangeCopy.h"
 #include "voiceset/VoiceSetFile.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/Handler.h"
 
-#include "platform/media/EMCIDeviceError.h"
+#include "audio/EMCIDeviceError.h"
 #include "platform/widgets/ExceptionDisplay.h"
 
 #include <exception>

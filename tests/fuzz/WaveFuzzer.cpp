@@ -3,9 +3,9 @@
 // succeeds or raises EMCIDeviceError, and an opened voice plays a few buffers
 // through the reader thread and its ring, seeks back while playing, and plays
 // again past a chunk of the reader.
-#include "platform/media/EMCIDeviceError.h"
-#include "platform/media/ManualClock.h"
-#include "platform/media/MediaPlayer.h"
+#include "audio/EMCIDeviceError.h"
+#include "audio/MediaPlayer.h"
+#include "tests/support/audio/ManualClock.h"
 
 #include <unistd.h>
 

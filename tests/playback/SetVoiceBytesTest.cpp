@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/SetVoiceBytes.h"
 
-#include "platform/media/VoiceDetails.h"
+#include "audio/VoiceDetails.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/WaveFixture.h"
 

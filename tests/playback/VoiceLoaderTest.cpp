@@ -2,14 +2,14 @@
 #include "playback/VoiceLoader.h"
 #include "playback/TempVoiceFile.h"
 
+#include "audio/EMCIDeviceError.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/EMCIDeviceError.h"
-#include "platform/media/ManualClock.h"
 #include "tests/support/ScannedSet.h"
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/support/WriterLock.h"
+#include "tests/support/audio/ManualClock.h"
 #include "voiceset/RangeCopy.h"
 
 #include <gtest/gtest.h>

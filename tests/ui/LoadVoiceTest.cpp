@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/media/EMCIDeviceError.h"
+#include "audio/EMCIDeviceError.h"
 #include "playback/TempVoiceFile.h"
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"

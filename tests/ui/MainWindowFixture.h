@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/media/ManualClock.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/audio/ManualClock.h"
 #include "ui/main/TfrmMain.h"
 
 #include <QString>

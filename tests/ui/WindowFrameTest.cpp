@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window manager puts the frames of the windows: a real X server with
 // openbox, since only a window manager gives a window its frame.
-#include "platform/media/ManualClock.h"
+#include "tests/support/audio/ManualClock.h"
 #include "tests/ui/X11Session.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/extract/TfrmExtract.h"

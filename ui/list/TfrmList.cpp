@@ -2,11 +2,11 @@
 #include "ui/list/TfrmList.h"
 
 #include "platform/widgets/Handler.h"
-#include "playback/BackgroundReader.h"
 #include "ui/list/FolderDialog.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
 #include "ui/texts/RefusalText.h"
+#include "voicelist/BackgroundReader.h"
 
 #include <QAction>
 #include <QCloseEvent>

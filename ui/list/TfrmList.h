@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playback/SetDetails.h"
+#include "voicelist/SetDetails.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/media/VoiceDetails.h"
-#include "playback/VoiceListing.h"
+#include "audio/VoiceDetails.h"
+#include "voicelist/VoiceListing.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/LoadStatusText.h"
 
-#include "playback/TimeText.h"
+#include "base/TimeText.h"
 
 namespace sonavik {
 

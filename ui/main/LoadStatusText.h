@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/media/MediaPlayer.h"
+#include "audio/MediaPlayer.h"
 #include "playback/VoiceLoader.h"
 
 #include <cstdint>

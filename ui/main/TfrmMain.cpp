@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/TfrmMain.h"
 
+#include "audio/EMCIDeviceError.h"
 #include "platform/file/FileHandle.h"
-#include "platform/media/EMCIDeviceError.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/InputDiscard.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/MediaPlayer.h"
 #include "platform/file/FileHandle.h"
 #include "platform/file/FileResult.h"
-#include "platform/media/MediaPlayer.h"
 #include "playback/TempVoiceFile.h"
 #include "playback/VoiceLoader.h"
 #include "ui/exchange/DialogExchange.h"

@@ -2,11 +2,11 @@
 // The transport: play, pause, stop, previous, next, and the timer that follows the player.
 #include "ui/main/TfrmMain.h"
 
-#include "platform/media/EMCIDeviceError.h"
+#include "audio/EMCIDeviceError.h"
+#include "base/TimeText.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "playback/SetVoiceBytes.h"
-#include "playback/TimeText.h"
 #include "playback/Transport.h"
 #include "ui/list/TfrmList.h"
 #include "ui/main/VoiceDetailsText.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/VoiceDetailsText.h"
 
+#include "base/TimeText.h"
 #include "ui/texts/RefusalText.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace sonavik {
 
@@ -33,12 +33,7 @@ std::string rateLine(const VoiceDetails& details)
 // Minutes, seconds and hundredths: "0:01.20".
 std::string durationLine(double seconds)
 {
-    const auto hundredths = static_cast<std::uint64_t>(std::llround(seconds * 100));
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", static_cast<unsigned long long>(hundredths / 6000),
-                  static_cast<unsigned long long>(hundredths / 100 % 60),
-                  static_cast<unsigned long long>(hundredths % 100));
-    return text;
+    return minutesText(static_cast<std::uint64_t>(std::llround(seconds * 100)), 2);
 }
 
 void appendLine(std::string& text, const std::string& line)

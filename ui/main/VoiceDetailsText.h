@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/media/VoiceDetails.h"
+#include "audio/VoiceDetails.h"
 
 #include <string>
 

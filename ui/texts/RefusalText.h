@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/media/PlayRefusal.h"
-#include "platform/media/VoiceDetails.h"
+#include "audio/PlayRefusal.h"
+#include "audio/VoiceDetails.h"
 
 #include <string>
 

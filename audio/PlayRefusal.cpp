@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/PlayRefusal.h"
+
+#include "audio/Encodings.h"
+
+#include <cstdio>
+
+namespace sonavik {
+
+namespace {
+
+std::string withDetail(std::string text, const std::string& detail)
+{
+    return detail.empty() ? text : text + " (" + detail + ")";
+}
+
+std::string tagText(std::uint16_t format)
+{
+    char text[sizeof "format 0xFFFF"];
+    std::snprintf(text, sizeof text, "format 0x%04X", format);
+    return text;
+}
+
+} // namespace
+
+std::string formatName(std::uint16_t format)
+{
+    const char* name = findEncoding(format).name;
+    return name ? name : tagText(format);
+}
+
+std::string encodingText(std::uint16_t format)
+{
+    const char* name = findEncoding(format).name;
+    return name ? std::string(name) + " (" + tagText(format) + ")" : tagText(format);
+}
+
+std::string englishText(const PlayRefusal& refusal)
+{
+    switch (refusal.reason) {
+    case RefusalReason::CannotOpenFile:
+        return "Cannot open the voice's file: " + refusal.detail;
+    case RefusalReason::CannotRead:
+        return "The voice cannot be read: " + refusal.detail;
+    case RefusalReason::NotRiffWave:
+        return "Not a RIFF WAVE file";
+    case RefusalReason::BigEndian:
+        return "Big-endian (RIFX) wave files are not supported";
+    case RefusalReason::FmtTooShort:
+        return "The voice's fmt chunk is too short";
+    case RefusalReason::FmtCutShort:
+        return "The voice's fmt chunk is cut short";
+    case RefusalReason::NoFmtChunk:
+        return "The voice's wave header has no fmt chunk";
+    case RefusalReason::NoDataChunk:
+        return "The voice's wave header has no data chunk";
+    case RefusalReason::NoChannels:
+        return "The voice's wave format has no channels";
+    case RefusalReason::RateZero:
+        return "The voice's sample rate is 0";
+    case RefusalReason::TooLong:
+        return "The voice is too long to be timed in milliseconds";
+    case RefusalReason::NoDecoder:
+        return withDetail("Sonavik cannot play this encoding: " + encodingText(refusal.format) + " has no decoder",
+                          refusal.detail);
+    case RefusalReason::Undecodable:
+        return withDetail("The voice's " + formatName(refusal.format) + " data cannot be decoded", refusal.detail);
+    case RefusalReason::NoFfmpegModule:
+        return withDetail("The voice's encoding, " + encodingText(refusal.format) +
+                              ", needs Sonavik's FFmpeg module, which is missing: reinstall Sonavik",
+                          refusal.detail);
+    case RefusalReason::NoFfmpegLibraries:
+        return withDetail("The voice's encoding, " + encodingText(refusal.format) +
+                              ", needs FFmpeg's libraries, which are missing: install the packages " + kFfmpegPackages,
+                          refusal.detail);
+    }
+    return "The voice cannot be played";
+}
+
+} // namespace sonavik

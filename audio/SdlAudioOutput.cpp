@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/SdlAudioOutput.h"
+
+#include "audio/EMCIDeviceError.h"
+#include "audio/VoiceStream.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace sonavik {
+
+namespace {
+
+// At most about 20 ms per device buffer, so that positions move in small steps
+// and closing the device never waits long for a buffer to finish.
+Uint16 bufferFrames(int rate)
+{
+    Uint16 frames = 1;
+    while (frames < 4096 && frames * 2 <= rate / 50)
+        frames *= 2;
+    return frames;
+}
+
+[[noreturn]] void throwSdlError()
+{
+    throw openError(SDL_GetError());
+}
+
+void SDLCALL fill(void* userdata, Uint8* buffer, int bytes)
+{
+    auto& stream = *static_cast<VoiceStream*>(userdata);
+    const auto frameBytes = sizeof(float) * static_cast<std::size_t>(stream.channels());
+    stream.render(reinterpret_cast<float*>(buffer), static_cast<std::size_t>(bytes) / frameBytes);
+}
+
+} // namespace
+
+SdlAudioOutput::~SdlAudioOutput()
+{
+    close();
+    if (m_audioStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::startAudio()
+{
+    if (m_audioStarted)
+        return;
+    // SDL would otherwise catch SIGINT and SIGTERM for quit events that nothing reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throwSdlError();
+    m_audioStarted = true;
+}
+
+void SdlAudioOutput::open(VoiceStream& stream)
+{
+    if (stream.channels() > 255)
+        throw EMCIDeviceError("Too many channels for the sound device: " + std::to_string(stream.channels()));
+    startAudio();
+    SDL_AudioSpec wanted{};
+    wanted.freq = stream.rate();
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = static_cast<Uint8>(stream.channels());
+    wanted.samples = bufferFrames(stream.rate());
+    wanted.callback = fill;
+    wanted.userdata = &stream;
+    SDL_ClearError();
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (m_device == 0)
+        throwSdlError();
+}
+
+void SdlAudioOutput::start()
+{
+    SDL_PauseAudioDevice(m_device, 0);
+}
+
+void SdlAudioOutput::pause()
+{
+    SDL_PauseAudioDevice(m_device, 1);
+}
+
+void SdlAudioOutput::close()
+{
+    if (m_device == 0)
+        return;
+    SDL_CloseAudioDevice(m_device);
+    m_device = 0;
+}
+
+} // namespace sonavik

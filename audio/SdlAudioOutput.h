@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/AudioOutput.h"
+
+#include <cstdint>
+
+namespace sonavik {
+
+// The sound card through SDL2's audio subsystem, which it starts at the first
+// open and stops when destroyed, and which leaves SIGINT and SIGTERM alone.
+// SDL's audio thread pulls from the stream.
+class SdlAudioOutput : public AudioOutput {
+public:
+    SdlAudioOutput() = default;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+    ~SdlAudioOutput() override;
+
+    void open(VoiceStream& stream) override;
+    void start() override;
+    void pause() override;
+    void close() override;
+
+private:
+    void startAudio();
+
+    std::uint32_t m_device = 0;
+    bool m_audioStarted = false;
+};
+
+} // namespace sonavik

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/WaveDecoder.h"
+#include "audio/WaveHeader.h"
+
+#include <memory>
+
+namespace sonavik {
+
+class VoiceBytes;
+
+// Opens the stock wave encodings but MPEG through libsndfile, which reads the
+// voice's bytes through virtual I/O. `header` is what readWaveHeader() found:
+// its fact chunk bounds the length of a compressed encoding, and it names the
+// encoding when libsndfile refuses the voice. Throws EMCIDeviceError with the
+// PlayRefusal when the voice cannot be played so.
+std::unique_ptr<WaveDecoder> openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
+
+} // namespace sonavik

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/WaveDecoder.h"
+
+#include "audio/EMCIDeviceError.h"
+#include "audio/Encodings.h"
+#include "audio/FfmpegDecoder.h"
+#include "audio/MpegDecoder.h"
+#include "audio/SndfileDecoder.h"
+#include "audio/VoiceBytes.h"
+#include "audio/WaveHeader.h"
+
+#include <algorithm>
+
+namespace sonavik {
+
+namespace {
+
+DecoderRoute routeOf(const WaveHeader& header)
+{
+    if (header.format == kWaveFormatExtensible)
+        return isFfmpegGuid(header.subFormat) ? DecoderRoute::Ffmpeg : DecoderRoute::None;
+    return findEncoding(header.format).route;
+}
+
+// What libsndfile refuses by design rather than for damage, and FFmpeg decodes.
+bool hasFfmpegBackup(const WaveHeader& header)
+{
+    return header.extensible || header.bitsPerSample > 32;
+}
+
+std::unique_ptr<WaveDecoder> openSndfileOrBackup(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
+{
+    try {
+        return openSndfileDecoder(voice, header);
+    } catch (const EMCIDeviceError&) {
+        if (!hasFfmpegBackup(header))
+            throw;
+    }
+    return openFfmpegDecoder(std::move(voice), header);
+}
+
+} // namespace
+
+std::size_t WaveDecoder::read(float* out, std::size_t count)
+{
+    const std::uint64_t left = m_frames - m_delivered;
+    const std::size_t got = decode(out, static_cast<std::size_t>(std::min<std::uint64_t>(count, left)));
+    m_delivered += got;
+    return got;
+}
+
+bool WaveDecoder::rewind()
+{
+    m_delivered = 0;
+    return seekToStart();
+}
+
+namespace {
+
+// libsndfile's limit on channels.
+constexpr std::uint16_t kMaxChannels = 1024;
+
+// The sample widths that libsndfile opens as an encoding the player plays.
+bool isCanonicalWidth(std::uint16_t format, std::uint16_t bits)
+{
+    switch (format) {
+    case kWaveFormatPcm:
+        return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case kWaveFormatIeeeFloat:
+        return bits == 32;
+    case kWaveFormatALaw:
+    case kWaveFormatMuLaw:
+        return bits == 8;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<std::uint64_t> framesOfPlainHeader(const WaveHeader& header)
+{
+    // An extensible header's sub-format is more than its tag; libsndfile judges the rest.
+    const bool canonical = !header.extensible && isCanonicalWidth(header.format, header.bitsPerSample) &&
+        header.rate > 0 && header.channels > 0 && header.channels <= kMaxChannels &&
+        header.blockAlign == header.channels * (header.bitsPerSample / 8);
+    if (!canonical)
+        return std::nullopt;
+    return header.dataBytes / header.blockAlign;
+}
+
+std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
+{
+    return openWaveDecoder(openFileBytes(path));
+}
+
+std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> voice)
+{
+    std::shared_ptr<VoiceBytes> bytes = std::move(voice);
+    // Checked before any decoder sees the voice: their words for these mislead,
+    // and libsndfile would try anything that is no wave as a bare MPEG stream.
+    const WaveHeader header = readWaveHeader(*bytes);
+    if (header.channels == 0)
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoChannels, header.format));
+    if (header.rate == 0)
+        throw EMCIDeviceError(PlayRefusal(RefusalReason::RateZero, header.format));
+    switch (routeOf(header)) {
+    case DecoderRoute::Sndfile:
+        return openSndfileOrBackup(std::move(bytes), header);
+    case DecoderRoute::Mpeg:
+        return openMpegDecoder(std::move(bytes), header);
+    case DecoderRoute::Ffmpeg:
+        return openFfmpegDecoder(std::move(bytes), header);
+    case DecoderRoute::None:
+        break;
+    }
+    throw EMCIDeviceError(PlayRefusal(RefusalReason::NoDecoder, header.format));
+}
+
+} // namespace sonavik

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/MediaPlayer.h"
+#include "audio/EMCIDeviceError.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
+#include "tests/support/audio/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using sonavik::EMCIDeviceError;
+using sonavik::ManualClock;
+using sonavik::MediaPlayer;
+using sonavik::PlayerMode;
+
+constexpr std::uint32_t kRate = 8000;
+constexpr std::size_t kFramesPerMs = kRate / 1000;
+// One second of the ramp of pcmWave().
+constexpr std::uint32_t kFrames = kRate;
+
+// Sample i of pcmWave() as the decoder hands it over.
+float rampSample(std::size_t i)
+{
+    return static_cast<float>(static_cast<std::int16_t>((i * 37) & 0xFFFF)) / 32768.0F;
+}
+
+std::vector<float> ramp(std::size_t from, std::size_t count)
+{
+    std::vector<float> samples;
+    for (std::size_t i = from; i < from + count; ++i)
+        samples.push_back(rampSample(i));
+    return samples;
+}
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    MediaPlayerTest() { player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(kFrames, kRate))); }
+
+    void playMs(std::size_t ms) { clock.advance(ms * kFramesPerMs); }
+
+    sonavik::test::TempDir folder;
+    std::unique_ptr<ManualClock> ownClock = std::make_unique<ManualClock>();
+    ManualClock& clock = *ownClock;
+    MediaPlayer player{std::move(ownClock)};
+};
+
+TEST_F(MediaPlayerTest, OpenHoldsTheFileStoppedAtItsStart)
+{
+    player.open();
+    EXPECT_TRUE(player.isHeld());
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.length(), 1000);
+    playMs(100);
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(clock.requests(), std::vector<std::string>{"open 8000 1"});
+}
+
+TEST_F(MediaPlayerTest, PauseHaltsAndASecondPauseGoesOnFromThere)
+{
+    player.open();
+    player.play();
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    playMs(250);
+    EXPECT_EQ(player.position(), 250);
+    player.pause();
+    EXPECT_EQ(player.mode(), PlayerMode::Paused);
+    playMs(300);
+    EXPECT_EQ(player.position(), 250);
+    player.pause();
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    playMs(100);
+    EXPECT_EQ(player.position(), 350);
+    EXPECT_EQ(clock.played(), ramp(0, 350 * kFramesPerMs));
+}
+
+TEST_F(MediaPlayerTest, StopKeepsThePositionAndPlayGoesOnFromIt)
+{
+    player.open();
+    player.play();
+    playMs(400);
+    player.stop();
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    playMs(100);
+    EXPECT_EQ(player.position(), 400);
+    player.play();
+    playMs(100);
+    EXPECT_EQ(player.position(), 500);
+    EXPECT_EQ(clock.played(), ramp(0, 500 * kFramesPerMs));
+}
+
+TEST_F(MediaPlayerTest, SeekToStartHaltsAtZero)
+{
+    player.open();
+    player.play();
+    playMs(600);
+    player.seekToStart();
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    player.play();
+    playMs(10);
+    const std::vector<float> again(clock.played().end() - 10 * kFramesPerMs, clock.played().end());
+    EXPECT_EQ(again, ramp(0, 10 * kFramesPerMs));
+}
+
+TEST_F(MediaPlayerTest, TheEndStopsAtTheLengthAndPlayStartsAgain)
+{
+    player.open();
+    player.play();
+    playMs(999);
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    playMs(50);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 1000);
+    EXPECT_EQ(clock.played().back(), 0.0F) << "silence after the end";
+
+    player.pause();
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped) << "pause after the end does nothing";
+    player.play();
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    playMs(20);
+    EXPECT_EQ(player.position(), 20);
+}
+
+TEST_F(MediaPlayerTest, WithoutAHeldFileOperationsRaiseAndQueriesAnswerZero)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> kNeedAFile = {
+        {"play", [this] { player.play(); }},           {"stop", [this] { player.stop(); }},
+        {"pause", [this] { player.pause(); }},         {"seekToStart", [this] { player.seekToStart(); }},
+        {"length", [this] { (void)player.length(); }},
+    };
+    auto expectNoFile = [&] {
+        for (const auto& [name, operation] : kNeedAFile) {
+            SCOPED_TRACE(name);
+            try {
+                operation();
+                ADD_FAILURE() << "no error";
+            } catch (const EMCIDeviceError& error) {
+                EXPECT_STREQ(error.what(), sonavik::kNoDeviceMessage);
+            }
+        }
+        EXPECT_NO_THROW(player.close());
+        EXPECT_EQ(player.position(), 0);
+        EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+        EXPECT_FALSE(player.isHeld());
+    };
+    {
+        SCOPED_TRACE("before any open");
+        expectNoFile();
+        EXPECT_TRUE(clock.requests().empty());
+    }
+    player.open();
+    player.play();
+    playMs(300);
+    player.close();
+    {
+        SCOPED_TRACE("after close");
+        expectNoFile();
+        EXPECT_EQ(clock.requests().back(), "close");
+    }
+}
+
+TEST_F(MediaPlayerTest, OpenClosesTheHeldFileFirst)
+{
+    player.open();
+    player.play();
+    playMs(300);
+    player.open();
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(clock.requests(), (std::vector<std::string>{"open 8000 1", "start", "close", "open 8000 1"}));
+}
+
+TEST_F(MediaPlayerTest, FailedOpensLeaveNoFileHeld)
+{
+    const std::string voice = player.fileName();
+    player.open();
+    player.setFileName(folder.write("broken.wav", "RIFF\x04\x00\x00\x00WAVE"));
+    EXPECT_THROW(player.open(), EMCIDeviceError);
+    EXPECT_FALSE(player.isHeld());
+
+    player.setFileName(voice);
+    clock.refuseNextOpen("the device is busy");
+    try {
+        player.open();
+        ADD_FAILURE() << "no error";
+    } catch (const EMCIDeviceError& error) {
+        EXPECT_STREQ(error.what(), "the device is busy");
+    }
+    EXPECT_FALSE(player.isHeld());
+    player.open();
+    EXPECT_TRUE(player.isHeld());
+}
+
+TEST_F(MediaPlayerTest, SeekToStartAfterTheEndPlaysFromTheStart)
+{
+    player.open();
+    player.play();
+    playMs(1100);
+    ASSERT_EQ(player.mode(), PlayerMode::Stopped);
+    player.seekToStart();
+    EXPECT_EQ(player.position(), 0);
+    player.play();
+    playMs(10);
+    EXPECT_EQ(player.position(), 10);
+    const std::vector<float> again(clock.played().end() - 10 * kFramesPerMs, clock.played().end());
+    EXPECT_EQ(again, ramp(0, 10 * kFramesPerMs));
+}
+
+// Longer than the ring, so that its samples pass through it several times.
+constexpr std::uint32_t kLongFrames = 6 * kRate;
+
+TEST_F(MediaPlayerTest, PauseAndResumeAcrossChunksKeepEverySample)
+{
+    player.setFileName(folder.write("long.wav", sonavik::test::pcmWave(kLongFrames, kRate)));
+    player.open();
+    player.play();
+    clock.advance(4090);
+    player.pause();
+    clock.advance(1000);
+    player.pause();
+    clock.advance(13);
+    player.stop();
+    player.play();
+    clock.advance(kLongFrames - 4103);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 6000);
+    EXPECT_EQ(clock.played(), ramp(0, kLongFrames));
+}
+
+TEST_F(MediaPlayerTest, AFileCutShortWhilePlayingEndsWhereItsDataEnds)
+{
+    const std::string path = folder.write("long.wav", sonavik::test::pcmWave(kLongFrames, kRate));
+    player.setFileName(path);
+    player.open();
+    constexpr std::uint32_t kKeptFrames = 2 * kRate;
+    std::filesystem::resize_file(path, 44 + 2 * kKeptFrames);
+    player.play();
+    clock.advance(kLongFrames);
+    EXPECT_EQ(player.length(), 6000);
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 2000);
+    const std::vector<float> sounded(clock.played().begin(), clock.played().begin() + kKeptFrames);
+    EXPECT_EQ(sounded, ramp(0, kKeptFrames));
+    player.play();
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+}
+
+TEST_F(MediaPlayerTest, ClosingWhileTheReaderIsBusyReleasesEverything)
+{
+    // A minute of CD audio: the reader is still filling its ring when close comes.
+    player.setFileName(folder.write("minute.wav", sonavik::test::pcmWave(60 * 44100, 44100)));
+    for (int round = 0; round < 20; ++round) {
+        player.open();
+        if (round % 2 == 1) {
+            player.play();
+            clock.advance(5000);
+            player.seekToStart();
+        }
+        player.close();
+        EXPECT_FALSE(player.isHeld());
+    }
+    player.open();
+    player.open();
+    EXPECT_EQ(player.length(), 60000);
+}
+
+} // namespace

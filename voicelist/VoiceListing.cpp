@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "voicelist/VoiceListing.h"
+
+#include "base/AsciiCase.h"
+
+#include <algorithm>
+#include <charconv>
+#include <compare>
+#include <sstream>
+#include <tuple>
+
+namespace sonavik {
+
+namespace {
+
+constexpr std::string_view kSeconds = "秒";
+
+std::optional<double> parseSeconds(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::strong_ordering compareDetails(const VoiceDetails& a, const VoiceDetails& b, VoiceColumn column)
+{
+    switch (column) {
+    case VoiceColumn::Encoding:
+        return a.codec <=> b.codec;
+    case VoiceColumn::Rate:
+        return a.sampleRate <=> b.sampleRate;
+    case VoiceColumn::Channels:
+        return a.channels <=> b.channels;
+    case VoiceColumn::Bits:
+        return a.bitsPerSample <=> b.bitsPerSample;
+    case VoiceColumn::Duration:
+        // A voice of unknown length sorts as one of none.
+        return std::strong_order(a.seconds.value_or(0.0), b.seconds.value_or(0.0));
+    case VoiceColumn::Playable:
+        // Playable voices first, then the others by their reason.
+        return std::tie(b.playable, a.error) <=> std::tie(a.playable, b.error);
+    default:
+        return std::strong_ordering::equal;
+    }
+}
+
+std::strong_ordering comparePlaces(const VoiceListing& listing, std::uint32_t a, std::uint32_t b, VoiceColumn column)
+{
+    if (column == VoiceColumn::Start)
+        return listing.starts[a] <=> listing.starts[b];
+    if (column == VoiceColumn::Length)
+        return listing.lengths[a] <=> listing.lengths[b];
+    return a <=> b;
+}
+
+} // namespace
+
+bool needsDetails(VoiceColumn column)
+{
+    return column != VoiceColumn::Number && column != VoiceColumn::Start && column != VoiceColumn::Length;
+}
+
+VoiceFilter::VoiceFilter(const std::string& text)
+{
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        if (!addBound(word))
+            m_words.push_back(lowerAscii(word));
+    }
+}
+
+bool VoiceFilter::addBound(const std::string& word)
+{
+    std::string_view rest(word);
+    if (!rest.starts_with(kSeconds))
+        return false;
+    rest.remove_prefix(kSeconds.size());
+    if (rest.empty() || (rest[0] != '<' && rest[0] != '>'))
+        return false;
+    Bound bound{rest[0] == '>', false, 0};
+    rest.remove_prefix(1);
+    if (rest.starts_with('=')) {
+        bound.inclusive = true;
+        rest.remove_prefix(1);
+    }
+    const std::optional<double> seconds = parseSeconds(rest);
+    if (!seconds)
+        return false;
+    bound.seconds = *seconds;
+    m_bounds.push_back(bound);
+    return true;
+}
+
+bool VoiceFilter::matches(const std::optional<VoiceDetails>& details) const
+{
+    if (isEmpty())
+        return true;
+    if (!details)
+        return false;
+    for (const Bound& bound : m_bounds) {
+        if (!details->seconds)
+            return false;
+        const double seconds = *details->seconds;
+        const bool inside = bound.above ? seconds > bound.seconds : seconds < bound.seconds;
+        if (!inside && !(bound.inclusive && seconds == bound.seconds))
+            return false;
+    }
+    const std::string encoding = lowerAscii(details->codec);
+    const std::string reason = lowerAscii(details->error);
+    return std::all_of(m_words.begin(), m_words.end(), [&](const std::string& word) {
+        return encoding.find(word) != std::string::npos || reason.find(word) != std::string::npos;
+    });
+}
+
+std::vector<std::uint32_t> orderVoices(const VoiceListing& listing, VoiceColumn column, bool descending,
+                                       const VoiceFilter& filter)
+{
+    std::vector<std::uint32_t> voices;
+    voices.reserve(listing.count());
+    for (std::uint32_t voice = 0; voice < listing.count(); ++voice) {
+        if (filter.matches(listing.details[voice]))
+            voices.push_back(voice);
+    }
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        std::strong_ordering order = std::strong_ordering::equal;
+        if (needsDetails(column)) {
+            const std::optional<VoiceDetails>& fa = listing.details[a];
+            const std::optional<VoiceDetails>& fb = listing.details[b];
+            if (fa.has_value() != fb.has_value())
+                return fa.has_value();
+            if (fa)
+                order = compareDetails(*fa, *fb, column);
+        } else {
+            order = comparePlaces(listing, a, b, column);
+        }
+        if (order == 0)
+            return a < b;
+        return descending ? order > 0 : order < 0;
+    };
+    std::sort(voices.begin(), voices.end(), before);
+    return voices;
+}
+
+} // namespace sonavik
