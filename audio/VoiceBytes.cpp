@@ -75,16 +75,16 @@ std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path)
 
 std::unique_ptr<VoiceBytes> openedFileBytes(FileResult<FileHandle> file)
 {
-    const FileResult<std::int64_t> size = file ? file->size() : FileResult<std::int64_t>(file.error());
+    const FileResult<std::uint64_t> size = file ? file->size() : FileResult<std::uint64_t>(file.error());
     if (!size)
         throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotOpenFile, 0, size.error().reason()));
-    return std::make_unique<FileRangeBytes>(std::move(*file), 0, static_cast<std::uint64_t>(*size));
+    return std::make_unique<FileRangeBytes>(std::move(*file), 0, *size);
 }
 
 std::unique_ptr<VoiceBytes> holdRangeBytes(FileHandle file, std::uint64_t start, std::uint64_t length)
 {
-    const FileResult<std::int64_t> size = file.size();
-    const std::uint64_t end = size ? static_cast<std::uint64_t>(*size) : 0;
+    const FileResult<std::uint64_t> size = file.size();
+    const std::uint64_t end = size ? *size : 0;
     const std::uint64_t cut = std::min(length, end - std::min(end, start));
     return std::make_unique<FileRangeBytes>(std::move(file), start, cut);
 }

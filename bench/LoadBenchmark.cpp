@@ -96,9 +96,9 @@ bool bareRead(const std::string& path)
     FileResult<FileHandle> file = FileHandle::openExistingForReading(path);
     if (!file)
         return false;
-    const FileResult<std::int64_t> size = file->size();
-    std::int64_t done = 0;
-    for (FileResult<std::size_t> got = 1; got && *got > 0; done += static_cast<std::int64_t>(*got))
+    const FileResult<std::uint64_t> size = file->size();
+    std::uint64_t done = 0;
+    for (FileResult<std::size_t> got = 1; got && *got > 0; done += *got)
         got = file->read(buffer.data(), buffer.size());
     return size && *size > 0 && done == *size;
 }

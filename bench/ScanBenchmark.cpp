@@ -134,10 +134,10 @@ bool ensureFile(const std::string& path, std::int64_t size, bool (*write)(const 
 std::size_t windowScan(FileHandle& file)
 {
     const CandidateSearchFunction find = bestCandidateSearch();
-    const std::int64_t size = *file.size();
+    const std::uint64_t size = *file.size();
     std::vector<std::byte> window(kScanWindow);
     std::size_t carried = 0, hits = 0;
-    for (std::int64_t position = 0;;) {
+    for (std::uint64_t position = 0;;) {
         const FileResult<std::size_t> read = file.read(window.data() + carried, kScanWindow - carried);
         const std::size_t count = carried + (read ? *read : 0);
         std::uint64_t i = 0;
@@ -152,9 +152,9 @@ std::size_t windowScan(FileHandle& file)
                 i += length;
         }
         const std::uint64_t step = std::max<std::uint64_t>(i, kScanWindow - kScanOverlap);
-        if (count < kScanWindow || position + static_cast<std::int64_t>(step) >= size || hits >= kVoiceCapacity)
+        if (count < kScanWindow || position + step >= size || hits >= kVoiceCapacity)
             return hits;
-        position += static_cast<std::int64_t>(step);
+        position += step;
         carried = step < kScanWindow ? kScanWindow - static_cast<std::size_t>(step) : 0;
         if (carried > 0)
             std::memmove(window.data(), window.data() + step, carried);

@@ -63,9 +63,9 @@ std::string pcmVoice(std::uint32_t frames)
     return wave + std::string(dataBytes, '\0');
 }
 
-std::vector<VoicePlace> writeSet(const std::string& path, std::uint32_t voices)
+std::vector<VoiceRange> writeSet(const std::string& path, std::uint32_t voices)
 {
-    std::vector<VoicePlace> places;
+    std::vector<VoiceRange> places;
     std::ofstream out(path, std::ios::binary);
     std::uint64_t at = 0;
     for (std::uint32_t i = 0; i < voices; ++i) {
@@ -97,7 +97,7 @@ struct ListTimes {
     double filled;
 };
 
-ListTimes timeList(const VoiceSetFile& set, const std::vector<VoicePlace>& places)
+ListTimes timeList(const VoiceSetFile& set, const std::vector<VoiceRange>& places)
 {
     NoHost host;
     QElapsedTimer clock;
@@ -120,7 +120,7 @@ std::vector<std::uint32_t> allVoices(std::size_t count)
 }
 
 // The baseline: every voice read on the interface thread, then the list shown and painted.
-double timeReadFirst(const VoiceSetFile& set, const std::vector<VoicePlace>& places)
+double timeReadFirst(const VoiceSetFile& set, const std::vector<VoiceRange>& places)
 {
     NoHost host;
     QElapsedTimer clock;
@@ -143,7 +143,7 @@ double timeCliJson(const std::string& path)
     return std::system(command.c_str()) == 0 ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
 }
 
-double timeReadAlone(const VoiceSetFile& set, const std::vector<VoicePlace>& places)
+double timeReadAlone(const VoiceSetFile& set, const std::vector<VoiceRange>& places)
 {
     QElapsedTimer clock;
     clock.start();
@@ -154,7 +154,7 @@ double timeReadAlone(const VoiceSetFile& set, const std::vector<VoicePlace>& pla
 void measure(const BenchFolder& folder, std::uint32_t voices)
 {
     const std::string path = (folder.path() / ("set-" + std::to_string(voices) + ".arc")).string();
-    const std::vector<VoicePlace> places = writeSet(path, voices);
+    const std::vector<VoiceRange> places = writeSet(path, voices);
     const VoiceSetFile set = scannedSet(path);
     std::vector<double> painted, filled, readFirst, readAlone, cliJson;
     for (int turn = 0; turn < kRepetitions; ++turn) {

@@ -48,7 +48,7 @@ public:
     {
     }
 
-    void take(const VoiceHit& hit)
+    void take(const VoiceRange& hit)
     {
         const std::uint64_t index = m_found++;
         m_lastFound = hit;
@@ -69,7 +69,7 @@ public:
     bool reachesLastFound() const { return m_found > 0 && m_last >= m_found - 1; }
 
 private:
-    void save(std::uint64_t index, const VoiceHit& hit)
+    void save(std::uint64_t index, const VoiceRange& hit)
     {
         if (m_failed)
             return;
@@ -89,7 +89,7 @@ private:
     std::uint64_t m_first;
     std::uint64_t m_last;
     std::uint64_t m_found = 0;
-    VoiceHit m_lastFound{};
+    VoiceRange m_lastFound{};
     bool m_failed = false;
 };
 
@@ -107,7 +107,7 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
     sweepStaleVoiceFiles(folder);
     Extraction extraction(set, {setPath, *identity}, folder, wanted);
     ScanOptions options = cliScanOptions(wide);
-    options.onHit = [&extraction](const VoiceHit& hit, std::span<const std::byte>) { extraction.take(hit); };
+    options.onHit = [&extraction](const VoiceRange& hit, std::span<const std::byte>) { extraction.take(hit); };
     ProgressBar bar("saving");
     const ScanResult scan = scanVoices(
         set,

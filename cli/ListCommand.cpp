@@ -37,7 +37,7 @@ public:
     {
     }
 
-    void print(const VoiceHit& hit, std::span<const std::byte> held)
+    void print(const VoiceRange& hit, std::span<const std::byte> held)
     {
         ++m_number;
         // The bar is drawn again with the next percentage, below what was printed.
@@ -50,7 +50,7 @@ public:
     std::uint64_t printed() const { return m_number; }
 
 private:
-    void appendText(const VoiceHit& hit, std::span<const std::byte> held)
+    void appendText(const VoiceRange& hit, std::span<const std::byte> held)
     {
         if (m_format == ListFormat::Plain) {
             appendPlainRow(m_line, m_number, hit);
@@ -75,12 +75,6 @@ private:
     // One buffer for every voice's text.
     std::string m_line;
 };
-
-std::optional<std::uint64_t> sizeOf(FileHandle& set)
-{
-    const FileResult<std::int64_t> size = set.size();
-    return size ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*size)) : std::nullopt;
-}
 
 // A set that cannot be opened or told apart from another lists nothing.
 int failUnscanned(const FileError& error, const std::string& setPath, const ListOptions& options)
@@ -118,13 +112,15 @@ int runList(FileHandle& set, const std::string& setPath, const ListOptions& opti
     const FileResult<FileIdentity> identity = set.identity();
     if (!identity)
         return failUnscanned(identity.error(), setPath, options);
-    const std::optional<std::uint64_t> size = sizeOf(set);
+    const std::uint64_t size = identity->size;
     if (options.format == ListFormat::Json)
         std::fputs(documentHead(setPath, size).c_str(), stdout);
     ProgressBar bar("scanning");
-    VoicePrinter printer(set, options.format, size.value_or(0), bar);
+    VoicePrinter printer(set, options.format, size, bar);
     ScanOptions scanOptions = cliScanOptions(options.wide);
-    scanOptions.onHit = [&printer](const VoiceHit& hit, std::span<const std::byte> held) { printer.print(hit, held); };
+    scanOptions.onHit = [&printer](const VoiceRange& hit, std::span<const std::byte> held) {
+        printer.print(hit, held);
+    };
     const ScanResult result = scanVoices(
         set,
         [&bar](int percent) {

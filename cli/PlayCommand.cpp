@@ -26,22 +26,22 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kDrainTime = std::chrono::milliseconds(100);
 
 // The set, open with a shared lock, once the voice is known to lie inside it.
-FileResult<FileHandle> openVoiceInSet(const std::string& setPath, const VoiceHit& hit)
+FileResult<FileHandle> openVoiceInSet(const std::string& setPath, const VoiceRange& hit)
 {
     FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
     if (!set)
         return set;
-    const FileResult<std::int64_t> size = set->size();
+    const FileResult<std::uint64_t> size = set->size();
     if (!size)
         return size.error();
-    if (static_cast<std::uint64_t>(*size) < hit.start + hit.length)
+    if (!liesInside(*size, hit))
         return FileError(FileErrorKind::ShortFile, setPath);
     return set;
 }
 
 // Opens the voice in place in the set, which stays open until the player
 // closes, plays it and waits until it has played to its end.
-int playVoice(const std::string& setPath, const VoiceHit& hit, std::uint64_t number)
+int playVoice(const std::string& setPath, const VoiceRange& hit, std::uint64_t number)
 {
     const auto voiceNumber = static_cast<unsigned long long>(number);
     std::fprintf(stderr, "loading voice %llu\n", voiceNumber);
@@ -69,16 +69,16 @@ int playVoice(const std::string& setPath, const VoiceHit& hit, std::uint64_t num
 
 // The voice of that number, found by a scan that stops there; nothing, with
 // the reason on stderr, when the set cannot be read or holds fewer voices.
-std::optional<VoiceHit> findVoice(const std::string& setPath, std::uint64_t wanted, const std::string& number,
-                                  bool wide)
+std::optional<VoiceRange> findVoice(const std::string& setPath, std::uint64_t wanted, const std::string& number,
+                                    bool wide)
 {
     FileHandle set = openSetFile(setPath);
     if (!set.isOpen())
         return std::nullopt;
     ScanOptions options = cliScanOptions(wide);
     options.limit = wanted;
-    std::optional<VoiceHit> last;
-    options.onHit = [&last](const VoiceHit& hit, std::span<const std::byte>) { last = hit; };
+    std::optional<VoiceRange> last;
+    options.onHit = [&last](const VoiceRange& hit, std::span<const std::byte>) { last = hit; };
     const ScanResult scan = scanVoices(
         set, [](int) { return true; }, options);
     if (scan.found == wanted)
@@ -99,7 +99,7 @@ int runPlay(const std::string& setPath, const std::string& number, bool wide)
         std::fprintf(stderr, "sonavik-cli: %s is not a voice number\n", quotedName(number, true).c_str());
         return 1;
     }
-    const std::optional<VoiceHit> hit = findVoice(setPath, *wanted, number, wide);
+    const std::optional<VoiceRange> hit = findVoice(setPath, *wanted, number, wide);
     if (!hit)
         return 1;
     // The player's own errors, and any other, such as a reader thread that cannot start.

@@ -76,7 +76,7 @@ void appendField(std::string& out, std::string_view name)
 
 } // namespace
 
-void appendPlainRow(std::string& out, std::uint64_t number, const VoiceHit& hit)
+void appendPlainRow(std::string& out, std::uint64_t number, const VoiceRange& hit)
 {
     appendNumber(out, number);
     out += ' ';
@@ -92,7 +92,7 @@ RowWidths rowWidths(std::uint64_t setSize)
     return {widest, widest, std::min(widest, digitsOf(UINT32_MAX))};
 }
 
-void appendLongRow(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details,
+void appendLongRow(std::string& out, std::uint64_t number, const VoiceRange& hit, const VoiceDetails& details,
                    RowWidths widths)
 {
     appendNumber(out, number, widths.number);
@@ -115,7 +115,7 @@ void appendLongRow(std::string& out, std::uint64_t number, const VoiceHit& hit, 
     out.append(kGap).append(details.playable ? "yes" : details.error).append("\n");
 }
 
-void appendVoiceJson(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details)
+void appendVoiceJson(std::string& out, std::uint64_t number, const VoiceRange& hit, const VoiceDetails& details)
 {
     out.append("{\"number\": ");
     appendNumber(out, number);

@@ -13,7 +13,7 @@ namespace sonavik {
 // that one buffer serves every voice of a long list.
 
 // "number start length" and a newline.
-void appendPlainRow(std::string& out, std::uint64_t number, const VoiceHit& hit);
+void appendPlainRow(std::string& out, std::uint64_t number, const VoiceRange& hit);
 
 // The widths of a long row's first three columns, which the set's size bounds,
 // so that rows written as the scan goes line up.
@@ -27,10 +27,10 @@ RowWidths rowWidths(std::uint64_t setSize);
 // number, start, length, encoding, rate, channels, bits, frames, duration
 // (m:ss.mmm), then "yes" or why the player refuses it, and a newline; "-"
 // where nothing applies.
-void appendLongRow(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details,
+void appendLongRow(std::string& out, std::uint64_t number, const VoiceRange& hit, const VoiceDetails& details,
                    RowWidths widths);
 
 // The voice as one JSON object, no newline: every field, null where nothing applies.
-void appendVoiceJson(std::string& out, std::uint64_t number, const VoiceHit& hit, const VoiceDetails& details);
+void appendVoiceJson(std::string& out, std::uint64_t number, const VoiceRange& hit, const VoiceDetails& details);
 
 } // namespace sonavik

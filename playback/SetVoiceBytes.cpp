@@ -19,8 +19,8 @@ std::uint64_t voiceSize(std::uint64_t setSize, std::uint64_t start, std::uint64_
 // A set whose size cannot be had keeps the voice's length; its reads then tell why.
 std::uint64_t voiceSize(FileHandle& set, std::uint64_t start, std::uint64_t length)
 {
-    const FileResult<std::int64_t> setSize = set.size();
-    return setSize ? voiceSize(static_cast<std::uint64_t>(*setSize), start, length) : length;
+    const FileResult<std::uint64_t> setSize = set.size();
+    return setSize ? voiceSize(*setSize, start, length) : length;
 }
 
 } // namespace

@@ -13,12 +13,6 @@ namespace sonavik {
 
 namespace {
 
-std::optional<std::uint64_t> sizeOf(FileHandle& set)
-{
-    const FileResult<std::int64_t> size = set.size();
-    return size ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*size)) : std::nullopt;
-}
-
 // The header may read well, but the voice cannot be loaded whole, so the play command would fail on it.
 void markCut(VoiceDetails& details)
 {
@@ -58,21 +52,21 @@ FileResult<void> checkStillScanned(FileHandle& file, const VoiceSetFile& set, st
 } // namespace
 
 std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const VoiceSetFile& set,
-                                                                   const std::vector<VoicePlace>& places,
+                                                                   const std::vector<VoiceRange>& places,
                                                                    const std::vector<std::uint32_t>& voices,
                                                                    const DetailsReader& reader)
 {
     std::vector<std::pair<std::uint32_t, VoiceDetails>> details;
     details.reserve(voices.size());
     FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
-    const std::optional<std::uint64_t> setSize = file ? sizeOf(*file) : std::nullopt;
+    const FileResult<std::uint64_t> setSize = file ? file->size() : FileResult<std::uint64_t>(file.error());
     std::optional<FileError> failure = file ? std::nullopt : std::optional<FileError>(file.error());
     for (const std::uint32_t voice : voices) {
         if (failure) {
             details.emplace_back(voice, unreadDetails(*failure));
             continue;
         }
-        const VoicePlace& place = places[voice];
+        const VoiceRange& place = places[voice];
         VoiceDetails read = reader(*file, place.start, place.length);
         // Checked after the read: a change while it ran spoils it too.
         if (FileResult<void> same = checkStillScanned(*file, set, place.start, read); !same) {
@@ -80,7 +74,7 @@ std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const VoiceSe
             details.emplace_back(voice, unreadDetails(*failure));
             continue;
         }
-        if (setSize && place.start + place.length > *setSize)
+        if (setSize && !liesInside(*setSize, place))
             markCut(read);
         details.emplace_back(voice, std::move(read));
     }

@@ -4,6 +4,7 @@
 #include "audio/VoiceDetails.h"
 #include "platform/file/FileHandle.h"
 #include "voiceset/VoiceSetFile.h"
+#include "voiceset/VoiceTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,11 +17,6 @@ namespace sonavik {
 // Reads the details of the voice of `length` bytes at `start` of an open set.
 using DetailsReader = std::function<VoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length)>;
 
-struct VoicePlace {
-    std::uint64_t start;
-    std::uint32_t length;
-};
-
 // The details of the voice of `length` bytes at `start` of an open set, read in place.
 VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length);
 
@@ -31,7 +27,7 @@ VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint
 // read after the change on. A voice that reaches past the set's end cannot be
 // played, whatever its header says.
 std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const VoiceSetFile& set,
-                                                                   const std::vector<VoicePlace>& places,
+                                                                   const std::vector<VoiceRange>& places,
                                                                    const std::vector<std::uint32_t>& voices,
                                                                    const DetailsReader& reader);
 

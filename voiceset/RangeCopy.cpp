@@ -2,6 +2,7 @@
 #include "voiceset/RangeCopy.h"
 
 #include "voiceset/Signature.h"
+#include "voiceset/VoiceTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,12 +11,6 @@
 namespace sonavik {
 
 namespace {
-
-bool holdsRange(std::int64_t size, std::uint64_t start, std::uint32_t length)
-{
-    const auto offset = static_cast<std::int64_t>(start);
-    return offset >= 0 && offset <= size && length <= size - offset;
-}
 
 // Why a read came short: the failure that stopped it, which the next read
 // tells, or the file's end.
@@ -65,7 +60,7 @@ FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std
 {
     if (FileResult<void> same = checkUnchanged(file, set); !same)
         return same;
-    if (!holdsRange(set.identity.size, start, length))
+    if (!liesInside(set.identity.size, {start, length}))
         return FileError(FileErrorKind::ShortFile, set.path);
     return checkSignature(file, start, length);
 }

@@ -66,7 +66,7 @@ private:
     bool m_lengthened = false;
 };
 
-void record(const VoiceHit& hit, std::span<const std::byte> held, const ScanOptions& options, ScanResult& result)
+void record(const VoiceRange& hit, std::span<const std::byte> held, const ScanOptions& options, ScanResult& result)
 {
     if (options.onHit)
         options.onHit(hit, held.first(std::min<std::size_t>(held.size(), hit.length)));
@@ -271,7 +271,7 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
                       const ScanClock& clock)
 {
     ScanResult result;
-    const FileResult<std::int64_t> fileSize = file.size();
+    const FileResult<std::uint64_t> fileSize = file.size();
     if (fileSize && *fileSize == 0)
         return result;
     if (!fileSize) {
@@ -281,7 +281,7 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
 
     // From a cold disk, the larger readahead this brings keeps pace with cat.
     file.adviseSequentialReading();
-    const auto size = static_cast<std::uint64_t>(*fileSize);
+    const std::uint64_t size = *fileSize;
     WindowWalk walk(file, size, options, result);
     ProgressReport progress(onPercent, clock);
     for (std::uint64_t position = 0;;) {

@@ -14,15 +14,8 @@
 
 namespace sonavik {
 
-// A voice found in a file: where its signature starts and its RIFF size + 8.
-struct VoiceHit {
-    std::uint64_t start;
-    std::uint32_t length;
-    friend bool operator==(const VoiceHit&, const VoiceHit&) = default;
-};
-
 struct ScanResult {
-    std::vector<VoiceHit> hits; // empty when the hits went to ScanOptions::onHit
+    std::vector<VoiceRange> hits; // empty when the hits went to ScanOptions::onHit
     std::size_t found = 0; // the count of hits, kept or not
     bool cancelled = false; // hits is then empty
     bool limitReached = false; // the limit's count of hits were found; the scan stopped there
@@ -52,7 +45,7 @@ struct ScanOptions {
     // signature, up to the end of its window or of the block it was read in),
     // valid during the call, so that its header can be read without reading
     // the file again. It runs on the calling thread and may read the file.
-    std::function<void(const VoiceHit& hit, std::span<const std::byte> held)> onHit;
+    std::function<void(const VoiceRange& hit, std::span<const std::byte> held)> onHit;
     // How many bytes a read asks for while the windows follow on; tests pass
     // small ones to move the reads' edges.
     std::size_t blockSize = kScanBlock;

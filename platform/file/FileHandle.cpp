@@ -133,16 +133,18 @@ FileResult<void> FileHandle::flush()
     return {};
 }
 
-FileResult<std::int64_t> FileHandle::size()
+FileResult<std::uint64_t> FileHandle::size()
 {
     const FileResult<std::int64_t> here = position();
     if (!here)
-        return here;
+        return here.error();
     const FileResult<std::int64_t> end = seek(0, SeekFrom::End);
     const FileResult<std::int64_t> back = seek(*here, SeekFrom::Begin);
     if (!back)
-        return back;
-    return end;
+        return back.error();
+    if (!end)
+        return end.error();
+    return static_cast<std::uint64_t>(*end);
 }
 
 FileResult<std::int64_t> FileHandle::seek(std::int64_t offset, SeekFrom from)
@@ -163,7 +165,7 @@ FileResult<FileIdentity> FileHandle::identity()
     FileIdentity identity;
     if (const int code = m_raw ? m_raw->identify(identity) : EBADF)
         return systemError(code);
-    const FileResult<std::int64_t> end = size();
+    const FileResult<std::uint64_t> end = size();
     if (!end)
         return end.error();
     identity.size = *end;

@@ -62,7 +62,7 @@ public:
     const std::string& path() const { return m_path; }
 
     // The position of the file's end, leaving the file position where it was.
-    FileResult<std::int64_t> size();
+    FileResult<std::uint64_t> size();
     // The new position; a failed seek does not move.
     FileResult<std::int64_t> seek(std::int64_t offset, SeekFrom from);
     FileResult<std::int64_t> position();

@@ -11,7 +11,7 @@ namespace sonavik {
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    std::int64_t size = 0; // the position of its end
+    std::uint64_t size = 0; // the position of its end
     std::int64_t modifiedNs = 0; // the time of its last write, in ns since 1970
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;

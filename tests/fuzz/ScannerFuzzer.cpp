@@ -107,7 +107,7 @@ void checkScan(const std::string& file, const std::vector<std::size_t>& pattern,
     }
     check(!cancelling || lastPercent < cancelAt);
     for (std::size_t i = 0; i < result.hits.size(); ++i) {
-        const VoiceHit& hit = result.hits[i];
+        const VoiceRange& hit = result.hits[i];
         check(hit.length != 0 && hit.start + 15 <= file.size());
         if (i > 0)
             check(hit.start >= result.hits[i - 1].start + result.hits[i - 1].length);

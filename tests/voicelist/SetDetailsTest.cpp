@@ -24,15 +24,15 @@ using sonavik::FileErrorKind;
 using sonavik::readSetDetails;
 using sonavik::readSetVoiceDetails;
 using sonavik::VoiceDetails;
-using sonavik::VoicePlace;
+using sonavik::VoiceRange;
 using namespace sonavik::test;
 
 // Voices back to back from byte 4 on, the places a scan would find.
-std::vector<VoicePlace> writeSet(const std::string& path, const std::vector<std::string>& voices,
+std::vector<VoiceRange> writeSet(const std::string& path, const std::vector<std::string>& voices,
                                  std::size_t cutAtEnd = 0)
 {
     std::string set = "ARC0";
-    std::vector<VoicePlace> places;
+    std::vector<VoiceRange> places;
     for (const std::string& voice : voices) {
         places.push_back({set.size(), static_cast<std::uint32_t>(voice.size())});
         set += voice;
@@ -48,7 +48,7 @@ TEST(SetDetailsTest, VoicesReadAfterTheSetChangedOrWasReplacedSaySo)
         TempDir dir;
         const std::string path = dir.path("set.arc");
         // Small enough that a rewrite of the first 4096 bytes reaches every voice.
-        const std::vector<VoicePlace> places = writeSet(path, std::vector<std::string>(6, wave(100)));
+        const std::vector<VoiceRange> places = writeSet(path, std::vector<std::string>(6, wave(100)));
         const sonavik::VoiceSetFile set = scannedSet(path);
         std::mutex mutex;
         std::condition_variable allRead;
@@ -85,7 +85,7 @@ TEST(SetDetailsTest, AnUnchangedSetKeepsEachVoicesOwnReason)
 {
     TempDir dir;
     const std::string path = dir.path("set.arc");
-    const std::vector<VoicePlace> places = writeSet(path, {wave(100), riffHeader(60) + junk(60), wave(100)}, 10);
+    const std::vector<VoiceRange> places = writeSet(path, {wave(100), riffHeader(60) + junk(60), wave(100)}, 10);
     const auto details = readSetDetails(scannedSet(path), places, {0, 1, 2}, readSetVoiceDetails);
     ASSERT_EQ(details.size(), 3u);
     EXPECT_TRUE(details[0].second.playable);
@@ -101,7 +101,7 @@ TEST(SetDetailsTest, AVoiceWhoseSignatureIsGoneCountsAsChangedEvenWithTheSameIde
 {
     TempDir dir;
     const std::string path = dir.path("set.arc");
-    const std::vector<VoicePlace> places = writeSet(path, {wave(100), wave(100)});
+    const std::vector<VoiceRange> places = writeSet(path, {wave(100), wave(100)});
     const sonavik::VoiceSetFile set = scannedSet(path);
     // A header reader that finds no signature, with the set's bytes as scanned: only the bytes tell.
     const auto refuses = [](sonavik::FileHandle&, std::uint64_t, std::uint32_t) {

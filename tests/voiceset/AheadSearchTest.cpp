@@ -86,7 +86,7 @@ TEST(AheadSearchTest, TheThreadsAheadBlockEverySignal)
     options.blockSize = 4096;
     options.searchThreads = 2;
     std::vector<std::string> ahead;
-    options.onHit = [&](const VoiceHit&, std::span<const std::byte>) {
+    options.onHit = [&](const VoiceRange&, std::span<const std::byte>) {
         for (const std::string& task : threadsOfThisProcess()) {
             if (!before.count(task))
                 ahead.push_back(task);

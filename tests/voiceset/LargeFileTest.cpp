@@ -122,7 +122,7 @@ TEST(LargeFileTest, FindsAndCopiesVoicesBeyondTheTwoAndFourGiBMarks)
     ASSERT_EQ(result.hits.size(), placed.size());
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(placed[i].start);
-        ASSERT_EQ(result.hits[i], (VoiceHit{placed[i].start, static_cast<std::uint32_t>(placed[i].length)}));
+        ASSERT_EQ(result.hits[i], (VoiceRange{placed[i].start, static_cast<std::uint32_t>(placed[i].length)}));
         const FileResult<std::int64_t> at = file.seek(static_cast<std::int64_t>(placed[i].start), SeekFrom::Begin);
         ASSERT_TRUE(at);
         ASSERT_EQ(*at, static_cast<std::int64_t>(placed[i].start));
@@ -154,7 +154,7 @@ TEST(LargeFileTest, ReadsVoicesOfARealFileBeyondTheFourGiBMark)
     ASSERT_EQ(result.hits.size(), placed.size());
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(placed[i].start);
-        ASSERT_EQ(result.hits[i], (VoiceHit{placed[i].start, static_cast<std::uint32_t>(placed[i].length)}));
+        ASSERT_EQ(result.hits[i], (VoiceRange{placed[i].start, static_cast<std::uint32_t>(placed[i].length)}));
         if (placed[i].length != placed[i].voice.size())
             continue; // a signature spanning a gap: copying it would read the gap
         FileResult<FileHandle> range = openVoiceRange(scanned, result.hits[i].start, result.hits[i].length);

@@ -11,13 +11,13 @@
 
 namespace sonavik {
 
-void PrintTo(const VoiceHit& hit, std::ostream* out);
+void PrintTo(const VoiceRange& hit, std::ostream* out);
 
 namespace {
 
 using namespace test;
 using namespace std::string_literals;
-using Hits = std::vector<VoiceHit>;
+using Hits = std::vector<VoiceRange>;
 
 ScanResult scanWith(const std::string& bytes, const ScanOptions& options, const std::vector<std::size_t>& pattern = {})
 {
@@ -207,13 +207,13 @@ TEST(ScanOptionsTest, HitsGoToTheCallerOneAtATimeWithNoLimit)
     ScanOptions options;
     options.limit = kNoVoiceLimit;
     Hits streamed;
-    options.onHit = [&streamed](const VoiceHit& hit, std::span<const std::byte>) { streamed.push_back(hit); };
+    options.onHit = [&streamed](const VoiceRange& hit, std::span<const std::byte>) { streamed.push_back(hit); };
     const ScanResult result = scanWith(file, options);
     EXPECT_TRUE(result.hits.empty());
     EXPECT_EQ(result.found, kVoiceCapacity + 3);
     EXPECT_FALSE(result.limitReached);
     ASSERT_EQ(streamed.size(), kVoiceCapacity + 3);
-    EXPECT_EQ(streamed.back(), (VoiceHit{(kVoiceCapacity + 2) * 16, 16}));
+    EXPECT_EQ(streamed.back(), (VoiceRange{(kVoiceCapacity + 2) * 16, 16}));
 }
 
 TEST(ScanOptionsTest, AScanStopsAtItsLimit)

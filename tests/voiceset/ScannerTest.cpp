@@ -11,7 +11,7 @@
 
 namespace sonavik {
 
-void PrintTo(const VoiceHit& hit, std::ostream* out)
+void PrintTo(const VoiceRange& hit, std::ostream* out)
 {
     *out << "{" << hit.start << ", " << hit.length << "}";
 }
@@ -20,7 +20,7 @@ namespace {
 
 using namespace test;
 using namespace std::string_literals;
-using Hits = std::vector<VoiceHit>;
+using Hits = std::vector<VoiceRange>;
 
 struct Case {
     std::string name;
@@ -319,7 +319,7 @@ TEST(ScannerTest, StopsAtTheCapacityOfTheVoiceTable)
     const ScanResult full = scanBytes(exactlyFull + riffHeader(8) + riffHeader(8));
     ASSERT_EQ(full.hits.size(), kVoiceCapacity);
     EXPECT_TRUE(full.limitReached);
-    EXPECT_EQ(full.hits.back(), (VoiceHit{(kVoiceCapacity - 1) * 16, 16}));
+    EXPECT_EQ(full.hits.back(), (VoiceRange{(kVoiceCapacity - 1) * 16, 16}));
 
     const ScanResult oneBelow = scanBytes(exactlyFull.substr(16));
     EXPECT_EQ(oneBelow.hits.size(), kVoiceCapacity - 1);

@@ -122,7 +122,7 @@ void TfrmList::connectHandlers()
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &TfrmList::showCount);
 }
 
-void TfrmList::setVoiceSet(const QString& name, const VoiceSetFile& set, std::vector<VoicePlace> places,
+void TfrmList::setVoiceSet(const QString& name, const VoiceSetFile& set, std::vector<VoiceRange> places,
                            std::uint32_t current)
 {
     setWindowTitle(QString::fromUtf8("音声の一覧 - ") + name);
@@ -131,7 +131,7 @@ void TfrmList::setVoiceSet(const QString& name, const VoiceSetFile& set, std::ve
     std::vector<std::uint32_t> lengths;
     starts.reserve(places.size());
     lengths.reserve(places.size());
-    for (const VoicePlace& place : places) {
+    for (const VoiceRange& place : places) {
         starts.push_back(place.start);
         lengths.push_back(place.length);
     }
@@ -255,7 +255,7 @@ bool TfrmList::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void TfrmList::startReading(const VoiceSetFile& set, std::vector<VoicePlace> places)
+void TfrmList::startReading(const VoiceSetFile& set, std::vector<VoiceRange> places)
 {
     if (places.empty() || !m_readDetails)
         return;

@@ -46,7 +46,7 @@ public:
     QAction* actSave;
 
     // Lists a new set: `name` goes into the title; details are read from `set` anew.
-    void setVoiceSet(const QString& name, const VoiceSetFile& set, std::vector<VoicePlace> places,
+    void setVoiceSet(const QString& name, const VoiceSetFile& set, std::vector<VoiceRange> places,
                      std::uint32_t current);
     // Marks `voice` (0-based) as the current one and scrolls its row into view.
     void setCurrentVoice(std::uint32_t voice);
@@ -80,7 +80,7 @@ private:
     void createComponents();
     void createActions();
     void connectHandlers();
-    void startReading(const VoiceSetFile& set, std::vector<VoicePlace> places);
+    void startReading(const VoiceSetFile& set, std::vector<VoiceRange> places);
     void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void preferVisible();
     void showCount();

@@ -59,7 +59,7 @@ std::string TfrmMain::saveFolder() const
 
 void TfrmMain::showSetInList()
 {
-    std::vector<sonavik::VoicePlace> places(nVoices);
+    std::vector<sonavik::VoiceRange> places(nVoices);
     for (std::uint32_t i = 0; i < nVoices; ++i)
         places[i] = {dwStart[i], dwLength[i]};
     frmList->setVoiceSet(sonavik::fileNameText(strVoiceSet), {strVoiceSet, m_setIdentity}, std::move(places), nCurrent);
