@@ -103,7 +103,7 @@ ListTimes timeList(const VoiceSetFile& set, const std::vector<VoiceRange>& place
     QElapsedTimer clock;
     clock.start();
     TfrmList list(host);
-    list.setVoiceSet(QStringLiteral("set"), set, places, 0);
+    list.setVoiceSet(QStringLiteral("set"), {set, places}, 0);
     list.show();
     runUntil([&] { return shownRowsRead(list); });
     list.grdVoices->viewport()->repaint();
@@ -127,7 +127,7 @@ double timeReadFirst(const VoiceSetFile& set, const std::vector<VoiceRange>& pla
     clock.start();
     TfrmList list(host);
     list.setDetailsReader({});
-    list.setVoiceSet(QStringLiteral("set"), set, places, 0);
+    list.setVoiceSet(QStringLiteral("set"), {set, places}, 0);
     list.model().addDetails(readSetDetails(set, places, allVoices(places.size()), readSetVoiceDetails));
     list.show();
     QApplication::processEvents();

@@ -122,23 +122,22 @@ void TfrmList::connectHandlers()
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &TfrmList::showCount);
 }
 
-void TfrmList::setVoiceSet(const QString& name, const VoiceSetFile& set, std::vector<VoiceRange> places,
-                           std::uint32_t current)
+void TfrmList::setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current)
 {
     setWindowTitle(QString::fromUtf8("音声の一覧 - ") + name);
     m_reader.reset();
     std::vector<std::uint64_t> starts;
     std::vector<std::uint32_t> lengths;
-    starts.reserve(places.size());
-    lengths.reserve(places.size());
-    for (const VoiceRange& place : places) {
+    starts.reserve(table.count());
+    lengths.reserve(table.count());
+    for (const VoiceRange& place : table.voices) {
         starts.push_back(place.start);
         lengths.push_back(place.length);
     }
     m_model->setVoices(std::move(starts), std::move(lengths));
     m_detailsRead = 0;
     setCurrentVoice(current);
-    startReading(set, std::move(places));
+    startReading(table.set, std::move(table.voices));
     showCount();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "voicelist/SetDetails.h"
+#include "voiceset/VoiceTable.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -45,9 +46,8 @@ public:
     QLabel* lblStatus;
     QAction* actSave;
 
-    // Lists a new set: `name` goes into the title; details are read from `set` anew.
-    void setVoiceSet(const QString& name, const VoiceSetFile& set, std::vector<VoiceRange> places,
-                     std::uint32_t current);
+    // Lists a new set: `name` goes into the title; details are read from the table's set anew.
+    void setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current);
     // Marks `voice` (0-based) as the current one and scrolls its row into view.
     void setCurrentVoice(std::uint32_t voice);
     // Shows the window beside `main`, or where it was last time.

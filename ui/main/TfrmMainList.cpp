@@ -59,8 +59,8 @@ std::string TfrmMain::saveFolder() const
 
 void TfrmMain::showSetInList()
 {
-    std::vector<sonavik::VoiceRange> places(nVoices);
+    sonavik::VoiceTable table{{strVoiceSet, m_setIdentity}, std::vector<sonavik::VoiceRange>(nVoices)};
     for (std::uint32_t i = 0; i < nVoices; ++i)
-        places[i] = {dwStart[i], dwLength[i]};
-    frmList->setVoiceSet(sonavik::fileNameText(strVoiceSet), {strVoiceSet, m_setIdentity}, std::move(places), nCurrent);
+        table.voices[i] = {dwStart[i], dwLength[i]};
+    frmList->setVoiceSet(sonavik::fileNameText(strVoiceSet), std::move(table), nCurrent);
 }
