@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/FolderPath.h"
 
+#include "base/AsciiCase.h"
 #include "platform/file/PathParts.h"
 
 #include <algorithm>
@@ -11,36 +12,10 @@ namespace sonavik {
 
 namespace {
 
-std::vector<std::string> namesOf(const std::string& path)
-{
-    std::vector<std::string> names;
-    std::string::size_type start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        const std::string name = path.substr(start, end - start);
-        if (name == "..") {
-            if (!names.empty())
-                names.pop_back();
-        } else if (!name.empty() && name != ".") {
-            names.push_back(name);
-        }
-        start = end + 1;
-    }
-    return names;
-}
-
-std::string foldedCase(const std::string& name)
-{
-    std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return folded;
-}
-
 bool sortsBefore(const std::string& a, const std::string& b)
 {
-    const std::string foldedA = foldedCase(a);
-    const std::string foldedB = foldedCase(b);
+    const std::string foldedA = lowerAscii(a);
+    const std::string foldedB = lowerAscii(b);
     return foldedA != foldedB ? foldedA < foldedB : a < b;
 }
 
@@ -56,17 +31,20 @@ std::string workingFolder()
 std::string normalFolderPath(const std::string& path)
 {
     const std::string absolute = !path.empty() && path.front() == '/' ? path : workingFolder() + "/" + path;
-    std::string folder = "/";
-    for (const std::string& name : namesOf(absolute))
-        folder = childFolder(folder, name);
+    std::string folder = std::filesystem::path(absolute).lexically_normal().native();
+    // A trailing "/" stands for an empty last name; the root keeps its own.
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     return folder;
 }
 
 std::vector<std::string> foldersOnPath(const std::string& folder)
 {
     std::vector<std::string> folders{"/"};
-    for (const std::string& name : namesOf(folder))
-        folders.push_back(childFolder(folders.back(), name));
+    for (const std::filesystem::path& name : std::filesystem::path(folder).relative_path()) {
+        if (!name.empty())
+            folders.push_back(childFolder(folders.back(), name.native()));
+    }
     return folders;
 }
 

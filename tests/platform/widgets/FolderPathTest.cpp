@@ -19,11 +19,19 @@ TEST(FolderPathTest, NormalPathHasOneSlashBetweenNamesAndNoneAtTheEnd)
         const char* path;
         std::string normal;
     } cases[] = {
-        {"/", "/"},        {"//", "/"},
-        {"/..", "/"},      {"/a/b/", "/a/b"},
-        {"/a//b", "/a/b"}, {"/a/./b/.", "/a/b"},
-        {"/a/../b", "/b"}, {"/a/b/../..", "/"},
-        {".", cwd},        {"x/y", normalFolderPath(cwd + "/x/y")},
+        {"/", "/"},
+        {"//", "/"},
+        {"/..", "/"},
+        {"/a/b/", "/a/b"},
+        {"/a//b", "/a/b"},
+        {"/a/./b/.", "/a/b"},
+        {"/a/../b", "/b"},
+        {"/a/b/../..", "/"},
+        {".", cwd},
+        {"x/y", normalFolderPath(cwd + "/x/y")},
+        {"//x//", "/x"},
+        {"a/./b/../c", normalFolderPath(cwd + "/a/c")},
+        {"/a/b/../../..", "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
