@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voicelist/BackgroundReader.h"
 
+#include "platform/file/RemovedOnSignal.h"
+
 #include <utility>
 
 namespace sonavik {
 
 BackgroundReader::BackgroundReader(std::uint32_t count, std::size_t batch, ReadBatch readBatch)
-    : m_queue(count), m_batch(batch), m_readBatch(std::move(readBatch)), m_thread([this] { run(); })
+    : m_queue(count), m_batch(batch), m_readBatch(std::move(readBatch))
 {
+    // With every signal blocked, which the thread inherits, so that none meant
+    // for the interface thread's handlers lands on it, such as the one that
+    // removes the hidden file of a save under way.
+    const SignalBlock blocked;
+    m_thread = std::thread([this] { run(); });
 }
 
 BackgroundReader::~BackgroundReader()

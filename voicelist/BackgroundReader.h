@@ -15,7 +15,8 @@ namespace sonavik {
 // Reads the details of every voice of a set on a thread of its own, `batch`
 // voices at a time, in the order of its DetailsQueue: `readBatch` runs on that
 // thread with the voices of each batch until every voice has been handed out
-// or the reader is destroyed. The destructor waits for the batch that runs.
+// or the reader is destroyed. The thread blocks every signal. The destructor
+// waits for the batch that runs.
 class BackgroundReader {
 public:
     using ReadBatch = std::function<void(const std::vector<std::uint32_t>& voices)>;

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voicelist/BackgroundReader.h"
+#include "tests/support/ThreadSignals.h"
 #include "voicelist/DetailsQueue.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -68,6 +72,41 @@ TEST(BackgroundReaderTest, VoicesWishedForWhileABatchRunsComeInTheNextBatch)
     signal.notify_all();
     signal.wait(lock, [&] { return batches.size() >= 2; });
     EXPECT_EQ(batches[1], (std::vector<std::uint32_t>{90000, 90001, 4, 5}));
+}
+
+// A signal meant for the interface thread, as the one that removes a save's
+// hidden file, must not land on the reader's thread.
+TEST(BackgroundReaderTest, TheReadersThreadBlocksEverySignalAndTheCallersMaskStays)
+{
+    std::mutex mutex;
+    std::condition_variable signal;
+    pid_t readerThread = 0;
+    bool mayGoOn = false;
+    BackgroundReader reader(10, 10, [&](const std::vector<std::uint32_t>&) {
+        std::unique_lock lock(mutex);
+        readerThread = ::gettid();
+        signal.notify_all();
+        signal.wait(lock, [&] { return mayGoOn; });
+    });
+    std::unique_lock lock(mutex);
+    signal.wait(lock, [&] { return readerThread != 0; });
+    const std::vector<sonavik::test::ThreadSignalMask> masks = sonavik::test::blockedSignalsOfOtherThreads();
+    const auto mask = std::find_if(masks.begin(), masks.end(),
+                                   [&](const sonavik::test::ThreadSignalMask& m) { return m.thread == readerThread; });
+    mayGoOn = true;
+    signal.notify_all();
+    lock.unlock();
+    ASSERT_NE(mask, masks.end());
+    for (int blocked = 1; blocked <= SIGRTMAX; ++blocked) {
+        // The C library keeps 32 and 33 for itself.
+        if (blocked != SIGKILL && blocked != SIGSTOP && (blocked < 32 || blocked >= SIGRTMIN)) {
+            EXPECT_TRUE(mask->blocks(blocked)) << "signal " << blocked;
+        }
+    }
+    sigset_t own;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &own), 0);
+    for (const int kept : {SIGINT, SIGTERM, SIGHUP})
+        EXPECT_FALSE(sigismember(&own, kept)) << "signal " << kept;
 }
 
 } // namespace
