@@ -10,9 +10,9 @@
 // DIR keeps the generated sets; without it a temporary folder is used and removed.
 #include "bench/BenchSupport.h"
 #include "bench/CopyBench.h"
-#include "ui/list/TfrmList.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
+#include "ui/list/VoiceListWindow.h"
 #include "voicelist/SetDetails.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ std::vector<VoiceRange> writeSet(const std::string& path, std::uint32_t voices)
     return places;
 }
 
-bool shownRowsRead(TfrmList& list)
+bool shownRowsRead(VoiceListWindow& list)
 {
     const std::vector<std::uint32_t> shown = list.visibleVoices();
     return !shown.empty() &&
@@ -102,11 +102,11 @@ ListTimes timeList(const VoiceSetFile& set, const std::vector<VoiceRange>& place
     NoHost host;
     QElapsedTimer clock;
     clock.start();
-    TfrmList list(host);
+    VoiceListWindow list(host);
     list.setVoiceSet(QStringLiteral("set"), {set, places}, 0);
     list.show();
     runUntil([&] { return shownRowsRead(list); });
-    list.grdVoices->viewport()->repaint();
+    list.voiceView->viewport()->repaint();
     const double painted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     runUntil([&] { return list.detailsComplete(); });
     return {painted, static_cast<double>(clock.nsecsElapsed()) / 1e9};
@@ -125,13 +125,13 @@ double timeReadFirst(const VoiceSetFile& set, const std::vector<VoiceRange>& pla
     NoHost host;
     QElapsedTimer clock;
     clock.start();
-    TfrmList list(host);
+    VoiceListWindow list(host);
     list.setDetailsReader({});
     list.setVoiceSet(QStringLiteral("set"), {set, places}, 0);
     list.model().addDetails(readSetDetails(set, places, allVoices(places.size()), readSetVoiceDetails));
     list.show();
     QApplication::processEvents();
-    list.grdVoices->viewport()->repaint();
+    list.voiceView->viewport()->repaint();
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 

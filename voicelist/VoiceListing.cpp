@@ -13,8 +13,6 @@ namespace sonavik {
 
 namespace {
 
-constexpr std::string_view kSeconds = "秒";
-
 std::optional<double> parseSeconds(std::string_view text)
 {
     double value = 0;
@@ -46,12 +44,12 @@ std::strong_ordering compareDetails(const VoiceDetails& a, const VoiceDetails& b
     }
 }
 
-std::strong_ordering comparePlaces(const VoiceListing& listing, std::uint32_t a, std::uint32_t b, VoiceColumn column)
+std::strong_ordering comparePlaces(const VoiceTable& table, std::uint32_t a, std::uint32_t b, VoiceColumn column)
 {
     if (column == VoiceColumn::Start)
-        return listing.starts[a] <=> listing.starts[b];
+        return table[a].start <=> table[b].start;
     if (column == VoiceColumn::Length)
-        return listing.lengths[a] <=> listing.lengths[b];
+        return table[a].length <=> table[b].length;
     return a <=> b;
 }
 
@@ -62,22 +60,22 @@ bool needsDetails(VoiceColumn column)
     return column != VoiceColumn::Number && column != VoiceColumn::Start && column != VoiceColumn::Length;
 }
 
-VoiceFilter::VoiceFilter(const std::string& text)
+VoiceFilter::VoiceFilter(const std::string& text, std::string_view secondsWord)
 {
     std::istringstream words(text);
     std::string word;
     while (words >> word) {
-        if (!addBound(word))
+        if (!addBound(word, secondsWord))
             m_words.push_back(lowerAscii(word));
     }
 }
 
-bool VoiceFilter::addBound(const std::string& word)
+bool VoiceFilter::addBound(std::string_view word, std::string_view secondsWord)
 {
-    std::string_view rest(word);
-    if (!rest.starts_with(kSeconds))
+    std::string_view rest = word;
+    if (!rest.starts_with(secondsWord))
         return false;
-    rest.remove_prefix(kSeconds.size());
+    rest.remove_prefix(secondsWord.size());
     if (rest.empty() || (rest[0] != '<' && rest[0] != '>'))
         return false;
     Bound bound{rest[0] == '>', false, 0};
@@ -115,33 +113,23 @@ bool VoiceFilter::matches(const std::optional<VoiceDetails>& details) const
     });
 }
 
-std::vector<std::uint32_t> orderVoices(const VoiceListing& listing, VoiceColumn column, bool descending,
-                                       const VoiceFilter& filter)
+bool listsBefore(const VoiceTable& table, const std::vector<std::optional<VoiceDetails>>& details, VoiceOrder order,
+                 std::uint32_t a, std::uint32_t b)
 {
-    std::vector<std::uint32_t> voices;
-    voices.reserve(listing.count());
-    for (std::uint32_t voice = 0; voice < listing.count(); ++voice) {
-        if (filter.matches(listing.details[voice]))
-            voices.push_back(voice);
+    std::strong_ordering compared = std::strong_ordering::equal;
+    if (needsDetails(order.column)) {
+        const std::optional<VoiceDetails>& da = details[a];
+        const std::optional<VoiceDetails>& db = details[b];
+        if (da.has_value() != db.has_value())
+            return da.has_value();
+        if (da)
+            compared = compareDetails(*da, *db, order.column);
+    } else {
+        compared = comparePlaces(table, a, b, order.column);
     }
-    const auto before = [&](std::uint32_t a, std::uint32_t b) {
-        std::strong_ordering order = std::strong_ordering::equal;
-        if (needsDetails(column)) {
-            const std::optional<VoiceDetails>& fa = listing.details[a];
-            const std::optional<VoiceDetails>& fb = listing.details[b];
-            if (fa.has_value() != fb.has_value())
-                return fa.has_value();
-            if (fa)
-                order = compareDetails(*fa, *fb, column);
-        } else {
-            order = comparePlaces(listing, a, b, column);
-        }
-        if (order == 0)
-            return a < b;
-        return descending ? order > 0 : order < 0;
-    };
-    std::sort(voices.begin(), voices.end(), before);
-    return voices;
+    if (compared == 0)
+        return a < b;
+    return order.descending ? compared > 0 : compared < 0;
 }
 
 } // namespace sonavik

@@ -2,22 +2,15 @@
 #pragma once
 
 #include "audio/VoiceDetails.h"
+#include "voiceset/VoiceTable.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sonavik {
-
-// The voices of a set as the voice list shows them: place, and details once read.
-struct VoiceListing {
-    std::vector<std::uint64_t> starts;
-    std::vector<std::uint32_t> lengths;
-    std::vector<std::optional<VoiceDetails>> details;
-
-    std::uint32_t count() const { return static_cast<std::uint32_t>(starts.size()); }
-};
 
 enum class VoiceColumn { Number, Start, Length, Encoding, Rate, Channels, Bits, Duration, Playable };
 inline constexpr int kVoiceColumns = 9;
@@ -26,13 +19,14 @@ inline constexpr int kVoiceColumns = 9;
 bool needsDetails(VoiceColumn column);
 
 // Which voices a filter text lets through. Words separated by blanks must all
-// match: "秒>10", "秒<2.5", "秒>=", "秒<=" bound the duration in seconds; any other
-// word is found, ignoring ASCII case, in the encoding or in the reason a voice
-// cannot be played. A voice whose details are not read yet matches only an empty filter.
+// match: the seconds word followed by ">10", "<2.5", ">=" or "<=" and a number
+// bounds the duration in seconds; any other word is found, ignoring ASCII case,
+// in the encoding or in the reason a voice cannot be played. A voice whose
+// details are not read yet matches only an empty filter.
 class VoiceFilter {
 public:
     VoiceFilter() = default;
-    explicit VoiceFilter(const std::string& text);
+    VoiceFilter(const std::string& text, std::string_view secondsWord);
 
     bool isEmpty() const { return m_bounds.empty() && m_words.empty(); }
     bool matches(const std::optional<VoiceDetails>& details) const;
@@ -43,15 +37,22 @@ private:
         bool inclusive;
         double seconds;
     };
-    bool addBound(const std::string& word);
+    bool addBound(std::string_view word, std::string_view secondsWord);
 
     std::vector<Bound> m_bounds;
     std::vector<std::string> m_words;
 };
 
-// The voices (0-based numbers) that pass `filter`, ordered by `column`, numbers
-// breaking ties; voices whose details are not read yet come last either way.
-std::vector<std::uint32_t> orderVoices(const VoiceListing& listing, VoiceColumn column, bool descending,
-                                       const VoiceFilter& filter);
+// How the voice list orders its rows: by `column`, numbers breaking ties;
+// voices whose details are not read yet come last either way.
+struct VoiceOrder {
+    VoiceColumn column = VoiceColumn::Number;
+    bool descending = false;
+};
+
+// Whether voice `a` (0-based) of `table` comes before voice `b` in `order`;
+// `details` holds each voice's details once they are read.
+bool listsBefore(const VoiceTable& table, const std::vector<std::optional<VoiceDetails>>& details, VoiceOrder order,
+                 std::uint32_t a, std::uint32_t b);
 
 } // namespace sonavik

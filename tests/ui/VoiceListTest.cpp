@@ -5,8 +5,9 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/list/TfrmList.h"
 #include "ui/list/VoiceListModel.h"
+#include "ui/list/VoiceListProxy.h"
+#include "ui/list/VoiceListWindow.h"
 #include "voiceset/VoiceSaver.h"
 #include "voiceset/VoiceTable.h"
 
@@ -31,8 +32,8 @@
 namespace {
 
 using sonavik::PlayerMode;
-using sonavik::TfrmList;
 using sonavik::VoiceColumn;
+using sonavik::VoiceListWindow;
 using sonavik::test::junk;
 using sonavik::test::monoPcmWave;
 using sonavik::test::pcmWave;
@@ -51,7 +52,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folderOf(m_settings)));
     }
 
-    TfrmList& openList()
+    VoiceListWindow& openList()
     {
         window().mnuListClick();
         EXPECT_NE(window().frmList, nullptr);
@@ -59,33 +60,33 @@ protected:
     }
 
     // Opens the list and waits until every voice's details are in.
-    TfrmList& openListRead()
+    VoiceListWindow& openListRead()
     {
-        TfrmList& list = openList();
+        VoiceListWindow& list = openList();
         EXPECT_TRUE(QTest::qWaitFor([&] { return list.detailsComplete(); }, 20000));
-        list.model().reorder();
+        list.rows().reorder();
         return list;
     }
 
-    QString cell(TfrmList& list, std::uint32_t voice, VoiceColumn column)
+    QString cell(VoiceListWindow& list, std::uint32_t voice, VoiceColumn column)
     {
-        const int row = list.model().rowOf(voice);
-        return list.model().index(row, static_cast<int>(column)).data().toString();
+        const int row = list.rows().rowOf(voice);
+        return list.rows().index(row, static_cast<int>(column)).data().toString();
     }
 
-    std::vector<std::uint32_t> rowVoices(TfrmList& list)
+    std::vector<std::uint32_t> rowVoices(VoiceListWindow& list)
     {
         std::vector<std::uint32_t> voices;
-        for (int row = 0; row < list.model().rowCount(); ++row)
-            voices.push_back(list.model().voiceAt(row));
+        for (int row = 0; row < list.rows().rowCount(); ++row)
+            voices.push_back(list.rows().voiceAt(row));
         return voices;
     }
 
     // Enter on the row of `voice`, as a user presses it.
-    void enterOn(TfrmList& list, std::uint32_t voice)
+    void enterOn(VoiceListWindow& list, std::uint32_t voice)
     {
-        list.grdVoices->setCurrentIndex(list.model().index(list.model().rowOf(voice), 0));
-        QTest::keyClick(list.grdVoices, Qt::Key_Return);
+        list.voiceView->setCurrentIndex(list.rows().index(list.rows().rowOf(voice), 0));
+        QTest::keyClick(list.voiceView, Qt::Key_Return);
         QApplication::processEvents();
     }
 
@@ -112,11 +113,11 @@ TEST_F(VoiceListTest, MenuItemWaitsForASetAndOpensTheListBesideTheWindow)
 
     openSet(3);
     EXPECT_TRUE(window().mnuList->isEnabled());
-    TfrmList& list = openList();
+    VoiceListWindow& list = openList();
     EXPECT_TRUE(list.isVisible());
     EXPECT_FALSE(list.isModal());
     EXPECT_EQ(list.windowTitle(), QString::fromUtf8("音声の一覧 - set.arc"));
-    EXPECT_EQ(list.model().rowCount(), 3);
+    EXPECT_EQ(list.rows().rowCount(), 3);
     EXPECT_GT(list.x(), window().frameGeometry().right());
 }
 
@@ -124,7 +125,7 @@ TEST_F(VoiceListTest, ColumnsShowEachVoicesPlaceAndDetails)
 {
     const std::string broken = riffHeader(60) + junk(60);
     openVoices({monoPcmWave(std::string(8000, 'a'), 8000, 8), pcmWave(44100, 22050), broken});
-    TfrmList& list = openListRead();
+    VoiceListWindow& list = openListRead();
     struct Case {
         std::uint32_t voice;
         std::vector<const char*> cells;
@@ -145,25 +146,25 @@ TEST_F(VoiceListTest, ColumnsShowEachVoicesPlaceAndDetails)
 TEST_F(VoiceListTest, SortingAndFilteringKeepTheVoiceNumbers)
 {
     openVoices({pcmWave(3000), pcmWave(9000), pcmWave(1000), monoPcmWave(std::string(20000, 'a'), 8000, 8)});
-    TfrmList& list = openListRead();
-    list.grdVoices->sortByColumn(static_cast<int>(VoiceColumn::Duration), Qt::DescendingOrder);
+    VoiceListWindow& list = openListRead();
+    list.voiceView->sortByColumn(static_cast<int>(VoiceColumn::Duration), Qt::DescendingOrder);
     EXPECT_EQ(rowVoices(list), (std::vector<std::uint32_t>{3, 1, 0, 2}));
     EXPECT_EQ(cell(list, 3, VoiceColumn::Number), QStringLiteral("4"));
 
-    list.edtFilter->setText(QString::fromUtf8("秒<1"));
+    list.filterField->setText(QString::fromUtf8("秒<1"));
     EXPECT_EQ(rowVoices(list), (std::vector<std::uint32_t>{0, 2}));
-    EXPECT_EQ(list.model().index(0, 0).data().toString(), QStringLiteral("1"));
-    EXPECT_EQ(list.model().index(1, 0).data().toString(), QStringLiteral("3"));
+    EXPECT_EQ(list.rows().index(0, 0).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(list.rows().index(1, 0).data().toString(), QStringLiteral("3"));
 
-    list.edtFilter->clear();
-    list.grdVoices->sortByColumn(static_cast<int>(VoiceColumn::Number), Qt::AscendingOrder);
+    list.filterField->clear();
+    list.voiceView->sortByColumn(static_cast<int>(VoiceColumn::Number), Qt::AscendingOrder);
     EXPECT_EQ(rowVoices(list), (std::vector<std::uint32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(VoiceListTest, EnterPlaysTheRowsVoiceAsTheJumpCommandDoes)
 {
     openSet(5);
-    TfrmList& list = openListRead();
+    VoiceListWindow& list = openListRead();
     enterOn(list, 3);
     EXPECT_EQ(window().nCurrent, 3u);
     EXPECT_EQ(window().lblVoice->text(), QStringLiteral("4"));
@@ -172,9 +173,9 @@ TEST_F(VoiceListTest, EnterPlaysTheRowsVoiceAsTheJumpCommandDoes)
     EXPECT_EQ(list.model().currentVoice(), 3u);
 
     // Space pauses and resumes, on the list as in the main window.
-    QTest::keyClick(list.grdVoices, Qt::Key_Space);
+    QTest::keyClick(list.voiceView, Qt::Key_Space);
     EXPECT_EQ(window().mp->mode(), PlayerMode::Paused);
-    QTest::keyClick(list.grdVoices, Qt::Key_Space);
+    QTest::keyClick(list.voiceView, Qt::Key_Space);
     EXPECT_EQ(window().mp->mode(), PlayerMode::Playing);
 
     // The current row follows next, previous and continuous play.
@@ -187,7 +188,7 @@ TEST_F(VoiceListTest, EnterPlaysTheRowsVoiceAsTheJumpCommandDoes)
     playFor(400);
     EXPECT_EQ(window().nCurrent, 3u);
     EXPECT_EQ(list.model().currentVoice(), 3u);
-    EXPECT_EQ(list.grdVoices->currentIndex().row(), list.model().rowOf(3));
+    EXPECT_EQ(list.voiceView->currentIndex().row(), list.rows().rowOf(3));
     EXPECT_TRUE(m_shownErrors.empty());
 }
 
@@ -199,15 +200,15 @@ TEST_F(VoiceListTest, ARowThatCannotPlayShowsWhyAndPlaysNothing)
     chooseFile(writeFile("set.arc", set));
     window().cmd6Click();
     ASSERT_EQ(window().nVoices, 3u);
-    TfrmList& list = openListRead();
+    VoiceListWindow& list = openListRead();
     for (const std::uint32_t voice : {1u, 2u}) {
         SCOPED_TRACE(voice);
         enterOn(list, voice);
         EXPECT_EQ(window().nCurrent, 0u);
         EXPECT_EQ(opens(), 0u);
         EXPECT_EQ(window().bPlaying, 0);
-        EXPECT_TRUE(list.lblStatus->text().startsWith(QStringLiteral("Voice %1: ").arg(voice + 1) +
-                                                      QString::fromUtf8("再生できません: ")));
+        EXPECT_TRUE(list.statusLabel->text().startsWith(QStringLiteral("Voice %1: ").arg(voice + 1) +
+                                                        QString::fromUtf8("再生できません: ")));
     }
     EXPECT_EQ(cell(list, 2, VoiceColumn::Encoding), QStringLiteral("PCM"));
     EXPECT_TRUE(m_shownErrors.empty());
@@ -219,17 +220,17 @@ TEST_F(VoiceListTest, RowsReadAfterTheSetChangedOrWasReplacedSaySo)
         SCOPED_TRACE(change.name);
         openVoices({pcmWave(800), pcmWave(900)});
         change.apply(pathOf("set.arc"));
-        TfrmList& list = openListRead();
+        VoiceListWindow& list = openListRead();
         for (const std::uint32_t voice : {0u, 1u}) {
             SCOPED_TRACE(voice);
             const QModelIndex playable =
-                list.model().index(list.model().rowOf(voice), static_cast<int>(VoiceColumn::Playable));
+                list.rows().index(list.rows().rowOf(voice), static_cast<int>(VoiceColumn::Playable));
             EXPECT_EQ(playable.data().toString(), QString::fromUtf8("音声セットが変更されました"));
             EXPECT_EQ(playable.data(Qt::ToolTipRole).toString(), QString::fromUtf8("音声セットが変更されました"));
             EXPECT_EQ(cell(list, voice, VoiceColumn::Encoding), QString());
         }
         enterOn(list, 1);
-        EXPECT_EQ(list.lblStatus->text(),
+        EXPECT_EQ(list.statusLabel->text(),
                   QStringLiteral("Voice 2: ") + QString::fromUtf8("再生できません: 音声セットが変更されました"));
         EXPECT_EQ(opens(), 0u);
     }
@@ -249,14 +250,14 @@ TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)
     window().cmd6Click();
     ASSERT_EQ(window().nVoices, 6u);
     sonavik::test::TempDir target;
-    TfrmList& list = openListRead();
+    VoiceListWindow& list = openListRead();
     list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(folderOf(target)); });
 
-    QItemSelectionModel& selection = *list.grdVoices->selectionModel();
+    QItemSelectionModel& selection = *list.voiceView->selectionModel();
     for (const std::uint32_t voice : {4u, 1u, 5u})
-        selection.select(list.model().index(list.model().rowOf(voice), 0),
+        selection.select(list.rows().index(list.rows().rowOf(voice), 0),
                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list.grdVoices->setFocus();
+    list.voiceView->setFocus();
     list.saveSelection();
 
     for (const std::uint32_t voice : {1u, 4u})
@@ -264,32 +265,32 @@ TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)
     EXPECT_FALSE(std::filesystem::exists(target.path("00006.wav")));
     EXPECT_FALSE(std::filesystem::exists(target.path("00001.wav")));
     EXPECT_TRUE(
-        list.lblStatus->text().startsWith(QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
+        list.statusLabel->text().startsWith(QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
     EXPECT_EQ(window().lblStatus->text(), QString::fromUtf8("音声の保存に失敗しました"));
 }
 
 TEST_F(VoiceListTest, ClosesWithTheMainWindowAndKeepsItsPlaceSizeAndColumnWidths)
 {
     openSet(2);
-    TfrmList& first = openList();
+    VoiceListWindow& first = openList();
     first.setGeometry(400, 300, 500, 260);
-    first.grdVoices->setColumnWidth(static_cast<int>(VoiceColumn::Encoding), 150);
+    first.voiceView->setColumnWidth(static_cast<int>(VoiceColumn::Encoding), 150);
     window().close();
     EXPECT_FALSE(first.isVisible());
 
     recreateWindow();
     openSet(2);
-    TfrmList& second = openList();
+    VoiceListWindow& second = openList();
     EXPECT_EQ(second.geometry(), QRect(400, 300, 500, 260));
-    EXPECT_EQ(second.grdVoices->columnWidth(static_cast<int>(VoiceColumn::Encoding)), 150);
+    EXPECT_EQ(second.voiceView->columnWidth(static_cast<int>(VoiceColumn::Encoding)), 150);
 }
 
 TEST_F(VoiceListTest, ANewSetRefreshesTheOpenList)
 {
     openSet(2);
-    TfrmList& list = openListRead();
+    VoiceListWindow& list = openListRead();
     openSet(4);
-    EXPECT_EQ(list.model().rowCount(), 4);
+    EXPECT_EQ(list.rows().rowCount(), 4);
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.detailsComplete(); }, 20000));
     EXPECT_EQ(cell(list, 3, VoiceColumn::Duration), QStringLiteral("0:00.4"));
 }
@@ -303,7 +304,7 @@ TEST_F(VoiceListTest, AFullSetShowsTheDetailsOfTheRowsOnScreenAtTheTopAndTheBott
     chooseFile(writeFile("set.arc", set));
     window().cmd6Click();
     ASSERT_EQ(window().nVoices, sonavik::kVoiceCapacity);
-    TfrmList& list = openList();
+    VoiceListWindow& list = openList();
     const auto shownRead = [&] {
         const std::vector<std::uint32_t> shown = list.visibleVoices();
         return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](std::uint32_t voice) {
@@ -311,9 +312,52 @@ TEST_F(VoiceListTest, AFullSetShowsTheDetailsOfTheRowsOnScreenAtTheTopAndTheBott
         });
     };
     EXPECT_TRUE(QTest::qWaitFor(shownRead, 20000));
-    list.grdVoices->verticalScrollBar()->setValue(list.grdVoices->verticalScrollBar()->maximum());
+    list.voiceView->verticalScrollBar()->setValue(list.voiceView->verticalScrollBar()->maximum());
     EXPECT_TRUE(QTest::qWaitFor(shownRead, 20000));
     EXPECT_EQ(list.visibleVoices().back(), sonavik::kVoiceCapacity - 1);
+}
+
+// Details arrive in batches while the list is sorted by them: rows stay put
+// until the re-sort shortly after, which keeps the selection and the current row.
+TEST(VoiceListProxyTest, SortingByDurationWhileDetailsArriveKeepsTheSelection)
+{
+    sonavik::VoiceListModel voices;
+    sonavik::VoiceListProxy rows(voices);
+    QTableView view;
+    view.setModel(&rows);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    voices.setVoices({{}, {{0, 10}, {10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}}});
+    const auto withSeconds = [](std::uint32_t voice, double seconds) {
+        sonavik::VoiceDetails details;
+        details.seconds = seconds;
+        return std::pair{voice, details};
+    };
+    const auto shownOrder = [&] {
+        std::vector<std::uint32_t> order;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            order.push_back(rows.voiceAt(row));
+        return order;
+    };
+    view.sortByColumn(static_cast<int>(VoiceColumn::Duration), Qt::DescendingOrder);
+    voices.addDetails({withSeconds(0, 1.0), withSeconds(1, 3.0), withSeconds(2, 2.0)});
+    rows.reorder();
+    ASSERT_EQ(shownOrder(), (std::vector<std::uint32_t>{1, 2, 0, 3, 4, 5}));
+    for (const std::uint32_t voice : {1u, 4u})
+        view.selectionModel()->select(rows.index(rows.rowOf(voice), 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->setCurrentIndex(rows.index(rows.rowOf(2), 0), QItemSelectionModel::NoUpdate);
+
+    voices.addDetails({withSeconds(3, 5.0), withSeconds(4, 0.5), withSeconds(5, 2.0)});
+    EXPECT_EQ(shownOrder(), (std::vector<std::uint32_t>{1, 2, 0, 3, 4, 5}));
+    // Voice 5 ties with voice 2: the lower number first, descending or not.
+    const std::vector<std::uint32_t> sorted{3, 1, 2, 5, 0, 4};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownOrder() == sorted; }, 5000));
+    std::vector<std::uint32_t> selected;
+    for (const QModelIndex& index : view.selectionModel()->selectedRows())
+        selected.push_back(rows.voiceAt(index.row()));
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::uint32_t>{1, 4}));
+    EXPECT_EQ(rows.voiceAt(view.selectionModel()->currentIndex().row()), 2u);
 }
 
 } // namespace

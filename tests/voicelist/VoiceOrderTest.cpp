@@ -3,19 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using sonavik::orderVoices;
 using sonavik::VoiceColumn;
 using sonavik::VoiceDetails;
 using sonavik::VoiceFilter;
-using sonavik::VoiceListing;
+using sonavik::VoiceOrder;
+using sonavik::VoiceTable;
 
-VoiceDetails details(const char* codec, double seconds, bool playable = true, const char* error = "")
+constexpr std::string_view kSeconds = "秒";
+
+VoiceDetails read(const char* codec, double seconds, bool playable = true, const char* error = "")
 {
     VoiceDetails d;
     d.codec = codec;
@@ -27,17 +31,24 @@ VoiceDetails details(const char* codec, double seconds, bool playable = true, co
 }
 
 // Voice 3 is not read yet; voice 4 cannot be played.
-VoiceListing listing()
-{
-    VoiceListing l;
-    l.starts = {0, 500, 900, 2000, 3000};
-    l.lengths = {500, 400, 1100, 1000, 300};
-    l.details = {details("PCM", 12.0), details("MS ADPCM", 2.5), details("PCM", 0.4), std::nullopt,
-                 details("format 0x0161", 0, false, "unknown encoding")};
-    return l;
-}
+struct Listing {
+    VoiceTable table{{}, {{0, 500}, {500, 400}, {900, 1100}, {2000, 1000}, {3000, 300}}};
+    std::vector<std::optional<VoiceDetails>> details{read("PCM", 12.0), read("MS ADPCM", 2.5), read("PCM", 0.4),
+                                                     std::nullopt, read("format 0x0161", 0, false, "unknown encoding")};
 
-TEST(VoiceListingTest, OrdersByEachColumnWithNumbersBreakingTiesAndUnreadVoicesLast)
+    // The voices that pass `filter`, in `order`, as the list's rows show them.
+    std::vector<std::uint32_t> rows(VoiceOrder order, const VoiceFilter& filter) const
+    {
+        std::vector<std::uint32_t> voices(table.count());
+        std::iota(voices.begin(), voices.end(), 0u);
+        std::erase_if(voices, [&](std::uint32_t voice) { return !filter.matches(details[voice]); });
+        std::sort(voices.begin(), voices.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return sonavik::listsBefore(table, details, order, a, b); });
+        return voices;
+    }
+};
+
+TEST(VoiceOrderTest, OrdersByEachColumnWithNumbersBreakingTiesAndUnreadVoicesLast)
 {
     struct Case {
         const char* name;
@@ -52,16 +63,17 @@ TEST(VoiceListingTest, OrdersByEachColumnWithNumbersBreakingTiesAndUnreadVoicesL
         {"DurationUp", VoiceColumn::Duration, false, {4, 2, 1, 0, 3}},
         {"DurationDown", VoiceColumn::Duration, true, {0, 1, 2, 4, 3}},
         {"EncodingTiesByNumber", VoiceColumn::Encoding, false, {1, 0, 2, 4, 3}},
+        {"EncodingDownTiesByNumber", VoiceColumn::Encoding, true, {4, 0, 2, 1, 3}},
         {"PlayableFirst", VoiceColumn::Playable, false, {0, 1, 2, 4, 3}},
     };
-    const VoiceListing voices = listing();
+    const Listing listing;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(orderVoices(voices, c.column, c.descending, VoiceFilter()), c.voices);
+        EXPECT_EQ(listing.rows({c.column, c.descending}, VoiceFilter()), c.voices);
     }
 }
 
-TEST(VoiceListingTest, FiltersByEncodingReasonAndDurationBounds)
+TEST(VoiceOrderTest, FiltersByEncodingReasonAndDurationBounds)
 {
     struct Case {
         const char* text;
@@ -70,13 +82,20 @@ TEST(VoiceListingTest, FiltersByEncodingReasonAndDurationBounds)
     const Case kCases[] = {
         {"", {0, 1, 2, 3, 4}}, {"pcm", {0, 1, 2}},     {"ADPCM", {1}},           {"秒>10", {0}},
         {"秒<2.5", {2, 4}},    {"秒<=2.5", {1, 2, 4}}, {"秒>=0.4 秒<3", {1, 2}}, {"pcm 秒<1", {2}},
-        {"unknown", {4}},      {"秒>abc", {}},         {"vorbis", {}},
+        {"unknown", {4}},      {"秒>abc", {}},         {"vorbis", {}},           {"s<1", {}},
     };
-    const VoiceListing voices = listing();
+    const Listing listing;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(orderVoices(voices, VoiceColumn::Number, false, VoiceFilter(c.text)), c.voices);
+        EXPECT_EQ(listing.rows({}, VoiceFilter(c.text, kSeconds)), c.voices);
     }
+}
+
+TEST(VoiceOrderTest, TheSecondsWordIsTheCallersOwn)
+{
+    const Listing listing;
+    EXPECT_EQ(listing.rows({}, VoiceFilter("s<1", "s")), (std::vector<std::uint32_t>{2, 4}));
+    EXPECT_EQ(listing.rows({}, VoiceFilter("秒<1", "s")), (std::vector<std::uint32_t>{}));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 
 #include "audio/VoiceDetails.h"
 #include "voicelist/VoiceListing.h"
+#include "voiceset/VoiceTable.h"
 
 #include <QAbstractTableModel>
-#include <QTimer>
 
 #include <cstdint>
 #include <optional>
@@ -14,10 +14,9 @@
 
 namespace sonavik {
 
-// The voice table as rows of the voice list: one row per voice, in the order of
-// the sort column, through the filter. Rows show a voice's details once they have
-// been added; sorting or filtering by them follows shortly after they arrive
-// (reorder() at once). Voice numbers are the table's and never change.
+// The voice table as rows of the voice list: one row per voice, in the table's
+// order, so that a row is the voice's 0-based number. Rows show a voice's
+// details once they have been added. VoiceListProxy orders and filters them.
 // Interface thread only.
 class VoiceListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -25,41 +24,33 @@ class VoiceListModel : public QAbstractTableModel {
 public:
     explicit VoiceListModel(QObject* parent = nullptr);
 
-    // A new set: every row, no details yet; sort and filter stay.
-    void setVoices(std::vector<std::uint64_t> starts, std::vector<std::uint32_t> lengths);
+    // A new set: every row, no details yet.
+    void setVoices(VoiceTable table);
     void addDetails(const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void setCurrentVoice(std::uint32_t voice);
-    void setFilterText(const QString& text);
-    // Orders and filters the rows anew now, keeping the selection.
-    void reorder();
 
-    std::uint32_t voiceCount() const { return m_listing.count(); }
-    std::uint32_t voiceAt(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
-    // The row of `voice`, or -1 while the filter hides it.
-    int rowOf(std::uint32_t voice) const;
+    std::uint32_t voiceCount() const { return m_table.count(); }
     std::uint32_t currentVoice() const { return m_current; }
-    const std::optional<VoiceDetails>& detailsOf(std::uint32_t voice) const { return m_listing.details[voice]; }
+    const VoiceTable& table() const { return m_table; }
+    const std::vector<std::optional<VoiceDetails>>& details() const { return m_details; }
+    const std::optional<VoiceDetails>& detailsOf(std::uint32_t voice) const { return m_details[voice]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    void sort(int column, Qt::SortOrder order) override;
+
+signals:
+    // After each addDetails(), once its rows are refreshed.
+    void detailsAdded();
 
 private:
     QVariant displayText(std::uint32_t voice, VoiceColumn column) const;
-    void takeOrder(std::vector<std::uint32_t> rows);
     void refreshRow(std::uint32_t voice);
-    bool detailsDecideOrder() const;
 
-    VoiceListing m_listing;
-    std::vector<std::uint32_t> m_rows;
-    std::vector<int> m_rowOf;
+    VoiceTable m_table;
+    std::vector<std::optional<VoiceDetails>> m_details;
     std::uint32_t m_current = 0;
-    VoiceColumn m_sortColumn = VoiceColumn::Number;
-    bool m_descending = false;
-    VoiceFilter m_filter;
-    QTimer m_reorderTimer;
 };
 
 } // namespace sonavik

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceListText.h"
 
+#include "base/TimeText.h"
 #include "ui/texts/RefusalText.h"
 
 #include <algorithm>
@@ -19,7 +20,15 @@ template<typename Number> QString numberOrBlank(const std::optional<Number>& val
     return value ? QString::number(*value) : QString();
 }
 
+const char* const kFilterTip = "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
+                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。";
+
 } // namespace
+
+QString filterTip()
+{
+    return QString::fromUtf8(kFilterTip);
+}
 
 QString columnTitle(VoiceColumn column)
 {
@@ -55,8 +64,7 @@ QString factText(const VoiceDetails& details, VoiceColumn column)
 QString durationText(double seconds)
 {
     const auto tenths = static_cast<std::uint64_t>(std::max(seconds, 0.0) * 10.0);
-    const std::uint64_t whole = tenths / 10;
-    return QStringLiteral("%1:%2.%3").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0')).arg(tenths % 10);
+    return QString::fromStdString(minutesText(tenths, 1));
 }
 
 } // namespace sonavik

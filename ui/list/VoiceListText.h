@@ -7,9 +7,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 
 namespace sonavik {
 
+// The word that bounds a duration in the filter: "秒>10".
+inline constexpr std::string_view kSecondsWord = "秒";
+// What the filter field takes, for its tip.
+QString filterTip();
 // The voice list's column headings: "番号", "開始", ... "再生".
 QString columnTitle(VoiceColumn column);
 // Numbers right, words left.

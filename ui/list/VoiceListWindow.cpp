@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/list/TfrmList.h"
+#include "ui/list/VoiceListWindow.h"
 
 #include "platform/widgets/Handler.h"
-#include "ui/list/FolderDialog.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
+#include "ui/list/VoiceListProxy.h"
+#include "ui/list/VoiceListText.h"
 #include "ui/texts/RefusalText.h"
 #include "voicelist/BackgroundReader.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,19 +37,28 @@ constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
-const char* const kFilterTip = "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
-                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。";
-
 QSettings listSettings()
 {
     return QSettings(QStringLiteral("sonavik"), QStringLiteral("sonavik"));
 }
 
+// Folder names are the system's bytes, UTF-8 or not, both ways.
+std::optional<std::string> chooseFolderByDialog(QWidget* parent, const std::string& start)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(parent, QString::fromUtf8("保存先のフォルダ"),
+                                                             QFile::decodeName(QByteArray::fromStdString(start)),
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(chosen).toStdString();
+}
+
 } // namespace
 
-TfrmList::TfrmList(VoiceListHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_host(host), m_model(new VoiceListModel(this)), m_readDetails(readSetVoiceDetails),
-      m_chooseFolder([this](const std::string& start) { return FolderDialog(this).choose(start); })
+VoiceListWindow::VoiceListWindow(VoiceListHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_host(host), m_model(new VoiceListModel(this)),
+      m_rows(new VoiceListProxy(*m_model, this)), m_readDetails(readSetVoiceDetails),
+      m_chooseFolder([this](const std::string& start) { return chooseFolderByDialog(this, start); })
 {
     createComponents();
     createActions();
@@ -54,106 +66,98 @@ TfrmList::TfrmList(VoiceListHost& host, QWidget* parent)
     restoreSettings();
 }
 
-TfrmList::~TfrmList() = default;
+VoiceListWindow::~VoiceListWindow() = default;
 
-void TfrmList::createComponents()
+void VoiceListWindow::createComponents()
 {
-    edtFilter = new QLineEdit(this);
-    edtFilter->setPlaceholderText(QString::fromUtf8("絞り込み"));
-    edtFilter->setToolTip(QString::fromUtf8(kFilterTip));
-    edtFilter->setClearButtonEnabled(true);
+    filterField = new QLineEdit(this);
+    filterField->setPlaceholderText(QString::fromUtf8("絞り込み"));
+    filterField->setToolTip(filterTip());
+    filterField->setClearButtonEnabled(true);
 
-    grdVoices = new QTableView(this);
-    grdVoices->setModel(m_model);
-    grdVoices->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdVoices->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdVoices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdVoices->setWordWrap(false);
-    grdVoices->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grdVoices->verticalHeader()->hide();
+    voiceView = new QTableView(this);
+    voiceView->setModel(m_rows);
+    voiceView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    voiceView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    voiceView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    voiceView->setWordWrap(false);
+    voiceView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    voiceView->verticalHeader()->hide();
     // Fixed heights: the view then never asks every row for its size.
-    grdVoices->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdVoices->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    grdVoices->horizontalHeader()->setStretchLastSection(true);
+    voiceView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    voiceView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    voiceView->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < kVoiceColumns; ++column)
-        grdVoices->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
-    grdVoices->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    grdVoices->setSortingEnabled(true);
+        voiceView->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+    voiceView->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    voiceView->setSortingEnabled(true);
 
-    lblCount = new QLabel(this);
-    lblStatus = new QLabel(this);
-    lblStatus->setTextFormat(Qt::PlainText);
+    countLabel = new QLabel(this);
+    statusLabel = new QLabel(this);
+    statusLabel->setTextFormat(Qt::PlainText);
     auto* statusLine = new QHBoxLayout;
-    statusLine->addWidget(lblCount);
-    statusLine->addWidget(lblStatus, 1);
+    statusLine->addWidget(countLabel);
+    statusLine->addWidget(statusLabel, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(edtFilter);
-    layout->addWidget(grdVoices);
+    layout->addWidget(filterField);
+    layout->addWidget(voiceView);
     layout->addLayout(statusLine);
     resize(640, 400);
 }
 
-void TfrmList::createActions()
+void VoiceListWindow::createActions()
 {
-    actSave = new QAction(QString::fromUtf8("選択した音声を保存..."), grdVoices);
-    actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    actSave->setShortcutContext(Qt::WidgetShortcut);
-    grdVoices->addAction(actSave);
+    saveAction = new QAction(QString::fromUtf8("選択した音声を保存..."), voiceView);
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAction->setShortcutContext(Qt::WidgetShortcut);
+    voiceView->addAction(saveAction);
     // On the table only: the filter field takes blanks as text.
-    grdVoices->installEventFilter(this);
+    voiceView->installEventFilter(this);
 }
 
-void TfrmList::connectHandlers()
+void VoiceListWindow::connectHandlers()
 {
-    connect(grdVoices, &QAbstractItemView::activated, this,
+    connect(voiceView, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { runGuarded([&] { rowActivated(index); }); });
-    connectHandler(actSave, &QAction::triggered, this, [this] { saveSelection(); });
-    connect(edtFilter, &QLineEdit::textChanged, m_model, &VoiceListModel::setFilterText);
+    connectHandler(saveAction, &QAction::triggered, this, [this] { saveSelection(); });
+    connect(filterField, &QLineEdit::textChanged, m_rows, &VoiceListProxy::setFilterText);
 
     m_preferTimer.setSingleShot(true);
     m_preferTimer.setInterval(0);
-    connect(&m_preferTimer, &QTimer::timeout, this, &TfrmList::preferVisible);
+    connect(&m_preferTimer, &QTimer::timeout, this, &VoiceListWindow::preferVisible);
     const auto preferSoon = [this] { m_preferTimer.start(); };
-    connect(grdVoices->verticalScrollBar(), &QScrollBar::valueChanged, this, preferSoon);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, preferSoon);
-    connect(m_model, &QAbstractItemModel::modelReset, this, preferSoon);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, &TfrmList::showCount);
+    connect(voiceView->verticalScrollBar(), &QScrollBar::valueChanged, this, preferSoon);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, preferSoon);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, preferSoon);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &VoiceListWindow::showCount);
 }
 
-void TfrmList::setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current)
+void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current)
 {
     setWindowTitle(QString::fromUtf8("音声の一覧 - ") + name);
     m_reader.reset();
-    std::vector<std::uint64_t> starts;
-    std::vector<std::uint32_t> lengths;
-    starts.reserve(table.count());
-    lengths.reserve(table.count());
-    for (const VoiceRange& place : table.voices) {
-        starts.push_back(place.start);
-        lengths.push_back(place.length);
-    }
-    m_model->setVoices(std::move(starts), std::move(lengths));
+    m_model->setVoices(table);
     m_detailsRead = 0;
     setCurrentVoice(current);
     startReading(table.set, std::move(table.voices));
     showCount();
 }
 
-void TfrmList::setCurrentVoice(std::uint32_t voice)
+void VoiceListWindow::setCurrentVoice(std::uint32_t voice)
 {
     m_model->setCurrentVoice(voice);
-    const int row = m_model->rowOf(voice);
+    const int row = m_rows->rowOf(voice);
     if (row < 0)
         return;
     // The keyboard's row follows without touching a selection made for saving.
-    const QModelIndex index = m_model->index(row, 0);
-    grdVoices->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    grdVoices->scrollTo(index);
+    const QModelIndex index = m_rows->index(row, 0);
+    voiceView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    voiceView->scrollTo(index);
 }
 
-void TfrmList::showBeside(const QWidget& main)
+void VoiceListWindow::showBeside(const QWidget& main)
 {
     if (!m_placed) {
         const QRect frame = main.frameGeometry();
@@ -163,54 +167,54 @@ void TfrmList::showBeside(const QWidget& main)
     show();
     raise();
     activateWindow();
-    grdVoices->setFocus();
+    voiceView->setFocus();
     m_preferTimer.start();
 }
 
-std::vector<std::uint32_t> TfrmList::visibleVoices() const
+std::vector<std::uint32_t> VoiceListWindow::visibleVoices() const
 {
     std::vector<std::uint32_t> voices;
-    const int rows = m_model->rowCount();
+    const int rows = m_rows->rowCount();
     if (rows == 0)
         return voices;
-    const int first = std::max(grdVoices->rowAt(0), 0);
-    int last = grdVoices->rowAt(grdVoices->viewport()->height() - 1);
+    const int first = std::max(voiceView->rowAt(0), 0);
+    int last = voiceView->rowAt(voiceView->viewport()->height() - 1);
     if (last < 0)
         last = rows - 1;
     for (int row = first; row <= last; ++row)
-        voices.push_back(m_model->voiceAt(row));
+        voices.push_back(m_rows->voiceAt(row));
     return voices;
 }
 
-std::vector<std::uint32_t> TfrmList::selectedVoices() const
+std::vector<std::uint32_t> VoiceListWindow::selectedVoices() const
 {
     std::vector<std::uint32_t> voices;
-    for (const QModelIndex& index : grdVoices->selectionModel()->selectedRows())
-        voices.push_back(m_model->voiceAt(index.row()));
+    for (const QModelIndex& index : voiceView->selectionModel()->selectedRows())
+        voices.push_back(m_rows->voiceAt(index.row()));
     std::sort(voices.begin(), voices.end());
     return voices;
 }
 
-bool TfrmList::detailsComplete() const
+bool VoiceListWindow::detailsComplete() const
 {
     return m_detailsRead == m_model->voiceCount();
 }
 
-void TfrmList::rowActivated(const QModelIndex& index)
+void VoiceListWindow::rowActivated(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    const std::uint32_t voice = m_model->voiceAt(index.row());
+    const std::uint32_t voice = m_rows->voiceAt(index.row());
     const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
     if (details && !details->playable) {
-        lblStatus->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
-                           QString::fromStdString(unplayableText(*details)));
+        statusLabel->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
+                             QString::fromStdString(unplayableText(*details)));
         return;
     }
     m_host.playVoice(voice);
 }
 
-void TfrmList::saveSelection()
+void VoiceListWindow::saveSelection()
 {
     const std::vector<std::uint32_t> voices = selectedVoices();
     if (voices.empty())
@@ -224,28 +228,28 @@ void TfrmList::saveSelection()
     if (!failures.empty())
         text +=
             QString::fromUtf8("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
-    lblStatus->setText(text);
+    statusLabel->setText(text);
     QStringList all;
     for (const std::string& failure : failures)
         all.push_back(QString::fromStdString(failure));
-    lblStatus->setToolTip(all.join(QLatin1Char('\n')));
+    statusLabel->setToolTip(all.join(QLatin1Char('\n')));
 }
 
-void TfrmList::closeEvent(QCloseEvent* event)
+void VoiceListWindow::closeEvent(QCloseEvent* event)
 {
     storeSettings();
     event->accept();
 }
 
-void TfrmList::resizeEvent(QResizeEvent* event)
+void VoiceListWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_preferTimer.start();
 }
 
-bool TfrmList::eventFilter(QObject* watched, QEvent* event)
+bool VoiceListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != grdVoices || event->type() != QEvent::KeyPress)
+    if (watched != voiceView || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
@@ -254,7 +258,7 @@ bool TfrmList::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void TfrmList::startReading(const VoiceSetFile& set, std::vector<VoiceRange> places)
+void VoiceListWindow::startReading(const VoiceSetFile& set, std::vector<VoiceRange> places)
 {
     if (places.empty() || !m_readDetails)
         return;
@@ -273,7 +277,8 @@ void TfrmList::startReading(const VoiceSetFile& set, std::vector<VoiceRange> pla
 }
 
 // Results of an earlier set's reader may still be on their way.
-void TfrmList::takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details)
+void VoiceListWindow::takeDetails(unsigned generation,
+                                  const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details)
 {
     if (generation != m_generation)
         return;
@@ -282,7 +287,7 @@ void TfrmList::takeDetails(unsigned generation, const std::vector<std::pair<std:
     showCount();
 }
 
-void TfrmList::preferVisible()
+void VoiceListWindow::preferVisible()
 {
     if (!m_reader)
         return;
@@ -294,30 +299,30 @@ void TfrmList::preferVisible()
     m_reader->prefer(std::move(unread));
 }
 
-void TfrmList::showCount()
+void VoiceListWindow::showCount()
 {
     const std::uint32_t total = m_model->voiceCount();
     QString text = QString::fromUtf8("%1個の音声").arg(total);
-    if (m_model->rowCount() != static_cast<int>(total))
-        text += QString::fromUtf8("のうち%1個を表示").arg(m_model->rowCount());
+    if (m_rows->rowCount() != static_cast<int>(total))
+        text += QString::fromUtf8("のうち%1個を表示").arg(m_rows->rowCount());
     if (m_detailsRead < total)
         text += QString::fromUtf8("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
-    lblCount->setText(text);
+    countLabel->setText(text);
 }
 
-void TfrmList::restoreSettings()
+void VoiceListWindow::restoreSettings()
 {
     const QSettings settings = listSettings();
     if (restoreGeometry(settings.value(QStringLiteral("voiceList/geometry")).toByteArray()))
         m_placed = true;
-    grdVoices->horizontalHeader()->restoreState(settings.value(QStringLiteral("voiceList/columns")).toByteArray());
+    voiceView->horizontalHeader()->restoreState(settings.value(QStringLiteral("voiceList/columns")).toByteArray());
 }
 
-void TfrmList::storeSettings() const
+void VoiceListWindow::storeSettings() const
 {
     QSettings settings = listSettings();
     settings.setValue(QStringLiteral("voiceList/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("voiceList/columns"), grdVoices->horizontalHeader()->saveState());
+    settings.setValue(QStringLiteral("voiceList/columns"), voiceView->horizontalHeader()->saveState());
 }
 
 } // namespace sonavik

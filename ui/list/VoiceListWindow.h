@@ -25,26 +25,27 @@ namespace sonavik {
 class BackgroundReader;
 class VoiceListHost;
 class VoiceListModel;
+class VoiceListProxy;
 
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
 // resumes, and the selection can be saved. Keeps its place, size and column
 // widths in the settings. Interface thread only.
-class TfrmList : public QWidget {
+class VoiceListWindow : public QWidget {
     Q_OBJECT
 
 public:
-    TfrmList(VoiceListHost& host, QWidget* parent = nullptr);
-    ~TfrmList() override;
+    VoiceListWindow(VoiceListHost& host, QWidget* parent = nullptr);
+    ~VoiceListWindow() override;
 
-    QLineEdit* edtFilter;
-    QTableView* grdVoices;
+    QLineEdit* filterField;
+    QTableView* voiceView;
     // How many voices, how many shown, how many details read.
-    QLabel* lblCount;
+    QLabel* countLabel;
     // Why a row did not play, how a save went.
-    QLabel* lblStatus;
-    QAction* actSave;
+    QLabel* statusLabel;
+    QAction* saveAction;
 
     // Lists a new set: `name` goes into the title; details are read from the table's set anew.
     void setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current);
@@ -53,7 +54,10 @@ public:
     // Shows the window beside `main`, or where it was last time.
     void showBeside(const QWidget& main);
 
+    // The voices in the table's order, with their details.
     VoiceListModel& model() { return *m_model; }
+    // The rows as the view shows them, sorted and filtered.
+    VoiceListProxy& rows() { return *m_rows; }
     // The voices of the rows on screen.
     std::vector<std::uint32_t> visibleVoices() const;
     // The selected voices, by number.
@@ -89,6 +93,7 @@ private:
 
     VoiceListHost& m_host;
     VoiceListModel* m_model;
+    VoiceListProxy* m_rows;
     std::unique_ptr<BackgroundReader> m_reader;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;

@@ -8,7 +8,7 @@
 #include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "playback/VoiceLoader.h"
-#include "ui/list/TfrmList.h"
+#include "ui/list/VoiceListWindow.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"

@@ -35,7 +35,7 @@ class EMCIDeviceError;
 class FlatSpeedButton;
 class OpenFileDialog;
 class SpeedButtonGroup;
-class TfrmList;
+class VoiceListWindow;
 } // namespace sonavik
 
 // The main window. Holds all of the program's state: the voice table, the playback
@@ -99,7 +99,7 @@ public:
     void mnuListClick();
 
     // The voice list, created when it is first opened.
-    sonavik::TfrmList* frmList = nullptr;
+    sonavik::VoiceListWindow* frmList = nullptr;
 
     // What the voice list asks for.
     void playVoice(std::uint32_t voice) override;

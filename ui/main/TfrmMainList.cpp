@@ -3,7 +3,7 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/widgets/FlatSpeedButton.h"
-#include "ui/list/TfrmList.h"
+#include "ui/list/VoiceListWindow.h"
 #include "ui/main/FileNameText.h"
 
 #include <QAction>
@@ -13,7 +13,7 @@ void TfrmMain::mnuListClick()
     if (nVoices == 0)
         return;
     if (!frmList) {
-        frmList = new sonavik::TfrmList(*this, this);
+        frmList = new sonavik::VoiceListWindow(*this, this);
         showSetInList();
     }
     frmList->showBeside(*this);

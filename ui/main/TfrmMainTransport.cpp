@@ -8,7 +8,7 @@
 #include "platform/widgets/FlatSpeedButton.h"
 #include "playback/SetVoiceBytes.h"
 #include "playback/Transport.h"
-#include "ui/list/TfrmList.h"
+#include "ui/list/VoiceListWindow.h"
 #include "ui/main/VoiceDetailsText.h"
 
 #include <QTimer>

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/list/VoiceListProxy.h"
+
+#include "ui/list/VoiceListModel.h"
+#include "ui/list/VoiceListText.h"
+
+namespace sonavik {
+
+namespace {
+
+// Details arrive a batch at a time; ordering by them after each batch would re-sort a big set hundreds of times.
+constexpr int kReorderDelayMs = 300;
+
+} // namespace
+
+VoiceListProxy::VoiceListProxy(VoiceListModel& voices, QObject* parent)
+    : QSortFilterProxyModel(parent), m_voices(voices)
+{
+    // Not at each change of a row: the timer orders again.
+    setDynamicSortFilter(false);
+    setSourceModel(&voices);
+    m_reorderTimer.setSingleShot(true);
+    m_reorderTimer.setInterval(kReorderDelayMs);
+    connect(&m_reorderTimer, &QTimer::timeout, this, &VoiceListProxy::reorder);
+    connect(&voices, &VoiceListModel::detailsAdded, this, &VoiceListProxy::followDetails);
+    connect(&voices, &QAbstractItemModel::modelAboutToBeReset, &m_reorderTimer, &QTimer::stop);
+}
+
+void VoiceListProxy::setFilterText(const QString& text)
+{
+    m_filter = VoiceFilter(text.toStdString(), kSecondsWord);
+    reorder();
+}
+
+void VoiceListProxy::reorder()
+{
+    m_reorderTimer.stop();
+    // As a layout change, so that the view keeps the selection and its current row.
+    invalidate();
+}
+
+std::uint32_t VoiceListProxy::voiceAt(int row) const
+{
+    return static_cast<std::uint32_t>(mapToSource(index(row, 0)).row());
+}
+
+int VoiceListProxy::rowOf(std::uint32_t voice) const
+{
+    return mapFromSource(m_voices.index(static_cast<int>(voice), 0)).row();
+}
+
+bool VoiceListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const VoiceOrder order{static_cast<VoiceColumn>(left.column()), sortOrder() == Qt::DescendingOrder};
+    const auto a = static_cast<std::uint32_t>(left.row());
+    const auto b = static_cast<std::uint32_t>(right.row());
+    // A descending sort asks whether right is less than left; the order knows its direction itself.
+    return order.descending ? listsBefore(m_voices.table(), m_voices.details(), order, b, a)
+                            : listsBefore(m_voices.table(), m_voices.details(), order, a, b);
+}
+
+bool VoiceListProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
+{
+    return m_filter.matches(m_voices.detailsOf(static_cast<std::uint32_t>(sourceRow)));
+}
+
+void VoiceListProxy::followDetails()
+{
+    if (detailsDecideOrder() && !m_reorderTimer.isActive())
+        m_reorderTimer.start();
+}
+
+bool VoiceListProxy::detailsDecideOrder() const
+{
+    return (sortColumn() >= 0 && needsDetails(static_cast<VoiceColumn>(sortColumn()))) || !m_filter.isEmpty();
+}
+
+} // namespace sonavik
