@@ -358,6 +358,11 @@ TEST(VoiceListProxyTest, SortingByDurationWhileDetailsArriveKeepsTheSelection)
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (std::vector<std::uint32_t>{1, 4}));
     EXPECT_EQ(rows.voiceAt(view.selectionModel()->currentIndex().row()), 2u);
+
+    view.sortByColumn(static_cast<int>(VoiceColumn::Number), Qt::DescendingOrder);
+    EXPECT_EQ(shownOrder(), (std::vector<std::uint32_t>{5, 4, 3, 2, 1, 0}));
+    view.sortByColumn(static_cast<int>(VoiceColumn::Number), Qt::AscendingOrder);
+    EXPECT_EQ(shownOrder(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
 }
 
 } // namespace

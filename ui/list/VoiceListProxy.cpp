@@ -49,6 +49,14 @@ int VoiceListProxy::rowOf(std::uint32_t voice) const
     return mapFromSource(m_voices.index(static_cast<int>(voice), 0)).row();
 }
 
+// By number upwards is the table's own order, which Qt keeps without comparing
+// every pair of a set's rows as it does for a column.
+void VoiceListProxy::sort(int column, Qt::SortOrder order)
+{
+    const bool tableOrder = column == static_cast<int>(VoiceColumn::Number) && order == Qt::AscendingOrder;
+    QSortFilterProxyModel::sort(tableOrder ? -1 : column, order);
+}
+
 bool VoiceListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     const VoiceOrder order{static_cast<VoiceColumn>(left.column()), sortOrder() == Qt::DescendingOrder};

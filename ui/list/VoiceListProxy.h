@@ -30,6 +30,8 @@ public:
     // The row of `voice`, or -1 while the filter hides it.
     int rowOf(std::uint32_t voice) const;
 
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
