@@ -37,6 +37,7 @@ constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
+
 QSettings listSettings()
 {
     return QSettings(QStringLiteral("sonavik"), QStringLiteral("sonavik"));
