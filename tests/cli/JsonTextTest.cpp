@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/JsonText.h"
-#include "tests/cli/JsonDocument.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace sonavik {
 namespace {
@@ -26,8 +26,11 @@ TEST(JsonTextTest, StringsStayValidJsonWhateverTheyHold)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(jsonString(c.text), c.json);
-        EXPECT_NO_THROW(test::parseJson(c.json));
+        EXPECT_TRUE(nlohmann::json::accept(c.json));
     }
+    // The parser refuses bytes that are not UTF-8, so what it reads above is valid JSON.
+    EXPECT_FALSE(nlohmann::json::accept("\"\xff\""));
+    EXPECT_FALSE(nlohmann::json::accept("\"\xc0\xaf\""));
 }
 
 TEST(JsonTextTest, NumbersReadBackAsTheyWere)

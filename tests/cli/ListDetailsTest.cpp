@@ -3,13 +3,13 @@
 #include "platform/file/FileHandle.h"
 #include "tests/cli/CapturedOutput.h"
 #include "tests/cli/CliRun.h"
-#include "tests/cli/JsonDocument.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/WaveFixture.h"
 #include "tools/samplegen/VoiceSound.h"
 #include "tools/samplegen/WaveEncoder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 
@@ -17,6 +17,7 @@ namespace sonavik {
 namespace {
 
 using namespace test;
+using nlohmann::json;
 using samplegen::Codec;
 
 std::string encoded(Codec codec, int rate, int channels, std::size_t frames)
@@ -59,9 +60,9 @@ std::vector<Expected> mixedVoices()
     };
 }
 
-std::optional<double> numberOrNull(const JsonValue& value)
+std::optional<double> numberOrNull(const json& value)
 {
-    return value.isNull() ? std::nullopt : std::optional<double>(value.number);
+    return value.is_null() ? std::nullopt : std::optional<double>(value.get<double>());
 }
 
 class ListDetailsTest : public ::testing::Test {
@@ -88,28 +89,29 @@ TEST_F(ListDetailsTest, JsonTellsEachVoiceAsItsHeaderAndThePlayerSeeIt)
 {
     const CliRun run = runCli({"list", "--json", setPath});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const JsonValue document = parseJson(run.out);
-    EXPECT_EQ(document["file"].text, setPath);
-    EXPECT_EQ(document["size"].number, static_cast<double>(set.size()));
-    EXPECT_TRUE(document["complete"].boolean);
-    ASSERT_EQ(document["voices"].items.size(), voices.size());
+    const json document = json::parse(run.out);
+    EXPECT_EQ(document.at("file").get<std::string>(), setPath);
+    EXPECT_EQ(document.at("size").get<std::uint64_t>(), set.size());
+    EXPECT_TRUE(document.at("complete").get<bool>());
+    ASSERT_EQ(document.at("voices").size(), voices.size());
     for (std::size_t i = 0; i < voices.size(); ++i) {
         SCOPED_TRACE(i);
-        const JsonValue& voice = document["voices"][i];
+        const json& voice = document.at("voices").at(i);
         const Expected& expected = voices[i];
-        EXPECT_EQ(voice["number"].number, static_cast<double>(i + 1));
-        EXPECT_EQ(voice["offset"].number, static_cast<double>(offsets[i]));
-        EXPECT_EQ(numberOrNull(voice["format_tag"]), expected.formatTag);
-        EXPECT_EQ(numberOrNull(voice["sample_rate"]), expected.rate);
-        EXPECT_EQ(numberOrNull(voice["channels"]), expected.channels);
-        EXPECT_EQ(voice["playable"].boolean, expected.errorPhrase == nullptr);
+        EXPECT_EQ(voice.at("number").get<std::uint64_t>(), i + 1);
+        EXPECT_EQ(voice.at("offset").get<std::uint64_t>(), offsets[i]);
+        EXPECT_EQ(numberOrNull(voice.at("format_tag")), expected.formatTag);
+        EXPECT_EQ(numberOrNull(voice.at("sample_rate")), expected.rate);
+        EXPECT_EQ(numberOrNull(voice.at("channels")), expected.channels);
+        EXPECT_EQ(voice.at("playable").get<bool>(), expected.errorPhrase == nullptr);
         if (expected.errorPhrase) {
-            EXPECT_NE(voice["error"].text.find(expected.errorPhrase), std::string::npos) << voice["error"].text;
+            const auto error = voice.at("error").get<std::string>();
+            EXPECT_NE(error.find(expected.errorPhrase), std::string::npos) << error;
             continue;
         }
-        EXPECT_TRUE(voice["error"].isNull());
-        EXPECT_EQ(numberOrNull(voice["frames"]), expected.frames);
-        EXPECT_DOUBLE_EQ(voice["seconds"].number, *expected.frames / *expected.rate);
+        EXPECT_TRUE(voice.at("error").is_null());
+        EXPECT_EQ(numberOrNull(voice.at("frames")), expected.frames);
+        EXPECT_DOUBLE_EQ(voice.at("seconds").get<double>(), *expected.frames / *expected.rate);
     }
 }
 
@@ -156,10 +158,10 @@ TEST(ListJsonTest, AnyFileNameGivesValidJson)
         const std::string path = dir.write(c.fileName, wave(10));
         const CliRun run = runCli({"list", "--json", path});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        JsonValue document;
-        ASSERT_NO_THROW(document = parseJson(run.out)) << run.out;
-        EXPECT_EQ(document["file"].text, dir.path(c.asRead));
-        EXPECT_EQ(document["voices"].items.size(), 1U);
+        json document;
+        ASSERT_NO_THROW(document = json::parse(run.out)) << run.out;
+        EXPECT_EQ(document.at("file").get<std::string>(), dir.path(c.asRead));
+        EXPECT_EQ(document.at("voices").size(), 1U);
     }
 }
 
@@ -170,10 +172,10 @@ TEST(ListJsonTest, ASetWithNoVoicesIsAnEmptyList)
     const CliRun run = runCli({"list", "--json", path});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "sonavik-cli: " + path + " holds no voices\n");
-    const JsonValue document = parseJson(run.out);
-    EXPECT_EQ(document["voices"].kind, JsonValue::Kind::Array);
-    EXPECT_TRUE(document["voices"].items.empty());
-    EXPECT_TRUE(document["complete"].boolean);
+    const json document = json::parse(run.out);
+    EXPECT_TRUE(document.at("voices").is_array());
+    EXPECT_TRUE(document.at("voices").empty());
+    EXPECT_TRUE(document.at("complete").get<bool>());
 }
 
 TEST(ListJsonTest, AFailedReadGivesTheVoicesBeforeItInAnIncompleteDocument)
@@ -185,12 +187,12 @@ TEST(ListJsonTest, AFailedReadGivesTheVoicesBeforeItInAnIncompleteDocument)
     output.finish();
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000\n");
-    const JsonValue document = parseJson(output.out());
-    EXPECT_FALSE(document["complete"].boolean);
-    EXPECT_EQ(document["error"].text, "cannot read bad.arc beyond byte 30000");
-    ASSERT_EQ(document["voices"].items.size(), 2U);
-    EXPECT_EQ(document["voices"][1]["offset"].number, 20144);
-    EXPECT_EQ(document["voices"][1]["frames"].number, 7);
+    const json document = json::parse(output.out());
+    EXPECT_FALSE(document.at("complete").get<bool>());
+    EXPECT_EQ(document.at("error").get<std::string>(), "cannot read bad.arc beyond byte 30000");
+    ASSERT_EQ(document.at("voices").size(), 2U);
+    EXPECT_EQ(document.at("voices").at(1).at("offset").get<std::uint64_t>(), 20144U);
+    EXPECT_EQ(document.at("voices").at(1).at("frames").get<std::uint64_t>(), 7U);
 }
 
 TEST(ListJsonTest, ASetThatCannotBeOpenedIsAnIncompleteDocument)
@@ -198,11 +200,12 @@ TEST(ListJsonTest, ASetThatCannotBeOpenedIsAnIncompleteDocument)
     TempDir dir;
     const CliRun run = runCli({"list", "--json", dir.path("missing.arc")});
     EXPECT_EQ(run.exitCode, 1);
-    const JsonValue document = parseJson(run.out);
-    EXPECT_TRUE(document["size"].isNull());
-    EXPECT_TRUE(document["voices"].items.empty());
-    EXPECT_FALSE(document["complete"].boolean);
-    EXPECT_NE(document["error"].text.find("does not exist"), std::string::npos) << document["error"].text;
+    const json document = json::parse(run.out);
+    EXPECT_TRUE(document.at("size").is_null());
+    EXPECT_TRUE(document.at("voices").empty());
+    EXPECT_FALSE(document.at("complete").get<bool>());
+    const auto error = document.at("error").get<std::string>();
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
 }
 
 } // namespace
