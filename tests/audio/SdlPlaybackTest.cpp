@@ -76,27 +76,27 @@ TEST_F(SdlPlaybackTest, SigintAndSigtermKeepTheirUsualEffectOnceTheSoundSystemRu
 }
 
 // A signal must reach a thread that handles it (the one that removes hidden
-// files), never one of SDL's.
-TEST_F(SdlPlaybackTest, TheSoundSystemsThreadsStartWithSignalsBlocked)
+// files), never the sound system's threads or the player's reader; SDL's own
+// mask, set once its thread runs, leaves some signals open.
+TEST_F(SdlPlaybackTest, ThePlayersThreadsStartWithEverySignalBlocked)
 {
     const auto othersBefore = sonavik::test::blockedSignalsOfOtherThreads();
     MediaPlayer player;
-    player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(8000, 8000)));
+    // Longer than the reader's ring, so that the reader is still there.
+    player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(80000, 8000)));
     ASSERT_TRUE(player.open());
     ASSERT_TRUE(player.play());
-    const auto others = sonavik::test::blockedSignalsOfOtherThreads();
     std::size_t newThreads = 0;
-    for (const sonavik::test::ThreadSignalMask& thread : others) {
-        const bool before = std::any_of(othersBefore.begin(), othersBefore.end(),
-                                        [&](const auto& old) { return old.thread == thread.thread; });
-        if (before)
+    for (const sonavik::test::ThreadSignalMask& thread : sonavik::test::blockedSignalsOfOtherThreads()) {
+        if (std::any_of(othersBefore.begin(), othersBefore.end(),
+                        [&](const sonavik::test::ThreadSignalMask& old) { return old.thread == thread.thread; }))
             continue;
         ++newThreads;
         SCOPED_TRACE(thread.thread);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-            EXPECT_TRUE(thread.blocks(signal)) << signal;
+        for (int signal = 1; signal < 32; ++signal)
+            EXPECT_TRUE(signal == SIGKILL || signal == SIGSTOP || thread.blocks(signal)) << "signal " << signal;
     }
-    EXPECT_GE(newThreads, 1u) << "the player started no thread";
+    EXPECT_GE(newThreads, 2u) << "the reader and the device's thread";
     sigset_t mine;
     ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &mine), 0);
     EXPECT_FALSE(::sigismember(&mine, SIGTERM)) << "the caller's own mask came back";
