@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/PlayRefusal.h"
+#include "base/Result.h"
+
 namespace sonavik {
 
 class VoiceStream;
@@ -14,8 +17,8 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
-    // Throws EMCIDeviceError with the sound system's message when the device cannot be had.
-    virtual void open(VoiceStream& stream) = 0;
+    // Refused (DeviceRefused, with the sound system's words) when the device cannot be had.
+    virtual Result<void, PlayRefusal> open(VoiceStream& stream) = 0;
     virtual void start() = 0;
     virtual void pause() = 0;
     virtual void close() = 0;

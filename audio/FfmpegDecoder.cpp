@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/FfmpegDecoder.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/FfmpegModule.h"
 #include "audio/VoiceBytes.h"
 
@@ -54,21 +53,24 @@ private:
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openFfmpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
+DecoderResult openFfmpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
 {
-    const SonavikFfmpegApi& api = ffmpegModule(header.format);
+    const Result<const SonavikFfmpegApi*, PlayRefusal> module = ffmpegModule(header.format);
+    if (!module)
+        return module.error();
+    const SonavikFfmpegApi& api = **module;
     const SonavikByteSource source{voice.get(), static_cast<std::int64_t>(voice->size()), readVoice};
     SonavikVoiceFormat format{};
     std::array<char, 512> message{};
     SonavikFfmpegVoice* decoder = api.open(&source, &format, message.data(), message.size());
     if (!decoder)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format, message.data()));
+        return PlayRefusal(RefusalReason::Undecodable, header.format, message.data());
     const std::uint64_t frames = declaredFrames(header, format);
     if (format.rate < 1 || format.channels < 1 || frames == 0) {
         api.close(decoder);
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format, "its length is unknown"));
+        return PlayRefusal(RefusalReason::Undecodable, header.format, "its length is unknown");
     }
-    return std::make_unique<FfmpegDecoder>(std::move(voice), api, decoder, format, frames);
+    return DecoderResult(std::make_unique<FfmpegDecoder>(std::move(voice), api, decoder, format, frames));
 }
 
 } // namespace sonavik

@@ -14,8 +14,8 @@ class VoiceBytes;
 // one decoding thread: the reader's. The first decoded frame gives the rate
 // and channel count. The length is the fact chunk's, else XMA2's count of
 // samples encoded, else FFmpeg's estimate, else what the data chunk holds at
-// the fmt chunk's byte rate. Throws EMCIDeviceError with the
-// PlayRefusal when the module cannot be had or the voice cannot be decoded.
-std::unique_ptr<WaveDecoder> openFfmpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
+// the fmt chunk's byte rate. Refuses the voice when the module cannot be had
+// or the voice cannot be decoded.
+DecoderResult openFfmpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 
 } // namespace sonavik

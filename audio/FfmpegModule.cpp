@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/FfmpegModule.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "platform/file/FileHandle.h"
 
 #include <dlfcn.h>
@@ -62,31 +61,34 @@ bool isThere(const std::string& path)
 }
 
 // `path` is a full path: dlopen then searches no folder for the module itself.
-const SonavikFfmpegApi* load(const std::string& path, std::uint16_t format)
+Result<const SonavikFfmpegApi*, PlayRefusal> load(const std::string& path, std::uint16_t format)
 {
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library) {
         if (const SonavikFfmpegApi* api = apiOf(library))
             return api;
         ::dlclose(library);
-        throw EMCIDeviceError(
-            PlayRefusal(RefusalReason::NoFfmpegModule, format, path + " is not this program's FFmpeg module"));
+        return PlayRefusal(RefusalReason::NoFfmpegModule, format, path + " is not this program's FFmpeg module");
     }
     if (!isThere(path))
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoFfmpegModule, format, path + " was not found"));
+        return PlayRefusal(RefusalReason::NoFfmpegModule, format, path + " was not found");
     const char* reason = ::dlerror();
-    throw EMCIDeviceError(PlayRefusal(RefusalReason::NoFfmpegLibraries, format, reason ? reason : path));
+    return PlayRefusal(RefusalReason::NoFfmpegLibraries, format, reason ? reason : path);
 }
 
 } // namespace
 
-const SonavikFfmpegApi& ffmpegModule(std::uint16_t format)
+Result<const SonavikFfmpegApi*, PlayRefusal> ffmpegModule(std::uint16_t format)
 {
     ModuleState& module = state();
     const std::lock_guard<std::mutex> hold(module.lock);
-    if (!module.api)
-        module.api = load(module.path.empty() ? defaultPath() : module.path, format);
-    return *module.api;
+    if (module.api)
+        return module.api;
+    Result<const SonavikFfmpegApi*, PlayRefusal> loaded =
+        load(module.path.empty() ? defaultPath() : module.path, format);
+    if (loaded)
+        module.api = *loaded;
+    return loaded;
 }
 
 bool isFfmpegModuleLoaded()

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/MediaPlayer.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/SdlAudioOutput.h"
 #include "audio/VoiceBytes.h"
 #include "audio/VoiceStream.h"
@@ -33,28 +32,36 @@ MediaPlayer::~MediaPlayer()
     close();
 }
 
-void MediaPlayer::open()
+Result<void, PlayRefusal> MediaPlayer::open()
 {
     close();
-    openVoice(openFileBytes(m_fileName));
+    BytesResult voice = openFileBytes(m_fileName);
+    if (!voice)
+        return voice.error();
+    return openVoice(std::move(*voice));
 }
 
-void MediaPlayer::open(std::unique_ptr<VoiceBytes> voice)
+Result<void, PlayRefusal> MediaPlayer::open(std::unique_ptr<VoiceBytes> voice)
 {
     close();
-    openVoice(std::move(voice));
+    return openVoice(std::move(voice));
 }
 
-void MediaPlayer::openVoice(std::unique_ptr<VoiceBytes> voice)
+Result<void, PlayRefusal> MediaPlayer::openVoice(std::unique_ptr<VoiceBytes> voice)
 {
-    auto stream = std::make_unique<VoiceStream>(openWaveDecoder(std::move(voice)));
+    DecoderResult decoder = openWaveDecoder(std::move(voice));
+    if (!decoder)
+        return decoder.error();
+    auto stream = std::make_unique<VoiceStream>(std::move(*decoder));
     const std::int64_t length = millisecondsOf(stream->frames(), stream->rate());
     if (length > std::numeric_limits<std::int32_t>::max())
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::TooLong));
-    m_output->open(*stream);
+        return PlayRefusal(RefusalReason::TooLong);
+    if (Result<void, PlayRefusal> device = m_output->open(*stream); !device)
+        return device;
     m_stream = std::move(stream);
     m_length = static_cast<std::int32_t>(length);
     m_state = PlayerMode::Stopped;
+    return {};
 }
 
 void MediaPlayer::close()
@@ -67,9 +74,10 @@ void MediaPlayer::close()
     m_state = PlayerMode::Stopped;
 }
 
-void MediaPlayer::play()
+Result<void, PlayRefusal> MediaPlayer::play()
 {
-    requireHeld();
+    if (std::optional<PlayRefusal> refusal = refusalUnlessHeld())
+        return *refusal;
     if (m_stream->atEnd()) {
         // The device pulls silence after the end; it must hold still while the stream rewinds.
         m_output->pause();
@@ -77,17 +85,21 @@ void MediaPlayer::play()
     }
     m_output->start();
     m_state = PlayerMode::Playing;
+    return {};
 }
 
-void MediaPlayer::stop()
+Result<void, PlayRefusal> MediaPlayer::stop()
 {
-    requireHeld();
+    if (std::optional<PlayRefusal> refusal = refusalUnlessHeld())
+        return *refusal;
     halt();
+    return {};
 }
 
-void MediaPlayer::pause()
+Result<void, PlayRefusal> MediaPlayer::pause()
 {
-    requireHeld();
+    if (std::optional<PlayRefusal> refusal = refusalUnlessHeld())
+        return *refusal;
     switch (mode()) {
     case PlayerMode::Playing:
         m_output->pause();
@@ -100,18 +112,22 @@ void MediaPlayer::pause()
     case PlayerMode::Stopped:
         break;
     }
+    return {};
 }
 
-void MediaPlayer::seekToStart()
+Result<void, PlayRefusal> MediaPlayer::seekToStart()
 {
-    requireHeld();
+    if (std::optional<PlayRefusal> refusal = refusalUnlessHeld())
+        return *refusal;
     halt();
     m_stream->rewind();
+    return {};
 }
 
-std::int32_t MediaPlayer::length() const
+Result<std::int32_t, PlayRefusal> MediaPlayer::length() const
 {
-    requireHeld();
+    if (std::optional<PlayRefusal> refusal = refusalUnlessHeld())
+        return *refusal;
     return m_length;
 }
 
@@ -129,10 +145,11 @@ PlayerMode MediaPlayer::mode() const
     return m_state;
 }
 
-void MediaPlayer::requireHeld() const
+std::optional<PlayRefusal> MediaPlayer::refusalUnlessHeld() const
 {
-    if (!isHeld())
-        throw EMCIDeviceError(kNoDeviceMessage);
+    if (isHeld())
+        return std::nullopt;
+    return PlayRefusal(RefusalReason::NotHeld);
 }
 
 void MediaPlayer::halt()

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/PlayRefusal.h"
+#include "base/Result.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonavik {
@@ -17,9 +21,9 @@ enum class PlayerMode { Stopped, Playing, Paused };
 // header of the file named by fileName() and opens the device; the samples are
 // decoded as the device consumes them, in bounded memory whatever the voice's
 // length. From then until close() the player holds the file. play, stop,
-// pause, seekToStart and length throw EMCIDeviceError(kNoDeviceMessage) while
-// it holds none; position and mode then answer 0 and Stopped. Times are whole milliseconds. Not thread-safe: one
-// thread drives it, while the device consumes samples on its own.
+// pause, seekToStart and length are refused (NotHeld) while it holds none;
+// position and mode then answer 0 and Stopped. Times are whole milliseconds.
+// Not thread-safe: one thread drives it, while the device consumes samples on its own.
 class MediaPlayer {
 public:
     // Plays through the sound card (SDL2).
@@ -33,25 +37,25 @@ public:
     const std::string& fileName() const { return m_fileName; }
 
     // Closes a held file first. On success holds the file, stopped at its start.
-    // Throws EMCIDeviceError with the decoder's or the sound system's message
-    // (kUnknownErrorMessage when they give none); the player then holds no file.
-    void open();
+    // Refused with the file's, the decoder's or the sound system's reason; the
+    // player then holds no file.
+    Result<void, PlayRefusal> open();
     // The same for a voice that lies anywhere in a file, as in place in its
     // set; the player holds that file, and its lock, until it closes.
-    void open(std::unique_ptr<VoiceBytes> voice);
+    Result<void, PlayRefusal> open(std::unique_ptr<VoiceBytes> voice);
     // Releases the file; does nothing when none is held.
     void close();
     // Starts at the current position and returns at once; a voice that has
     // played to its end starts again from its start.
-    void play();
+    Result<void, PlayRefusal> play();
     // Halts; the position stays.
-    void stop();
+    Result<void, PlayRefusal> stop();
     // Playing: halts, keeping the position. Paused: plays on. Otherwise nothing.
-    void pause();
+    Result<void, PlayRefusal> pause();
     // Halts at position 0.
-    void seekToStart();
+    Result<void, PlayRefusal> seekToStart();
 
-    std::int32_t length() const;
+    Result<std::int32_t, PlayRefusal> length() const;
     std::int32_t position() const;
     // Stopped once the voice has played to its end: position() == length(), or
     // less when the file holds fewer frames than its header declares.
@@ -59,8 +63,9 @@ public:
     bool isHeld() const { return m_stream != nullptr; }
 
 private:
-    void openVoice(std::unique_ptr<VoiceBytes> voice);
-    void requireHeld() const;
+    Result<void, PlayRefusal> openVoice(std::unique_ptr<VoiceBytes> voice);
+    // The refusal of an operation that needs a held file, while none is held.
+    std::optional<PlayRefusal> refusalUnlessHeld() const;
     void halt();
 
     std::unique_ptr<AudioOutput> m_output;

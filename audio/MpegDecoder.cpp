@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/MpegDecoder.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/VoiceBytes.h"
 
 #include <mpg123.h>
@@ -61,24 +60,24 @@ void allowEveryFloatFormat(mpg123_handle* handle)
         mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
 }
 
-[[noreturn]] void refuse(const WaveHeader& header)
+PlayRefusal undecodable(const WaveHeader& header)
 {
-    throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format));
+    return PlayRefusal(RefusalReason::Undecodable, header.format);
 }
 
-Mpg123Ptr openHandle(DataChunk& chunk, const WaveHeader& header)
+Result<Mpg123Ptr, PlayRefusal> openHandle(DataChunk& chunk, const WaveHeader& header)
 {
     static const int initialised = mpg123_init();
     int error = initialised;
     Mpg123Ptr handle(error == MPG123_OK ? mpg123_new(nullptr, &error) : nullptr);
     if (!handle)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format, mpg123_plain_strerror(error)));
+        return PlayRefusal(RefusalReason::Undecodable, header.format, mpg123_plain_strerror(error));
     // Quiet: the library's notes on damaged frames would otherwise go to stderr.
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0.0);
     allowEveryFloatFormat(handle.get());
     if (mpg123_replace_reader_handle(handle.get(), readChunk, seekChunk, nullptr) != MPG123_OK ||
         mpg123_open_handle(handle.get(), &chunk) != MPG123_OK)
-        refuse(header);
+        return undecodable(header);
     return handle;
 }
 
@@ -115,15 +114,18 @@ private:
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
+DecoderResult openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
 {
     auto chunk = std::make_unique<DataChunk>(DataChunk{std::move(voice), header.dataStart, header.dataBytes});
-    Mpg123Ptr handle = openHandle(*chunk, header);
+    Result<Mpg123Ptr, PlayRefusal> opened = openHandle(*chunk, header);
+    if (!opened)
+        return opened.error();
+    Mpg123Ptr handle = std::move(*opened);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || rate < 1 || channels < 1)
-        refuse(header);
+        return undecodable(header);
     // Later frames that differ are converted to this format, so the samples keep their layout.
     mpg123_format_none(handle.get());
     mpg123_format(handle.get(), rate, channels, MPG123_ENC_FLOAT_32);
@@ -132,8 +134,9 @@ std::unique_ptr<WaveDecoder> openMpegDecoder(std::shared_ptr<VoiceBytes> voice, 
         : estimate > 0                                                       ? static_cast<std::uint64_t>(estimate)
                                                                              : 0;
     if (frames == 0)
-        refuse(header);
-    return std::make_unique<MpegDecoder>(std::move(chunk), std::move(handle), static_cast<int>(rate), channels, frames);
+        return undecodable(header);
+    return DecoderResult(
+        std::make_unique<MpegDecoder>(std::move(chunk), std::move(handle), static_cast<int>(rate), channels, frames));
 }
 
 } // namespace sonavik

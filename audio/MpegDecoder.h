@@ -13,8 +13,7 @@ class VoiceBytes;
 // Opens the MPEG Layer I, II or III stream in the voice's data chunk through
 // libmpg123, told to print nothing; the stream's first frame gives the rate
 // and channel count. The length is the fact chunk's, or the decoder's estimate
-// without one. Throws EMCIDeviceError with the PlayRefusal when no frame can
-// be decoded.
-std::unique_ptr<WaveDecoder> openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
+// without one. Refuses a stream of which no frame can be decoded.
+DecoderResult openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 
 } // namespace sonavik

@@ -73,6 +73,10 @@ std::string englishText(const PlayRefusal& refusal)
         return withDetail("The voice's encoding, " + encodingText(refusal.format) +
                               ", needs FFmpeg's libraries, which are missing: install the packages " + kFfmpegPackages,
                           refusal.detail);
+    case RefusalReason::NotHeld:
+        return "The player holds no voice";
+    case RefusalReason::DeviceRefused:
+        return refusal.detail.empty() ? "The sound device cannot be opened and gives no reason" : refusal.detail;
     }
     return "The voice cannot be played";
 }

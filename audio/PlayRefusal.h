@@ -25,6 +25,8 @@ enum class RefusalReason {
     Undecodable, // detail: the decoder's last word, if any
     NoFfmpegModule, // detail: the loader's reason
     NoFfmpegLibraries, // detail: the loader's reason
+    NotHeld, // an operation that needs a held file while the player holds none
+    DeviceRefused, // detail: the sound system's words, empty when it gives none
 };
 
 struct PlayRefusal {

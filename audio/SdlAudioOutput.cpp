@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/SdlAudioOutput.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/VoiceStream.h"
+#include "platform/file/RemovedOnSignal.h"
 
 #include <SDL.h>
 
@@ -22,9 +22,9 @@ Uint16 bufferFrames(int rate)
     return frames;
 }
 
-[[noreturn]] void throwSdlError()
+PlayRefusal sdlRefusal()
 {
-    throw openError(SDL_GetError());
+    return PlayRefusal(RefusalReason::DeviceRefused, 0, SDL_GetError());
 }
 
 void SDLCALL fill(void* userdata, Uint8* buffer, int bytes)
@@ -43,22 +43,28 @@ SdlAudioOutput::~SdlAudioOutput()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioOutput::startAudio()
+Result<void, PlayRefusal> SdlAudioOutput::startAudio()
 {
     if (m_audioStarted)
-        return;
+        return {};
     // SDL would otherwise catch SIGINT and SIGTERM for quit events that nothing reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throwSdlError();
+        return sdlRefusal();
     m_audioStarted = true;
+    return {};
 }
 
-void SdlAudioOutput::open(VoiceStream& stream)
+Result<void, PlayRefusal> SdlAudioOutput::open(VoiceStream& stream)
 {
     if (stream.channels() > 255)
-        throw EMCIDeviceError("Too many channels for the sound device: " + std::to_string(stream.channels()));
-    startAudio();
+        return PlayRefusal(RefusalReason::DeviceRefused, 0,
+                           "Too many channels for the sound device: " + std::to_string(stream.channels()));
+    // A signal must land on a thread that handles it, never on SDL's own threads,
+    // which it starts here: they inherit the mask, and the creator's comes back at once.
+    const SignalBlock blocked;
+    if (Result<void, PlayRefusal> started = startAudio(); !started)
+        return started;
     SDL_AudioSpec wanted{};
     wanted.freq = stream.rate();
     wanted.format = AUDIO_F32SYS;
@@ -70,7 +76,8 @@ void SdlAudioOutput::open(VoiceStream& stream)
     // No changes allowed: SDL converts to whatever the hardware takes.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (m_device == 0)
-        throwSdlError();
+        return sdlRefusal();
+    return {};
 }
 
 void SdlAudioOutput::start()

@@ -9,7 +9,7 @@ namespace sonavik {
 
 // The sound card through SDL2's audio subsystem, which it starts at the first
 // open and stops when destroyed, and which leaves SIGINT and SIGTERM alone.
-// SDL's audio thread pulls from the stream.
+// SDL's audio thread pulls from the stream; it starts with every signal blocked.
 class SdlAudioOutput : public AudioOutput {
 public:
     SdlAudioOutput() = default;
@@ -17,13 +17,13 @@ public:
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
     ~SdlAudioOutput() override;
 
-    void open(VoiceStream& stream) override;
+    Result<void, PlayRefusal> open(VoiceStream& stream) override;
     void start() override;
     void pause() override;
     void close() override;
 
 private:
-    void startAudio();
+    Result<void, PlayRefusal> startAudio();
 
     std::uint32_t m_device = 0;
     bool m_audioStarted = false;

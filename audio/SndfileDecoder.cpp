@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/SndfileDecoder.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/VoiceBytes.h"
 
 #include <sndfile.h>
@@ -101,12 +100,13 @@ bool isPlayableEncoding(int encoding)
 }
 
 // Refuses what a wave device would not play, although libsndfile may read it.
-void checkPlayable(const SF_INFO& info, const WaveHeader& header)
+Result<void, PlayRefusal> checkPlayable(const SF_INFO& info, const WaveHeader& header)
 {
     if (!isPlayableEncoding(info.format & SF_FORMAT_SUBMASK))
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoDecoder, header.format));
+        return PlayRefusal(RefusalReason::NoDecoder, header.format);
     if (info.samplerate < 1 || info.channels < 1)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format));
+        return PlayRefusal(RefusalReason::Undecodable, header.format);
+    return {};
 }
 
 // A compressed encoding pads its last block; its fact chunk says where the voice ends.
@@ -125,17 +125,18 @@ std::uint64_t declaredFrames(const SF_INFO& info, const WaveHeader& header)
 
 } // namespace
 
-std::unique_ptr<WaveDecoder> openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
+DecoderResult openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
 {
     auto source = std::make_unique<VirtualFile>(VirtualFile{std::move(voice)});
     SF_INFO info{};
     SndfilePtr file(sf_open_virtual(&kVirtualIo, SFM_READ, &info, source.get()));
     // libsndfile's own words for a refused wave are often beside the point.
     if (!file)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::Undecodable, header.format));
-    checkPlayable(info, header);
+        return PlayRefusal(RefusalReason::Undecodable, header.format);
+    if (Result<void, PlayRefusal> playable = checkPlayable(info, header); !playable)
+        return playable.error();
     const std::uint64_t frames = declaredFrames(info, header);
-    return std::make_unique<SndfileDecoder>(std::move(source), std::move(file), info, frames);
+    return DecoderResult(std::make_unique<SndfileDecoder>(std::move(source), std::move(file), info, frames));
 }
 
 } // namespace sonavik

@@ -13,8 +13,8 @@ class VoiceBytes;
 // Opens the stock wave encodings but MPEG through libsndfile, which reads the
 // voice's bytes through virtual I/O. `header` is what readWaveHeader() found:
 // its fact chunk bounds the length of a compressed encoding, and it names the
-// encoding when libsndfile refuses the voice. Throws EMCIDeviceError with the
-// PlayRefusal when the voice cannot be played so.
-std::unique_ptr<WaveDecoder> openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
+// encoding when libsndfile refuses the voice. Refuses a voice that cannot be
+// played so.
+DecoderResult openSndfileDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header);
 
 } // namespace sonavik

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/VoiceBytes.h"
 
-#include "audio/EMCIDeviceError.h"
-
 #include <algorithm>
 
 namespace sonavik {
@@ -68,17 +66,17 @@ private:
 
 } // namespace
 
-std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path)
+BytesResult openFileBytes(const std::string& path)
 {
     return openedFileBytes(FileHandle::openExistingForReading(path));
 }
 
-std::unique_ptr<VoiceBytes> openedFileBytes(FileResult<FileHandle> file)
+BytesResult openedFileBytes(FileResult<FileHandle> file)
 {
     const FileResult<std::uint64_t> size = file ? file->size() : FileResult<std::uint64_t>(file.error());
     if (!size)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotOpenFile, 0, size.error().reason()));
-    return std::make_unique<FileRangeBytes>(std::move(*file), 0, *size);
+        return PlayRefusal(RefusalReason::CannotOpenFile, 0, size.error().reason());
+    return BytesResult(std::make_unique<FileRangeBytes>(std::move(*file), 0, *size));
 }
 
 std::unique_ptr<VoiceBytes> holdRangeBytes(FileHandle file, std::uint64_t start, std::uint64_t length)

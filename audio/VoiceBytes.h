@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/PlayRefusal.h"
+#include "base/Result.h"
 #include "platform/file/FileHandle.h"
 
 #include <cstddef>
@@ -28,13 +30,14 @@ public:
     virtual std::string failure() const = 0;
 };
 
-// The whole file at `path`, opened read-only and shared with other readers.
-// Throws EMCIDeviceError with the system's reason when it cannot be opened.
-std::unique_ptr<VoiceBytes> openFileBytes(const std::string& path);
+// Bytes that could be opened, or why not (CannotOpenFile with the system's reason).
+using BytesResult = Result<std::unique_ptr<VoiceBytes>, PlayRefusal>;
 
-// The whole of `file`, a file opened for reading. Throws EMCIDeviceError with
-// the reason when it failed to open.
-std::unique_ptr<VoiceBytes> openedFileBytes(FileResult<FileHandle> file);
+// The whole file at `path`, opened read-only and shared with other readers.
+BytesResult openFileBytes(const std::string& path);
+
+// The whole of `file`, a file opened for reading; refused when it failed to open.
+BytesResult openedFileBytes(FileResult<FileHandle> file);
 
 // The `length` bytes from `start` on of `file`, cut at its end; holds the
 // file, and with it the file's lock, until it goes.

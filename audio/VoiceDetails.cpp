@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/VoiceDetails.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/VoiceBytes.h"
 #include "audio/WaveDecoder.h"
 #include "audio/WaveHeader.h"
@@ -39,21 +38,39 @@ VoiceDetails fromHeader(const WaveHeader& header)
     return details;
 }
 
+void noteRefusal(VoiceDetails& details, const PlayRefusal& refusal)
+{
+    details.error = englishText(refusal);
+    details.refusal = refusal;
+}
+
+// Opening a decoder costs a hundred times the header's read; most voices need none.
+Result<std::uint64_t, PlayRefusal> playerFrames(VoiceBytes& bytes, const WaveHeader& header)
+{
+    if (const std::optional<std::uint64_t> plainFrames = framesOfPlainHeader(header))
+        return *plainFrames;
+    const DecoderResult decoder = openWaveDecoder(borrowBytes(bytes));
+    if (!decoder)
+        return decoder.error();
+    return (*decoder)->frames();
+}
+
 } // namespace
 
 VoiceDetails readVoiceDetails(VoiceBytes& bytes)
 {
     VoiceDetails details;
-    try {
-        const WaveHeader header = readWaveHeader(bytes);
-        details = fromHeader(header);
-        // Opening a decoder costs a hundred times the header's read; most voices need none.
-        const std::optional<std::uint64_t> plainFrames = framesOfPlainHeader(header);
-        details.frames = plainFrames ? *plainFrames : openWaveDecoder(borrowBytes(bytes))->frames();
-        details.playable = true;
-    } catch (const EMCIDeviceError& error) {
-        details.error = error.what();
-        details.refusal = error.refusal();
+    const Result<WaveHeader, PlayRefusal> header = readWaveHeader(bytes);
+    if (header) {
+        details = fromHeader(*header);
+        const Result<std::uint64_t, PlayRefusal> frames = playerFrames(bytes, *header);
+        if (frames)
+            details.frames = *frames;
+        else
+            noteRefusal(details, frames.error());
+        details.playable = frames.ok();
+    } else {
+        noteRefusal(details, header.error());
     }
     if (details.frames && details.sampleRate.value_or(0) > 0)
         details.seconds = static_cast<double>(*details.frames) / *details.sampleRate;

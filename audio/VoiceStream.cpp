@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/VoiceStream.h"
 
+#include "platform/file/RemovedOnSignal.h"
+
 #include <algorithm>
 
 namespace sonavik {
@@ -87,6 +89,9 @@ void VoiceStream::rewind()
 void VoiceStream::startReader()
 {
     m_stopping.store(false);
+    // Started with every signal blocked, as the sound system's threads are, so
+    // that a signal lands on a thread that handles it.
+    const SignalBlock blocked;
     m_reader = std::thread([this] { readAhead(); });
 }
 

@@ -12,9 +12,10 @@
 
 namespace sonavik {
 
-// A voice on its way to the device: a reader thread of its own decodes it a
-// chunk at a time into a ring of about half a second, from its construction
-// until its destruction, so that a slow read never holds up the device.
+// A voice on its way to the device: a reader thread of its own, which blocks
+// every signal, decodes it a chunk at a time into a ring of about half a
+// second, from its construction until its destruction, so that a slow read
+// never holds up the device.
 //
 // render() runs on the device's thread and never waits. renderWhenReady(),
 // rewind() and the queries run on the owner's thread. rewind() and the

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/WaveDecoder.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/Encodings.h"
 #include "audio/FfmpegDecoder.h"
 #include "audio/MpegDecoder.h"
@@ -28,14 +27,11 @@ bool hasFfmpegBackup(const WaveHeader& header)
     return header.extensible || header.bitsPerSample > 32;
 }
 
-std::unique_ptr<WaveDecoder> openSndfileOrBackup(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
+DecoderResult openSndfileOrBackup(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
 {
-    try {
-        return openSndfileDecoder(voice, header);
-    } catch (const EMCIDeviceError&) {
-        if (!hasFfmpegBackup(header))
-            throw;
-    }
+    DecoderResult decoder = openSndfileDecoder(voice, header);
+    if (decoder || !hasFfmpegBackup(header))
+        return decoder;
     return openFfmpegDecoder(std::move(voice), header);
 }
 
@@ -89,21 +85,27 @@ std::optional<std::uint64_t> framesOfPlainHeader(const WaveHeader& header)
     return header.dataBytes / header.blockAlign;
 }
 
-std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path)
+DecoderResult openWaveDecoder(const std::string& path)
 {
-    return openWaveDecoder(openFileBytes(path));
+    BytesResult bytes = openFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return openWaveDecoder(std::move(*bytes));
 }
 
-std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> voice)
+DecoderResult openWaveDecoder(std::unique_ptr<VoiceBytes> voice)
 {
     std::shared_ptr<VoiceBytes> bytes = std::move(voice);
     // Checked before any decoder sees the voice: their words for these mislead,
     // and libsndfile would try anything that is no wave as a bare MPEG stream.
-    const WaveHeader header = readWaveHeader(*bytes);
+    const Result<WaveHeader, PlayRefusal> read = readWaveHeader(*bytes);
+    if (!read)
+        return read.error();
+    const WaveHeader& header = *read;
     if (header.channels == 0)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::NoChannels, header.format));
+        return PlayRefusal(RefusalReason::NoChannels, header.format);
     if (header.rate == 0)
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::RateZero, header.format));
+        return PlayRefusal(RefusalReason::RateZero, header.format);
     switch (routeOf(header)) {
     case DecoderRoute::Sndfile:
         return openSndfileOrBackup(std::move(bytes), header);
@@ -114,7 +116,7 @@ std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> voice)
     case DecoderRoute::None:
         break;
     }
-    throw EMCIDeviceError(PlayRefusal(RefusalReason::NoDecoder, header.format));
+    return PlayRefusal(RefusalReason::NoDecoder, header.format);
 }
 
 } // namespace sonavik

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/PlayRefusal.h"
+#include "base/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,18 +48,20 @@ private:
     std::uint64_t m_delivered = 0;
 };
 
+// An open decoder, or why the voice cannot be played.
+using DecoderResult = Result<std::unique_ptr<WaveDecoder>, PlayRefusal>;
+
 // Reads the voice's header and opens the decoder of its encoding: libsndfile
 // for PCM of 8 to 32 bits, IEEE float of 32 and 64 bits, A-law, mu-law, IMA
 // ADPCM, MS ADPCM and GSM 6.10; libmpg123 for MPEG Layer I, II and III; the
 // FFmpeg module for the other encodings of its allow-list, and for what
 // libsndfile refuses of WAVE_FORMAT_EXTENSIBLE and of 64-bit samples. The
-// header check and the decoder read the same open file. Throws EMCIDeviceError
-// with the PlayRefusal for anything it cannot play. Prints nothing.
-// `bytes` are read in place while the decoder lives.
-std::unique_ptr<WaveDecoder> openWaveDecoder(std::unique_ptr<VoiceBytes> bytes);
+// header check and the decoder read the same open file. Refuses anything it
+// cannot play. Prints nothing. `bytes` are read in place while the decoder lives.
+DecoderResult openWaveDecoder(std::unique_ptr<VoiceBytes> bytes);
 
 // The same for the whole file at `path`.
-std::unique_ptr<WaveDecoder> openWaveDecoder(const std::string& path);
+DecoderResult openWaveDecoder(const std::string& path);
 
 struct WaveHeader;
 

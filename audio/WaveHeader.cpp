@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/WaveHeader.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/VoiceBytes.h"
+#include "base/LittleEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -27,26 +27,13 @@ constexpr std::size_t kXmaFmtBytes = 28;
 // The chunks a real file holds are few; a walk this long is junk.
 constexpr int kMaxChunks = 1000;
 
-std::uint32_t littleEndian(const unsigned char* bytes, int count)
-{
-    std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-[[noreturn]] void refuse(RefusalReason reason)
-{
-    throw EMCIDeviceError(PlayRefusal(reason));
-}
-
-// True when all `count` bytes came; a failed read throws, as it says nothing of the header.
-bool readWhole(VoiceBytes& voice, std::uint64_t offset, unsigned char* buffer, std::size_t count)
+// True when all `count` bytes came; a failed read is refused, as it says nothing of the header.
+Result<bool, PlayRefusal> readWhole(VoiceBytes& voice, std::uint64_t offset, unsigned char* buffer, std::size_t count)
 {
     if (voice.readAt(offset, buffer, count) == count)
         return true;
     if (offset + count <= voice.size())
-        throw EMCIDeviceError(PlayRefusal(RefusalReason::CannotRead, 0, voice.failure()));
+        return PlayRefusal(RefusalReason::CannotRead, 0, voice.failure());
     return false;
 }
 
@@ -55,59 +42,86 @@ void takeSubFormat(const unsigned char* guid, WaveHeader& header)
     header.extensible = true;
     std::copy_n(guid, header.subFormat.size(), header.subFormat.begin());
     const bool standsForTag = std::memcmp(guid + 2, kTagGuidTail, sizeof kTagGuidTail) == 0;
-    header.format = standsForTag ? static_cast<std::uint16_t>(littleEndian(guid, 2)) : kWaveFormatExtensible;
+    header.format = standsForTag ? littleEndian16(guid) : kWaveFormatExtensible;
 }
 
-void readFmt(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
+Result<void, PlayRefusal> readFmt(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size, WaveHeader& header)
 {
     std::array<unsigned char, kExtensibleFmtBytes> fmt{};
     if (size < kMinFmtBytes)
-        refuse(RefusalReason::FmtTooShort);
-    if (offset + size > voice.size() || !readWhole(voice, offset, fmt.data(), std::min<std::size_t>(size, fmt.size())))
-        refuse(RefusalReason::FmtCutShort);
-    header.format = static_cast<std::uint16_t>(littleEndian(&fmt[0], 2));
-    header.channels = static_cast<std::uint16_t>(littleEndian(&fmt[2], 2));
-    header.rate = littleEndian(&fmt[4], 4);
-    header.byteRate = littleEndian(&fmt[8], 4);
-    header.blockAlign = static_cast<std::uint16_t>(littleEndian(&fmt[12], 2));
-    header.bitsPerSample = static_cast<std::uint16_t>(littleEndian(&fmt[14], 2));
+        return PlayRefusal(RefusalReason::FmtTooShort);
+    if (offset + size > voice.size())
+        return PlayRefusal(RefusalReason::FmtCutShort);
+    const Result<bool, PlayRefusal> whole =
+        readWhole(voice, offset, fmt.data(), std::min<std::size_t>(size, fmt.size()));
+    if (!whole)
+        return whole.error();
+    if (!*whole)
+        return PlayRefusal(RefusalReason::FmtCutShort);
+    header.format = littleEndian16(&fmt[0]);
+    header.channels = littleEndian16(&fmt[2]);
+    header.rate = littleEndian32(&fmt[4]);
+    header.byteRate = littleEndian32(&fmt[8]);
+    header.blockAlign = littleEndian16(&fmt[12]);
+    header.bitsPerSample = littleEndian16(&fmt[14]);
     if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)
         takeSubFormat(&fmt[kSubFormatAt], header);
     else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes)
-        header.xmaFrames = littleEndian(&fmt[kXmaSamplesAt], 4);
+        header.xmaFrames = littleEndian32(&fmt[kXmaSamplesAt]);
+    return {};
 }
 
-void checkRiffWave(VoiceBytes& voice)
+Result<void, PlayRefusal> readFact(VoiceBytes& voice, std::uint64_t offset, WaveHeader& header)
+{
+    std::array<unsigned char, 4> frames{};
+    const Result<bool, PlayRefusal> whole = readWhole(voice, offset, frames.data(), frames.size());
+    if (!whole)
+        return whole.error();
+    if (*whole)
+        header.factFrames = littleEndian32(frames.data());
+    return {};
+}
+
+Result<void, PlayRefusal> checkRiffWave(VoiceBytes& voice)
 {
     std::array<unsigned char, kRiffHeaderBytes> riff{};
-    const bool whole = readWhole(voice, 0, riff.data(), riff.size());
-    if (whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
-        refuse(RefusalReason::BigEndian);
-    if (!whole || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
-        refuse(RefusalReason::NotRiffWave);
+    const Result<bool, PlayRefusal> whole = readWhole(voice, 0, riff.data(), riff.size());
+    if (!whole)
+        return whole.error();
+    if (*whole && std::memcmp(riff.data(), "RIFX", 4) == 0)
+        return PlayRefusal(RefusalReason::BigEndian);
+    if (!*whole || std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(&riff[8], "WAVE", 4) != 0)
+        return PlayRefusal(RefusalReason::NotRiffWave);
+    return {};
 }
 
 } // namespace
 
-WaveHeader readWaveHeader(VoiceBytes& voice)
+Result<WaveHeader, PlayRefusal> readWaveHeader(VoiceBytes& voice)
 {
-    checkRiffWave(voice);
+    if (Result<void, PlayRefusal> riff = checkRiffWave(voice); !riff)
+        return riff.error();
     const std::uint64_t voiceBytes = voice.size();
     WaveHeader header;
     bool haveFmt = false;
     bool haveData = false;
     std::array<unsigned char, kChunkHeaderBytes> head{};
     std::uint64_t at = kRiffHeaderBytes;
-    for (int chunk = 0; chunk < kMaxChunks && readWhole(voice, at, head.data(), head.size()); ++chunk) {
-        const std::uint32_t size = littleEndian(&head[4], 4);
+    for (int chunk = 0; chunk < kMaxChunks; ++chunk) {
+        const Result<bool, PlayRefusal> whole = readWhole(voice, at, head.data(), head.size());
+        if (!whole)
+            return whole.error();
+        if (!*whole)
+            break;
+        const std::uint32_t size = littleEndian32(&head[4]);
         const std::uint64_t body = at + kChunkHeaderBytes;
         if (!haveFmt && std::memcmp(head.data(), "fmt ", 4) == 0) {
-            readFmt(voice, body, size, header);
+            if (Result<void, PlayRefusal> fmt = readFmt(voice, body, size, header); !fmt)
+                return fmt.error();
             haveFmt = true;
         } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
-            std::array<unsigned char, 4> frames{};
-            if (readWhole(voice, body, frames.data(), frames.size()))
-                header.factFrames = littleEndian(frames.data(), 4);
+            if (Result<void, PlayRefusal> fact = readFact(voice, body, header); !fact)
+                return fact.error();
         } else if (!haveData && std::memcmp(head.data(), "data", 4) == 0) {
             header.dataStart = body;
             header.dataBytes = std::min<std::uint64_t>(size, voiceBytes - std::min(voiceBytes, body));
@@ -116,9 +130,9 @@ WaveHeader readWaveHeader(VoiceBytes& voice)
         at = body + size + (size & 1U);
     }
     if (!haveFmt)
-        refuse(RefusalReason::NoFmtChunk);
+        return PlayRefusal(RefusalReason::NoFmtChunk);
     if (!haveData)
-        refuse(RefusalReason::NoDataChunk);
+        return PlayRefusal(RefusalReason::NoDataChunk);
     return header;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "audio/Encodings.h"
+#include "audio/PlayRefusal.h"
+#include "base/Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,9 +44,8 @@ struct WaveHeader {
 };
 
 // Walks the chunks of the voice and takes the first fmt, fact and data chunk,
-// in any order. Throws EMCIDeviceError with its PlayRefusal when the voice is
-// no little-endian RIFF WAVE file with a whole fmt chunk (16 bytes or more)
-// and a data chunk.
-WaveHeader readWaveHeader(VoiceBytes& voice);
+// in any order. Refuses a voice that is no little-endian RIFF WAVE file with a
+// whole fmt chunk (16 bytes or more) and a data chunk.
+Result<WaveHeader, PlayRefusal> readWaveHeader(VoiceBytes& voice);
 
 } // namespace sonavik

@@ -16,7 +16,11 @@ namespace sonavik::bench {
 // The device as fast as the decoder goes, holding one buffer of its own.
 class DrainingOutput : public AudioOutput {
 public:
-    void open(VoiceStream& stream) override { m_stream = &stream; }
+    Result<void, PlayRefusal> open(VoiceStream& stream) override
+    {
+        m_stream = &stream;
+        return {};
+    }
     void start() override {}
     void pause() override {}
     void close() override { m_stream = nullptr; }

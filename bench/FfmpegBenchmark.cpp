@@ -73,8 +73,8 @@ bool bareCopy(const std::string& path, const std::string& copyPath)
 bool openToFirstFrame(DrainedPlayer& device, const std::string& path)
 {
     device.player.setFileName(path);
-    device.player.open();
-    device.player.play();
+    if (!device.player.open() || !device.player.play())
+        return false;
     device.output->pull(1);
     const bool sounding = device.player.mode() == PlayerMode::Playing;
     device.player.close();
@@ -109,9 +109,9 @@ bool reportPlayWhole(DrainedPlayer& device, const std::string& path)
     const double before = peakResidentMiB();
     const auto start = std::chrono::steady_clock::now();
     device.player.setFileName(path);
-    device.player.open();
-    const std::int32_t length = device.player.length();
-    device.player.play();
+    if (!device.player.open() || !device.player.play())
+        return false;
+    const std::int32_t length = *device.player.length();
     while (device.player.mode() == PlayerMode::Playing)
         device.output->pull(kDeviceFrames);
     const std::int32_t end = device.player.position();
@@ -153,7 +153,7 @@ bool reportStart(const std::string& cli, const std::string& baseline, const std:
         baselineMs.push_back(1000 * secondsOf([&] { return runQuietly({baseline, "list", small}); }));
         listMs.push_back(1000 * secondsOf([&] { return runQuietly({cli, "list", small}); }));
     }
-    const double moduleMs = secondsOf([] { return &ffmpegModule(0) != nullptr; }) * 1000;
+    const double moduleMs = secondsOf([] { return ffmpegModule(0).ok(); }) * 1000;
     if (*std::min_element(baselineMs.begin(), baselineMs.end()) < 0 ||
         *std::min_element(listMs.begin(), listMs.end()) < 0)
         return false;

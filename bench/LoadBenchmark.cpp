@@ -106,8 +106,8 @@ bool bareRead(const std::string& path)
 bool openToFirstFrame(DrainedPlayer& device, const std::string& path)
 {
     device.player.setFileName(path);
-    device.player.open();
-    device.player.play();
+    if (!device.player.open() || !device.player.play())
+        return false;
     device.output->pull(1);
     const bool sounding = device.player.position() == 0 && device.player.mode() == PlayerMode::Playing;
     device.player.close();
@@ -134,7 +134,8 @@ bool loadToFirstFrame(DrainedPlayer& device, const VoiceRef& voice, TempVoiceFil
 {
     if (!loadVoice(device.player, temp, voice, [](sonavik::LoadStep) {}) || !device.player.isHeld())
         return false;
-    device.player.play();
+    if (!device.player.play())
+        return false;
     device.output->pull(1);
     return true;
 }
@@ -157,11 +158,11 @@ double playWhole(DrainedPlayer& device, const std::string& path)
 {
     const auto start = std::chrono::steady_clock::now();
     device.player.setFileName(path);
-    device.player.open();
-    device.player.play();
+    if (!device.player.open() || !device.player.play())
+        return -1;
     while (device.player.mode() == PlayerMode::Playing)
         device.output->pull(kDeviceFrames);
-    const bool whole = device.player.position() == device.player.length();
+    const bool whole = device.player.position() == *device.player.length();
     device.player.close();
     return whole ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
 }

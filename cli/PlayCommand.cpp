@@ -2,7 +2,6 @@
 #include "cli/PlayCommand.h"
 #include "cli/QuotedName.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/MediaPlayer.h"
 #include "audio/VoiceBytes.h"
 #include "base/TimeText.h"
@@ -52,14 +51,15 @@ int playVoice(const std::string& setPath, const VoiceRange& hit, std::uint64_t n
         return 1;
     }
     MediaPlayer player;
-    try {
-        player.open(holdRangeBytes(std::move(*set), hit.start, hit.length));
-    } catch (const EMCIDeviceError& error) {
-        std::fprintf(stderr, "sonavik-cli: cannot play voice %llu: %s\n", voiceNumber, error.what());
+    const Result<void, PlayRefusal> opened = player.open(holdRangeBytes(std::move(*set), hit.start, hit.length));
+    if (!opened) {
+        std::fprintf(stderr, "sonavik-cli: cannot play voice %llu: %s\n", voiceNumber,
+                     englishText(opened.error()).c_str());
         return 1;
     }
-    std::fprintf(stderr, "playing voice %llu (%s)\n", voiceNumber, timeText(player.length()).c_str());
-    player.play();
+    // Held from here on: neither the length nor the play is refused.
+    std::fprintf(stderr, "playing voice %llu (%s)\n", voiceNumber, timeText(*player.length()).c_str());
+    (void)player.play();
     while (player.mode() != PlayerMode::Stopped)
         std::this_thread::sleep_for(kPollInterval);
     std::this_thread::sleep_for(kDrainTime);

@@ -31,18 +31,22 @@ FileResult<void> copyVoice(MediaPlayer& player, TempVoiceFile& temp, const Voice
 
 } // namespace
 
-FileResult<void> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
-                           const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress)
+Result<void, LoadFailure> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
+                                    const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress)
 {
     onStep(LoadStep::Loading);
     if (FileResult<void> copied = copyVoice(player, temp, voice, progress); !copied) {
         onStep(LoadStep::Failed);
-        return copied;
+        return LoadFailure(copied.error());
     }
     // Shown by its name, read through the folder held from the start: another
     // user who can rename entries beside that folder may have swapped it since.
     player.setFileName(temp.path());
-    player.open(openedFileBytes(temp.openWritten()));
+    BytesResult written = openedFileBytes(temp.openWritten());
+    if (!written)
+        return LoadFailure(written.error());
+    if (Result<void, PlayRefusal> opened = player.open(std::move(*written)); !opened)
+        return LoadFailure(opened.error());
     onStep(LoadStep::Loaded);
     return {};
 }
@@ -51,7 +55,8 @@ void releasePlayer(MediaPlayer& player)
 {
     if (!player.isHeld())
         return;
-    player.stop();
+    // A held file's stop is never refused.
+    (void)player.stop();
     player.close();
 }
 

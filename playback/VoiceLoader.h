@@ -2,6 +2,8 @@
 #pragma once
 
 #include "audio/MediaPlayer.h"
+#include "audio/PlayRefusal.h"
+#include "base/Result.h"
 #include "platform/file/FileResult.h"
 #include "playback/TempVoiceFile.h"
 #include "voiceset/RangeCopy.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 
 namespace sonavik {
 
@@ -20,6 +23,10 @@ struct VoiceRef {
     std::uint32_t length;
     std::uint32_t number;
 };
+
+// Why a load failed: the set's or the temporary file's failure, or the
+// player's refusal of the voice copied.
+using LoadFailure = std::variant<FileError, PlayRefusal>;
 
 // The steps of a load, for the caller to show in its own words: Loading before
 // the copy, then Loaded (the player holds the voice) or Failed.
@@ -35,9 +42,10 @@ enum class LoadStep { Loading, Loaded, Failed };
 // fails during the copy, a set changed during it (Changed), a temporary file
 // that cannot be created, or a cancel by `progress` (called after each chunk
 // copied) leaves it holding no file.
-// EMCIDeviceError from the open passes on, with only Loading reported.
-FileResult<void> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
-                           const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress = {});
+// A refusal of the open is the failure, with only Loading reported.
+Result<void, LoadFailure> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
+                                    const std::function<void(LoadStep step)>& onStep,
+                                    const CopyProgress& progress = {});
 
 // Stops and closes the player while it holds a file; otherwise sends it nothing.
 void releasePlayer(MediaPlayer& player);

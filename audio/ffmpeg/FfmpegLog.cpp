@@ -16,20 +16,20 @@ namespace {
 // No single allocation of a decoder may take more, whatever its input claims.
 constexpr std::size_t kMaxAllocation = std::size_t{32} << 20;
 
-std::mutex g_lock;
-char g_lastMessage[256];
+// FFmpeg decodes on the caller's thread (one codec thread), so what it logs
+// there belongs to the call under way on that thread.
+thread_local LogCapture* t_capture = nullptr;
 
 void keepLastMessage(void*, int level, const char* format, va_list arguments)
 {
-    if (level > AV_LOG_WARNING)
+    LogCapture* capture = t_capture;
+    if (level > AV_LOG_WARNING || !capture)
         return;
-    char text[sizeof g_lastMessage];
+    char text[LogCapture::kMessageBytes];
     std::vsnprintf(text, sizeof text, format, arguments);
     text[std::strcspn(text, "\n")] = '\0';
-    if (text[0] == '\0')
-        return;
-    const std::lock_guard<std::mutex> hold(g_lock);
-    std::memcpy(g_lastMessage, text, sizeof text);
+    if (text[0] != '\0')
+        capture->keep(text);
 }
 
 } // namespace
@@ -43,17 +43,25 @@ void startQuietLog()
     });
 }
 
-void clearLastMessage()
+LogCapture::LogCapture() : m_outer(t_capture)
 {
-    const std::lock_guard<std::mutex> hold(g_lock);
-    g_lastMessage[0] = '\0';
+    t_capture = this;
 }
 
-void lastMessageOr(const char* words, char* message, std::size_t messageSize)
+LogCapture::~LogCapture()
 {
-    const std::lock_guard<std::mutex> hold(g_lock);
-    if (g_lastMessage[0] == '\0')
+    t_capture = m_outer;
+}
+
+void LogCapture::keep(const char* text)
+{
+    std::snprintf(m_last, sizeof m_last, "%s", text);
+}
+
+void LogCapture::lastMessageOr(const char* words, char* message, std::size_t messageSize) const
+{
+    if (m_last[0] == '\0')
         std::snprintf(message, messageSize, "%s", words);
     else
-        std::snprintf(message, messageSize, "%s: %s", words, g_lastMessage);
+        std::snprintf(message, messageSize, "%s: %s", words, m_last);
 }

@@ -3,12 +3,33 @@
 
 #include <cstddef>
 
-// FFmpeg prints nothing: its log goes to a callback that keeps the last
-// warning or error for the message of a failed open. Safe on any thread.
+// FFmpeg prints nothing: its log goes to a callback that hands the last
+// warning or error to the capture of the thread that logged it, for the
+// message of a failed call. What a thread without a capture logs is dropped.
 
 // Installs the callback and caps FFmpeg's allocations; once per process.
 void startQuietLog();
-void clearLastMessage();
-// Writes "`words`: FFmpeg's last message" into `message`, or `words` alone
-// when FFmpeg said nothing.
-void lastMessageOr(const char* words, char* message, std::size_t messageSize);
+
+// Keeps FFmpeg's last warning or error of this thread while it lives: one on
+// the stack of each call into FFmpeg, so that calls on other threads, such as
+// a list's reader and the player, never see each other's words. The innermost
+// capture of a thread takes what it logs.
+class LogCapture {
+public:
+    // The longest message kept, with its terminating null.
+    static constexpr std::size_t kMessageBytes = 256;
+
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    void keep(const char* text);
+    // Writes "`words`: the last message" into `message`, or `words` alone when
+    // FFmpeg said nothing on this thread since the capture began.
+    void lastMessageOr(const char* words, char* message, std::size_t messageSize) const;
+
+private:
+    LogCapture* m_outer;
+    char m_last[kMessageBytes] = {};
+};

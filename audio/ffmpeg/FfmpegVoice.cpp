@@ -202,7 +202,7 @@ SonavikFfmpegVoice* openVoice(const SonavikByteSource* source, SonavikVoiceForma
                               std::size_t messageSize)
 {
     startQuietLog();
-    clearLastMessage();
+    const LogCapture log;
     auto* voice = new (std::nothrow) SonavikFfmpegVoice;
     if (!voice) {
         std::snprintf(message, messageSize, "out of memory");
@@ -210,7 +210,7 @@ SonavikFfmpegVoice* openVoice(const SonavikByteSource* source, SonavikVoiceForma
     }
     voice->source = *source;
     if (const char* failure = openDecoding(*voice)) {
-        lastMessageOr(failure, message, messageSize);
+        log.lastMessageOr(failure, message, messageSize);
         closeDecoding(*voice);
         delete voice;
         return nullptr;

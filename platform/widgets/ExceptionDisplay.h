@@ -9,6 +9,10 @@
 
 namespace sonavik {
 
+// The text for an error whose cause nothing tells, in the half-width letters of
+// the player the window stands in for.
+inline constexpr char kUnknownErrorMessage[] = "原因不明のｴﾗｰ";
+
 // The text shown for an exception message (UTF-8): the message with a "." appended
 // when it is not empty and its last character sorts after "." by its first byte.
 QString exceptionText(const std::string& message);

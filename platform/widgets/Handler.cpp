@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/Handler.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "platform/widgets/ExceptionDisplay.h"
 
 #include <exception>

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audio/EMCIDeviceError.h"
 #include "audio/MediaPlayer.h"
 #include "tests/audio/StderrCapture.h"
 #include "tests/support/TempDir.h"
@@ -12,13 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-using sonavik::EMCIDeviceError;
 using sonavik::ManualClock;
 using sonavik::MediaPlayer;
 using sonavik::PlayerMode;
+using sonavik::PlayRefusal;
+using sonavik::RefusalReason;
 using sonavik::samplegen::Codec;
 
 struct CodecCase {
@@ -63,16 +64,21 @@ std::string encoded(const CodecCase& c)
 
 class CodecTableTest : public ::testing::Test {
 protected:
-    // Opens the bytes as the player's file and returns the open's error message, if any.
-    std::string openFailure(const std::string& bytes)
+    // Opens the bytes as the player's file and returns the open's refusal, if any.
+    std::optional<PlayRefusal> openRefusal(const std::string& bytes)
     {
         player.setFileName(folder.write("voice.wav", bytes));
-        try {
-            player.open();
-        } catch (const EMCIDeviceError& error) {
-            return error.what();
-        }
-        return {};
+        const sonavik::Result<void, PlayRefusal> opened = player.open();
+        if (opened)
+            return std::nullopt;
+        return opened.error();
+    }
+
+    // The refusal of the open in English, if any.
+    std::string openFailure(const std::string& bytes)
+    {
+        const std::optional<PlayRefusal> refusal = openRefusal(bytes);
+        return refusal ? sonavik::englishText(*refusal) : std::string();
     }
 
     sonavik::test::TempDir folder;
@@ -87,9 +93,9 @@ TEST_F(CodecTableTest, EveryPlayableEncodingPlaysExactlyTheFramesItDeclares)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(openFailure(encoded(c)), "");
         ASSERT_TRUE(player.isHeld());
-        EXPECT_EQ(player.length(), c.length);
+        EXPECT_EQ(*player.length(), c.length);
         EXPECT_EQ(clock.requests().back(), "open " + std::to_string(c.rate) + " " + std::to_string(c.channels));
-        player.play();
+        EXPECT_TRUE(player.play());
         clock.advance(c.frames - 1);
         EXPECT_EQ(player.mode(), PlayerMode::Playing);
         clock.advance(1);
@@ -149,26 +155,29 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
     const struct {
         const char* name;
         std::string bytes;
+        RefusalReason reason;
         const char* phrase;
     } kRefused[] = {
-        {"NoChannels", withByte(pcm, kChannelsAt, 0), "no channels"},
-        {"FmtChunkTooShort", withByte(pcm, kFmtSizeAt, 8), "fmt chunk is too short"},
-        {"HeaderOnly", pcm.substr(0, 20), "cut short"},
-        {"NoDataChunk", pcm.substr(0, 36), "no data chunk"},
-        {"Empty", "", "Not a RIFF WAVE file"},
-        {"UnknownTag", unknownTagWave(), "cannot play this encoding: format 0x1234 has no decoder"},
-        {"RifxBigEndian", rifxWave(), "RIFX"},
-        {"SunAudio", sunAudio(), "Not a RIFF WAVE file"},
+        {"NoChannels", withByte(pcm, kChannelsAt, 0), RefusalReason::NoChannels, "no channels"},
+        {"FmtChunkTooShort", withByte(pcm, kFmtSizeAt, 8), RefusalReason::FmtTooShort, "fmt chunk is too short"},
+        {"HeaderOnly", pcm.substr(0, 20), RefusalReason::FmtCutShort, "cut short"},
+        {"NoDataChunk", pcm.substr(0, 36), RefusalReason::NoDataChunk, "no data chunk"},
+        {"Empty", "", RefusalReason::NotRiffWave, "Not a RIFF WAVE file"},
+        {"UnknownTag", unknownTagWave(), RefusalReason::NoDecoder,
+         "cannot play this encoding: format 0x1234 has no decoder"},
+        {"RifxBigEndian", rifxWave(), RefusalReason::BigEndian, "RIFX"},
+        {"SunAudio", sunAudio(), RefusalReason::NotRiffWave, "Not a RIFF WAVE file"},
     };
     for (const auto& c : kRefused) {
         SCOPED_TRACE(c.name);
-        const std::string message = openFailure(c.bytes);
-        EXPECT_NE(message, "");
-        EXPECT_NE(message, sonavik::kUnknownErrorMessage);
+        const std::optional<PlayRefusal> refusal = openRefusal(c.bytes);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->reason, c.reason);
+        const std::string message = sonavik::englishText(*refusal);
         EXPECT_NE(message.find(c.phrase), std::string::npos) << message;
         EXPECT_FALSE(player.isHeld());
         EXPECT_EQ(openFailure(pcm), "");
-        EXPECT_EQ(player.length(), 100);
+        EXPECT_EQ(*player.length(), 100);
     }
 }
 
@@ -230,7 +239,7 @@ TEST_F(CodecTableTest, DamagedMpegFramesPlayWithoutAWordOnStderr)
     const std::string mp3 = encoded(Codec::Mp3, 22050, 1, 22050);
     sonavik::test::StderrCapture stderrOutput;
     ASSERT_EQ(openFailure(overwritten(mp3, mp3.size() / 2, 600)), "");
-    player.play();
+    EXPECT_TRUE(player.play());
     clock.advance(22050 * 2);
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
     player.close();
@@ -257,12 +266,12 @@ TEST_F(CodecTableTest, AVoiceWhoseHeaderClaimsMoreFramesEndsWhereItsDataEnds)
     for (const auto& c : kShortOfTheirHeader) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(openFailure(c.bytes), "");
-        EXPECT_EQ(player.length(), c.length);
-        player.play();
+        EXPECT_EQ(*player.length(), c.length);
+        EXPECT_TRUE(player.play());
         clock.advance(8000 * 4);
         EXPECT_EQ(player.mode(), PlayerMode::Stopped);
         EXPECT_EQ(player.position(), c.end);
-        player.play();
+        EXPECT_TRUE(player.play());
         EXPECT_EQ(player.mode(), PlayerMode::Playing) << "plays again from the start";
         EXPECT_EQ(player.position(), 0);
     }
@@ -286,7 +295,7 @@ TEST_F(CodecTableTest, APadByteAfterAnOddSizedChunkIsSkipped)
                                   littleEndian16(1) + littleEndian16(1) + littleEndian32(8000) + littleEndian32(16000) +
                                       littleEndian16(2) + littleEndian16(16));
     EXPECT_EQ(openFailure(riffWave(fmt + chunk("LIST", "abc") + '\0' + chunk("data", std::string(1600, '\0')))), "");
-    EXPECT_EQ(player.length(), 100);
+    EXPECT_EQ(*player.length(), 100);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The encodings beyond the stock wave codecs, made at test time by the ffmpeg
 // program, played to their declared end and held against FFmpeg's own decode.
-#include "audio/EMCIDeviceError.h"
 #include "audio/FfmpegModule.h"
 #include "audio/MediaPlayer.h"
 #include "tests/audio/StderrCapture.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-using sonavik::EMCIDeviceError;
 using sonavik::ManualClock;
 using sonavik::MediaPlayer;
 using sonavik::PlayerMode;
@@ -132,12 +130,8 @@ protected:
     std::string openFailure(const std::string& path)
     {
         player.setFileName(path);
-        try {
-            player.open();
-        } catch (const EMCIDeviceError& error) {
-            return error.what();
-        }
-        return {};
+        const sonavik::Result<void, sonavik::PlayRefusal> opened = player.open();
+        return opened ? std::string() : sonavik::englishText(opened.error());
     }
 
     sonavik::test::TempDir folder;
@@ -159,7 +153,7 @@ TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
         sonavik::test::StderrCapture stderrOutput;
         ASSERT_EQ(openFailure(voice), "");
         EXPECT_EQ(clock.requests().back(), "open " + std::to_string(c.rate) + " " + std::to_string(c.channels));
-        player.play();
+        EXPECT_TRUE(player.play());
         const std::size_t before = clock.played().size();
         clock.advance(frames - 1);
         EXPECT_EQ(player.mode(), PlayerMode::Playing);
@@ -172,8 +166,8 @@ TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
             worst = std::max(worst, std::fabs(played[i] - reference[i]));
         // libmpg123 decodes MPEG as exactly as FFmpeg, by its own arithmetic.
         EXPECT_LT(worst, 1e-3F);
-        player.seekToStart();
-        player.play();
+        EXPECT_TRUE(player.seekToStart());
+        EXPECT_TRUE(player.play());
         clock.advance(frames);
         EXPECT_EQ(player.mode(), PlayerMode::Stopped) << "plays again after a seek to the start";
         EXPECT_TRUE(std::equal(played.begin(), played.end(),
@@ -206,8 +200,8 @@ TEST_F(FfmpegCodecTest, AnAdtsAacVoicePlaysToItsDeclaredEndAsFfmpegDecodesIt)
     const std::vector<float> reference = ffmpegDecode(voice);
     ASSERT_GE(reference.size(), 2U * 44100);
     ASSERT_EQ(openFailure(voice), "");
-    EXPECT_EQ(player.length(), 1000);
-    player.play();
+    EXPECT_EQ(*player.length(), 1000);
+    EXPECT_TRUE(player.play());
     clock.advance(44100 - 1);
     EXPECT_EQ(player.mode(), PlayerMode::Playing);
     clock.advance(1);
@@ -262,7 +256,7 @@ TEST_F(FfmpegCodecTest, DamagedVoicesSayWhyOrPlayWhatIsLeftAndPrintNothing)
         EXPECT_EQ(message.substr(0, std::strlen(c.message)), c.message) << message;
         EXPECT_EQ(player.isHeld(), *c.message == '\0') << message;
         if (player.isHeld()) {
-            player.play();
+            EXPECT_TRUE(player.play());
             clock.advance(22050 * 2);
             EXPECT_EQ(player.mode(), PlayerMode::Stopped);
             player.close();

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/MediaPlayer.h"
-#include "audio/EMCIDeviceError.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/support/audio/ManualClock.h"
@@ -10,14 +9,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-using sonavik::EMCIDeviceError;
 using sonavik::ManualClock;
 using sonavik::MediaPlayer;
 using sonavik::PlayerMode;
+using sonavik::PlayRefusal;
+using sonavik::RefusalReason;
 
 constexpr std::uint32_t kRate = 8000;
 constexpr std::size_t kFramesPerMs = kRate / 1000;
@@ -52,10 +53,10 @@ protected:
 
 TEST_F(MediaPlayerTest, OpenHoldsTheFileStoppedAtItsStart)
 {
-    player.open();
+    EXPECT_TRUE(player.open());
     EXPECT_TRUE(player.isHeld());
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
-    EXPECT_EQ(player.length(), 1000);
+    EXPECT_EQ(*player.length(), 1000);
     playMs(100);
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(clock.requests(), std::vector<std::string>{"open 8000 1"});
@@ -63,16 +64,16 @@ TEST_F(MediaPlayerTest, OpenHoldsTheFileStoppedAtItsStart)
 
 TEST_F(MediaPlayerTest, PauseHaltsAndASecondPauseGoesOnFromThere)
 {
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     EXPECT_EQ(player.mode(), PlayerMode::Playing);
     playMs(250);
     EXPECT_EQ(player.position(), 250);
-    player.pause();
+    EXPECT_TRUE(player.pause());
     EXPECT_EQ(player.mode(), PlayerMode::Paused);
     playMs(300);
     EXPECT_EQ(player.position(), 250);
-    player.pause();
+    EXPECT_TRUE(player.pause());
     EXPECT_EQ(player.mode(), PlayerMode::Playing);
     playMs(100);
     EXPECT_EQ(player.position(), 350);
@@ -81,14 +82,14 @@ TEST_F(MediaPlayerTest, PauseHaltsAndASecondPauseGoesOnFromThere)
 
 TEST_F(MediaPlayerTest, StopKeepsThePositionAndPlayGoesOnFromIt)
 {
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     playMs(400);
-    player.stop();
+    EXPECT_TRUE(player.stop());
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
     playMs(100);
     EXPECT_EQ(player.position(), 400);
-    player.play();
+    EXPECT_TRUE(player.play());
     playMs(100);
     EXPECT_EQ(player.position(), 500);
     EXPECT_EQ(clock.played(), ramp(0, 500 * kFramesPerMs));
@@ -96,13 +97,13 @@ TEST_F(MediaPlayerTest, StopKeepsThePositionAndPlayGoesOnFromIt)
 
 TEST_F(MediaPlayerTest, SeekToStartHaltsAtZero)
 {
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     playMs(600);
-    player.seekToStart();
+    EXPECT_TRUE(player.seekToStart());
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
-    player.play();
+    EXPECT_TRUE(player.play());
     playMs(10);
     const std::vector<float> again(clock.played().end() - 10 * kFramesPerMs, clock.played().end());
     EXPECT_EQ(again, ramp(0, 10 * kFramesPerMs));
@@ -110,8 +111,8 @@ TEST_F(MediaPlayerTest, SeekToStartHaltsAtZero)
 
 TEST_F(MediaPlayerTest, TheEndStopsAtTheLengthAndPlayStartsAgain)
 {
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     playMs(999);
     EXPECT_EQ(player.mode(), PlayerMode::Playing);
     playMs(50);
@@ -119,31 +120,34 @@ TEST_F(MediaPlayerTest, TheEndStopsAtTheLengthAndPlayStartsAgain)
     EXPECT_EQ(player.position(), 1000);
     EXPECT_EQ(clock.played().back(), 0.0F) << "silence after the end";
 
-    player.pause();
+    EXPECT_TRUE(player.pause());
     EXPECT_EQ(player.mode(), PlayerMode::Stopped) << "pause after the end does nothing";
-    player.play();
+    EXPECT_TRUE(player.play());
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.mode(), PlayerMode::Playing);
     playMs(20);
     EXPECT_EQ(player.position(), 20);
 }
 
-TEST_F(MediaPlayerTest, WithoutAHeldFileOperationsRaiseAndQueriesAnswerZero)
+// The refusal of an operation, or nothing when it was done.
+template<class T> std::optional<RefusalReason> refusalOf(const sonavik::Result<T, PlayRefusal>& result)
 {
-    const std::vector<std::pair<const char*, std::function<void()>>> kNeedAFile = {
-        {"play", [this] { player.play(); }},           {"stop", [this] { player.stop(); }},
-        {"pause", [this] { player.pause(); }},         {"seekToStart", [this] { player.seekToStart(); }},
-        {"length", [this] { (void)player.length(); }},
+    return result ? std::nullopt : std::optional<RefusalReason>(result.error().reason);
+}
+
+TEST_F(MediaPlayerTest, WithoutAHeldFileOperationsAreRefusedAndQueriesAnswerZero)
+{
+    const std::vector<std::pair<const char*, std::function<std::optional<RefusalReason>()>>> kNeedAFile = {
+        {"play", [this] { return refusalOf(player.play()); }},
+        {"stop", [this] { return refusalOf(player.stop()); }},
+        {"pause", [this] { return refusalOf(player.pause()); }},
+        {"seekToStart", [this] { return refusalOf(player.seekToStart()); }},
+        {"length", [this] { return refusalOf(player.length()); }},
     };
     auto expectNoFile = [&] {
         for (const auto& [name, operation] : kNeedAFile) {
             SCOPED_TRACE(name);
-            try {
-                operation();
-                ADD_FAILURE() << "no error";
-            } catch (const EMCIDeviceError& error) {
-                EXPECT_STREQ(error.what(), sonavik::kNoDeviceMessage);
-            }
+            EXPECT_EQ(operation(), RefusalReason::NotHeld);
         }
         EXPECT_NO_THROW(player.close());
         EXPECT_EQ(player.position(), 0);
@@ -155,8 +159,8 @@ TEST_F(MediaPlayerTest, WithoutAHeldFileOperationsRaiseAndQueriesAnswerZero)
         expectNoFile();
         EXPECT_TRUE(clock.requests().empty());
     }
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     playMs(300);
     player.close();
     {
@@ -168,10 +172,10 @@ TEST_F(MediaPlayerTest, WithoutAHeldFileOperationsRaiseAndQueriesAnswerZero)
 
 TEST_F(MediaPlayerTest, OpenClosesTheHeldFileFirst)
 {
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     playMs(300);
-    player.open();
+    EXPECT_TRUE(player.open());
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
     EXPECT_EQ(clock.requests(), (std::vector<std::string>{"open 8000 1", "start", "close", "open 8000 1"}));
@@ -180,33 +184,31 @@ TEST_F(MediaPlayerTest, OpenClosesTheHeldFileFirst)
 TEST_F(MediaPlayerTest, FailedOpensLeaveNoFileHeld)
 {
     const std::string voice = player.fileName();
-    player.open();
+    EXPECT_TRUE(player.open());
     player.setFileName(folder.write("broken.wav", "RIFF\x04\x00\x00\x00WAVE"));
-    EXPECT_THROW(player.open(), EMCIDeviceError);
+    EXPECT_EQ(refusalOf(player.open()), RefusalReason::NotRiffWave);
     EXPECT_FALSE(player.isHeld());
 
     player.setFileName(voice);
     clock.refuseNextOpen("the device is busy");
-    try {
-        player.open();
-        ADD_FAILURE() << "no error";
-    } catch (const EMCIDeviceError& error) {
-        EXPECT_STREQ(error.what(), "the device is busy");
-    }
+    const sonavik::Result<void, PlayRefusal> busy = player.open();
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.error().reason, RefusalReason::DeviceRefused);
+    EXPECT_EQ(sonavik::englishText(busy.error()), "the device is busy");
     EXPECT_FALSE(player.isHeld());
-    player.open();
+    EXPECT_TRUE(player.open());
     EXPECT_TRUE(player.isHeld());
 }
 
 TEST_F(MediaPlayerTest, SeekToStartAfterTheEndPlaysFromTheStart)
 {
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     playMs(1100);
     ASSERT_EQ(player.mode(), PlayerMode::Stopped);
-    player.seekToStart();
+    EXPECT_TRUE(player.seekToStart());
     EXPECT_EQ(player.position(), 0);
-    player.play();
+    EXPECT_TRUE(player.play());
     playMs(10);
     EXPECT_EQ(player.position(), 10);
     const std::vector<float> again(clock.played().end() - 10 * kFramesPerMs, clock.played().end());
@@ -219,15 +221,15 @@ constexpr std::uint32_t kLongFrames = 6 * kRate;
 TEST_F(MediaPlayerTest, PauseAndResumeAcrossChunksKeepEverySample)
 {
     player.setFileName(folder.write("long.wav", sonavik::test::pcmWave(kLongFrames, kRate)));
-    player.open();
-    player.play();
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
     clock.advance(4090);
-    player.pause();
+    EXPECT_TRUE(player.pause());
     clock.advance(1000);
-    player.pause();
+    EXPECT_TRUE(player.pause());
     clock.advance(13);
-    player.stop();
-    player.play();
+    EXPECT_TRUE(player.stop());
+    EXPECT_TRUE(player.play());
     clock.advance(kLongFrames - 4103);
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
     EXPECT_EQ(player.position(), 6000);
@@ -238,17 +240,17 @@ TEST_F(MediaPlayerTest, AFileCutShortWhilePlayingEndsWhereItsDataEnds)
 {
     const std::string path = folder.write("long.wav", sonavik::test::pcmWave(kLongFrames, kRate));
     player.setFileName(path);
-    player.open();
+    EXPECT_TRUE(player.open());
     constexpr std::uint32_t kKeptFrames = 2 * kRate;
     std::filesystem::resize_file(path, 44 + 2 * kKeptFrames);
-    player.play();
+    EXPECT_TRUE(player.play());
     clock.advance(kLongFrames);
-    EXPECT_EQ(player.length(), 6000);
+    EXPECT_EQ(*player.length(), 6000);
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
     EXPECT_EQ(player.position(), 2000);
     const std::vector<float> sounded(clock.played().begin(), clock.played().begin() + kKeptFrames);
     EXPECT_EQ(sounded, ramp(0, kKeptFrames));
-    player.play();
+    EXPECT_TRUE(player.play());
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.mode(), PlayerMode::Playing);
 }
@@ -258,18 +260,18 @@ TEST_F(MediaPlayerTest, ClosingWhileTheReaderIsBusyReleasesEverything)
     // A minute of CD audio: the reader is still filling its ring when close comes.
     player.setFileName(folder.write("minute.wav", sonavik::test::pcmWave(60 * 44100, 44100)));
     for (int round = 0; round < 20; ++round) {
-        player.open();
+        EXPECT_TRUE(player.open());
         if (round % 2 == 1) {
-            player.play();
+            EXPECT_TRUE(player.play());
             clock.advance(5000);
-            player.seekToStart();
+            EXPECT_TRUE(player.seekToStart());
         }
         player.close();
         EXPECT_FALSE(player.isHeld());
     }
-    player.open();
-    player.open();
-    EXPECT_EQ(player.length(), 60000);
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.open());
+    EXPECT_EQ(*player.length(), 60000);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audio/EMCIDeviceError.h"
 #include "audio/MediaPlayer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThreadSignals.h"
 #include "tests/support/WaveFixture.h"
 #include "tools/samplegen/WaveEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,7 +27,7 @@ protected:
     static void playToTheEnd(MediaPlayer& player)
     {
         const auto start = std::chrono::steady_clock::now();
-        player.play();
+        EXPECT_TRUE(player.play());
         while (player.mode() == PlayerMode::Playing &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -39,15 +40,15 @@ TEST_F(SdlPlaybackTest, AShortVoicePlaysToItsEndInRealTime)
 {
     MediaPlayer player;
     player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(2400, 8000)));
-    player.open();
-    ASSERT_EQ(player.length(), 300);
+    EXPECT_TRUE(player.open());
+    ASSERT_EQ(*player.length(), 300);
     const auto start = std::chrono::steady_clock::now();
     playToTheEnd(player);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
     EXPECT_EQ(player.position(), 300);
     EXPECT_GE(elapsed, std::chrono::milliseconds(250)) << "played faster than real time";
-    player.stop();
+    EXPECT_TRUE(player.stop());
     player.close();
 }
 
@@ -55,7 +56,7 @@ TEST_F(SdlPlaybackTest, AVoiceShorterThanOneDeviceBufferPlaysToItsEnd)
 {
     MediaPlayer player;
     player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(100, 8000)));
-    player.open();
+    EXPECT_TRUE(player.open());
     playToTheEnd(player);
     EXPECT_EQ(player.mode(), PlayerMode::Stopped);
     EXPECT_EQ(player.position(), 12);
@@ -65,7 +66,7 @@ TEST_F(SdlPlaybackTest, SigintAndSigtermKeepTheirUsualEffectOnceTheSoundSystemRu
 {
     MediaPlayer player;
     player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(800, 8000)));
-    player.open();
+    EXPECT_TRUE(player.open());
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         struct sigaction action {};
@@ -74,22 +75,48 @@ TEST_F(SdlPlaybackTest, SigintAndSigtermKeepTheirUsualEffectOnceTheSoundSystemRu
     }
 }
 
+// A signal must reach a thread that handles it (the one that removes hidden
+// files), never the sound system's threads or the player's reader; SDL's own
+// mask, set once its thread runs, leaves some signals open.
+TEST_F(SdlPlaybackTest, ThePlayersThreadsStartWithEverySignalBlocked)
+{
+    const auto othersBefore = sonavik::test::blockedSignalsOfOtherThreads();
+    MediaPlayer player;
+    // Longer than the reader's ring, so that the reader is still there.
+    player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(80000, 8000)));
+    ASSERT_TRUE(player.open());
+    ASSERT_TRUE(player.play());
+    std::size_t newThreads = 0;
+    for (const sonavik::test::ThreadSignalMask& thread : sonavik::test::blockedSignalsOfOtherThreads()) {
+        if (std::any_of(othersBefore.begin(), othersBefore.end(),
+                        [&](const sonavik::test::ThreadSignalMask& old) { return old.thread == thread.thread; }))
+            continue;
+        ++newThreads;
+        SCOPED_TRACE(thread.thread);
+        for (int signal = 1; signal < 32; ++signal)
+            EXPECT_TRUE(signal == SIGKILL || signal == SIGSTOP || thread.blocks(signal)) << "signal " << signal;
+    }
+    EXPECT_GE(newThreads, 2u) << "the reader and the device's thread";
+    sigset_t mine;
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &mine), 0);
+    EXPECT_FALSE(::sigismember(&mine, SIGTERM)) << "the caller's own mask came back";
+}
+
 TEST_F(SdlPlaybackTest, TheSoundSystemsRefusalIsTheOpensMessage)
 {
     MediaPlayer player;
     const std::vector<float> silence(9 * 80, 0.0F);
     const std::string nineChannels = sonavik::samplegen::encodeWave(sonavik::samplegen::Codec::Pcm16, 8000, 9, silence);
     player.setFileName(folder.write("nine.wav", nineChannels));
-    try {
-        player.open();
-        ADD_FAILURE() << "nine channels opened";
-    } catch (const sonavik::EMCIDeviceError& error) {
-        EXPECT_NE(std::string(error.what()).find("channels"), std::string::npos) << error.what();
-    }
+    const sonavik::Result<void, sonavik::PlayRefusal> opened = player.open();
+    ASSERT_FALSE(opened) << "nine channels opened";
+    EXPECT_EQ(opened.error().reason, sonavik::RefusalReason::DeviceRefused);
+    const std::string message = sonavik::englishText(opened.error());
+    EXPECT_NE(message.find("channels"), std::string::npos) << message;
     EXPECT_FALSE(player.isHeld());
     player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(800, 8000)));
-    player.open();
-    EXPECT_EQ(player.length(), 100);
+    EXPECT_TRUE(player.open());
+    EXPECT_EQ(*player.length(), 100);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/VoiceDetails.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/VoiceBytes.h"
 #include "audio/WaveDecoder.h"
 #include "audio/WaveHeader.h"
@@ -148,19 +147,16 @@ TEST(VoiceDetailsTest, APlainHeaderGivesThePlayersOwnLength)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         StringBytes bytes(c.voice, 0, c.voice.size());
-        EXPECT_EQ(sonavik::framesOfPlainHeader(sonavik::readWaveHeader(bytes)).has_value(), c.plain);
+        const auto header = sonavik::readWaveHeader(bytes);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(sonavik::framesOfPlainHeader(*header).has_value(), c.plain);
         const VoiceDetails details = sonavik::readVoiceDetails(bytes);
-        std::optional<std::uint64_t> decoderFrames;
-        std::string refusal;
-        try {
-            decoderFrames = sonavik::openWaveDecoder(sonavik::borrowBytes(bytes))->frames();
-        } catch (const sonavik::EMCIDeviceError& error) {
-            refusal = error.what();
-        }
-        EXPECT_EQ(details.playable, decoderFrames.has_value());
-        EXPECT_EQ(details.error, refusal);
-        if (decoderFrames) {
-            EXPECT_EQ(details.frames, decoderFrames);
+        const sonavik::DecoderResult decoder = sonavik::openWaveDecoder(sonavik::borrowBytes(bytes));
+        EXPECT_EQ(details.playable, decoder.ok());
+        EXPECT_EQ(details.error, decoder ? std::string() : sonavik::englishText(decoder.error()));
+        EXPECT_EQ(details.refusal.has_value(), !decoder.ok());
+        if (decoder) {
+            EXPECT_EQ(details.frames, (*decoder)->frames());
         }
     }
 }

@@ -2,9 +2,11 @@
 #include "tests/cli/CliRun.h"
 #include "tests/cli/ProcessEnd.h"
 #include "tests/support/WaveFixture.h"
+#include "tools/samplegen/WaveEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -106,6 +108,36 @@ TEST_F(PlayCommandTest, FailsWithTheReason)
         const CliRun run = runCli({"play", set, c.number});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
+// The window's half-width texts of the player stay in the window.
+TEST_F(PlayCommandTest, AVoiceThePlayerRefusesIsToldInAscii)
+{
+    std::string unknownTag = pcmWave(800);
+    unknownTag.replace(20, 2, littleEndian16(0x1234));
+    const std::string nineChannels =
+        samplegen::encodeWave(samplegen::Codec::Pcm16, 8000, 9, std::vector<float>(9 * 80, 0.0F));
+    const std::string set = dir.write("set.arc", unknownTag + nineChannels + pcmWave(800));
+    const struct {
+        const char* name;
+        const char* number;
+        const char* driver;
+        const char* reason;
+    } cases[] = {
+        {"NoDecoder", "1", "dummy", "cannot play voice 1: Sonavik cannot play this encoding: format 0x1234"},
+        {"DeviceRefusesTheChannels", "2", "dummy", "cannot play voice 2: "},
+        {"NoSuchSoundDriver", "3", "no-such-driver", "cannot play voice 3: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        const CliRun run = runCli({"play", set, c.number});
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char byte) { return (byte & 0x80) == 0; }))
+            << run.err;
     }
 }
 

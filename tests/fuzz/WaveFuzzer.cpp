@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opens any bytes as the player's wave file on a manual clock: the open either
-// succeeds or raises EMCIDeviceError, and an opened voice plays a few buffers
+// succeeds or is refused with a reason, and an opened voice plays a few buffers
 // through the reader thread and its ring, seeks back while playing, and plays
-// again past a chunk of the reader.
-#include "audio/EMCIDeviceError.h"
+// again past a chunk of the reader, none of which a held voice refuses.
 #include "audio/MediaPlayer.h"
 #include "tests/support/audio/ManualClock.h"
 
@@ -11,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,25 +43,32 @@ private:
     std::filesystem::path m_path;
 };
 
+// What a held voice does is never refused.
+template<class T> void mustSucceed(const sonavik::Result<T, sonavik::PlayRefusal>& result)
+{
+    if (!result)
+        std::abort();
+}
+
 void playSomeBuffers(sonavik::MediaPlayer& player, sonavik::ManualClock& clock)
 {
-    player.play();
+    mustSucceed(player.play());
     for (int i = 0; i < kBuffers; ++i) {
         clock.advance(kBufferFrames);
         (void)player.position();
         (void)player.mode();
     }
-    player.pause();
+    mustSucceed(player.pause());
     clock.advance(kBufferFrames);
-    player.pause();
-    player.seekToStart();
-    player.play();
+    mustSucceed(player.pause());
+    mustSucceed(player.seekToStart());
+    mustSucceed(player.play());
     clock.advance(kPastAChunk);
-    player.play();
+    mustSucceed(player.play());
     clock.advance(kBufferFrames);
-    player.stop();
+    mustSucceed(player.stop());
     (void)player.position();
-    (void)player.length();
+    mustSucceed(player.length());
     player.close();
 }
 
@@ -75,9 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sonavik::ManualClock& clock = *ownClock;
     sonavik::MediaPlayer player(std::move(ownClock));
     player.setFileName(path);
-    try {
-        player.open();
-    } catch (const sonavik::EMCIDeviceError&) {
+    const sonavik::Result<void, sonavik::PlayRefusal> opened = player.open();
+    if (!opened) {
+        // Every refusal says why.
+        if (sonavik::englishText(opened.error()).empty())
+            std::abort();
         return 0;
     }
     playSomeBuffers(player, clock);

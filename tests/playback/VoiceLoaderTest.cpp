@@ -2,7 +2,6 @@
 #include "playback/VoiceLoader.h"
 #include "playback/TempVoiceFile.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "platform/file/FileHandle.h"
 #include "tests/support/ScannedSet.h"
 #include "tests/support/SetChanges.h"
@@ -20,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(VoiceLoaderTest, FirstLoadOpensTheTemporaryFileAndSendsNothingElse)
 {
     ASSERT_TRUE(load(1));
     EXPECT_EQ(steps, kLoaded);
-    EXPECT_EQ(player.length(), 1000);
+    EXPECT_EQ(*player.length(), 1000);
     EXPECT_EQ(contentOf(tempPath), kFirst);
     EXPECT_TRUE(player.isHeld());
     EXPECT_EQ(player.fileName(), tempPath);
@@ -95,13 +95,13 @@ TEST_F(VoiceLoaderTest, FirstLoadOpensTheTemporaryFileAndSendsNothingElse)
 TEST_F(VoiceLoaderTest, LoadWhilePlayingStopsThePreviousVoiceAndOpensTheNewOne)
 {
     ASSERT_TRUE(load(1));
-    player.play();
+    EXPECT_TRUE(player.play());
     clock.advance(4000);
     steps.clear();
     ASSERT_TRUE(load(2));
     EXPECT_EQ(steps, kLoaded);
     EXPECT_EQ(contentOf(tempPath), kSecond);
-    EXPECT_EQ(player.length(), 5480);
+    EXPECT_EQ(*player.length(), 5480);
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(clock.requests(), (std::vector<std::string>{"open 8000 1", "start", "pause", "close", "open 8000 1"}));
 }
@@ -113,7 +113,7 @@ TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
     const VoiceRef voice{sonavik::test::scannedSet(set), kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
     ASSERT_TRUE(loadVoice(player, temp, voice, [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_TRUE(contentOf(tempPath) == large);
-    EXPECT_EQ(player.length(), 131072);
+    EXPECT_EQ(*player.length(), 131072);
 }
 
 TEST_F(VoiceLoaderTest, ASetChangedOrReplacedDuringTheCopyLoadsNothing)
@@ -126,7 +126,7 @@ TEST_F(VoiceLoaderTest, ASetChangedOrReplacedDuringTheCopyLoadsNothing)
         const VoiceRef voice{sonavik::test::scannedSet(set), kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
         bool changed = false;
         steps.clear();
-        const sonavik::FileResult<void> loaded = loadVoice(
+        const auto loaded = loadVoice(
             player, temp, voice, [this](LoadStep step) { steps.push_back(step); },
             [&](std::uint64_t) {
                 if (!std::exchange(changed, true))
@@ -134,7 +134,8 @@ TEST_F(VoiceLoaderTest, ASetChangedOrReplacedDuringTheCopyLoadsNothing)
                 return true;
             });
         ASSERT_FALSE(loaded);
-        EXPECT_EQ(loaded.error().path(), set);
+        ASSERT_TRUE(std::holds_alternative<sonavik::FileError>(loaded.error()));
+        EXPECT_EQ(std::get<sonavik::FileError>(loaded.error()).path(), set);
         EXPECT_EQ(steps, kFailed);
         EXPECT_FALSE(player.isHeld());
         EXPECT_FALSE(std::filesystem::exists(tempPath));
@@ -168,7 +169,7 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
         EXPECT_EQ(clock.requests(), requestsBefore);
         EXPECT_EQ(contentOf(tempPath), kFirst);
         ASSERT_TRUE(player.isHeld());
-        player.play();
+        EXPECT_TRUE(player.play());
         clock.advance(8000);
         EXPECT_EQ(player.position(), 1000);
         holder.reset();
@@ -199,7 +200,7 @@ TEST_F(VoiceLoaderTest, TemporaryFileThatCannotBeCreatedLeavesNoFileHeld)
     for (const auto& c : kUnwritable) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(load(1));
-        player.play();
+        EXPECT_TRUE(player.play());
         steps.clear();
         sonavik::TempVoiceFile unwritable(c.folder, "svk_tmp.wav");
         EXPECT_FALSE(load(2, unwritable));
@@ -245,8 +246,8 @@ TEST_F(VoiceLoaderTest, PlaysTheVoiceWrittenThoughItsFolderWasSwappedForAnother)
             }));
         EXPECT_EQ(player.fileName(), privateFolder + "/svk_tmp.wav") << "the name it shows stays";
         EXPECT_EQ(contentOf(privateFolder + "/svk_tmp.wav"), planted);
-        EXPECT_EQ(player.length(), 5480);
-        player.play();
+        EXPECT_EQ(*player.length(), 5480);
+        EXPECT_TRUE(player.play());
         clock.advance(100);
         const std::vector<float> played(clock.played().end() - 100, clock.played().end());
         std::vector<float> written;
@@ -256,15 +257,19 @@ TEST_F(VoiceLoaderTest, PlaysTheVoiceWrittenThoughItsFolderWasSwappedForAnother)
     }
 }
 
-TEST_F(VoiceLoaderTest, RefusedOpenPassesOnAfterTheLoadingStep)
+TEST_F(VoiceLoaderTest, RefusedOpenIsTheFailureAfterTheLoadingStep)
 {
     ASSERT_TRUE(load(1));
     steps.clear();
-    EXPECT_THROW(load(3), sonavik::EMCIDeviceError);
+    const auto loaded = loadVoice(player, temp, voice(3), [this](LoadStep step) { steps.push_back(step); });
+    ASSERT_FALSE(loaded);
+    const auto* refusal = std::get_if<sonavik::PlayRefusal>(&loaded.error());
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->reason, sonavik::RefusalReason::FmtCutShort);
     EXPECT_EQ(steps, std::vector<LoadStep>{LoadStep::Loading});
     EXPECT_FALSE(player.isHeld());
     ASSERT_TRUE(load(2));
-    EXPECT_EQ(player.length(), 5480);
+    EXPECT_EQ(*player.length(), 5480);
 }
 
 TEST_F(VoiceLoaderTest, ReleasePlayerStopsAndClosesOnlyAHeldFile)
@@ -272,7 +277,7 @@ TEST_F(VoiceLoaderTest, ReleasePlayerStopsAndClosesOnlyAHeldFile)
     sonavik::releasePlayer(player);
     EXPECT_TRUE(clock.requests().empty());
     ASSERT_TRUE(load(1));
-    player.play();
+    EXPECT_TRUE(player.play());
     sonavik::releasePlayer(player);
     EXPECT_FALSE(player.isHeld());
     EXPECT_EQ(clock.requests(), (std::vector<std::string>{"open 8000 1", "start", "pause", "close"}));

@@ -145,7 +145,7 @@ TEST_F(FailedPlayTest, AVoiceThatFailedCanBeLeftForOneThatPlays)
     window().cmd5Click();
     window().cmd2Click();
     EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Playing);
-    EXPECT_EQ(window().mp->length(), 100);
+    EXPECT_EQ(*window().mp->length(), 100);
     EXPECT_TRUE(window().lastFailure().empty());
 }
 

@@ -111,7 +111,7 @@ TEST_F(JumpCommandTest, ChosenNumberPlaysThatVoiceFromItsStart)
         EXPECT_TRUE(transportPlays());
         EXPECT_EQ(window().bLoaded, 1);
         EXPECT_EQ(opens(), 1u);
-        EXPECT_EQ(window().mp->length(), static_cast<std::int32_t>(c.voice * 100));
+        EXPECT_EQ(*window().mp->length(), static_cast<std::int32_t>(c.voice * 100));
         EXPECT_EQ(window().mp->position(), 0);
         EXPECT_TRUE(m_shownErrors.empty());
     }
@@ -214,7 +214,7 @@ TEST_F(JumpCommandTest, ContinuousPlayMovingOnBehindTheDialog)
     EXPECT_EQ(voiceLabel(), QStringLiteral("5"));
     EXPECT_TRUE(transportPlays());
     EXPECT_EQ(opens(), 3u) << "voice 5 is loaded again";
-    EXPECT_EQ(window().mp->length(), 500);
+    EXPECT_EQ(*window().mp->length(), 500);
     EXPECT_EQ(window().mp->position(), 0);
 }
 

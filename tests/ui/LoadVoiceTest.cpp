@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audio/EMCIDeviceError.h"
 #include "playback/TempVoiceFile.h"
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
+#include "ui/main/EMCIDeviceError.h"
 
 #include <QLabel>
 
@@ -113,7 +113,7 @@ TEST_F(LoadVoiceTest, AVoiceThePlayerRefusesIsToldInJapaneseWithItsFormatTag)
 TEST_F(LoadVoiceTest, ClosingTheWindowReleasesThePlayerAndTheTemporaryFile)
 {
     window().LoadVoice();
-    window().mp->play();
+    EXPECT_TRUE(window().mp->play());
     window().close();
     EXPECT_FALSE(window().mp->isHeld());
     EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));

@@ -135,7 +135,7 @@ TEST_F(TransportTest, PreviousAndNextWrapAroundInEveryState)
             EXPECT_EQ(window().bLoaded, 1);
             EXPECT_EQ(window().mp->mode(), PlayerMode::Playing);
             EXPECT_EQ(window().mp->position(), 0) << "the selected voice plays from its start";
-            EXPECT_EQ(window().mp->length(), static_cast<std::int32_t>((c.to + 1) * 100));
+            EXPECT_EQ(*window().mp->length(), static_cast<std::int32_t>((c.to + 1) * 100));
         }
     }
 }
@@ -202,15 +202,15 @@ TEST_F(TransportTest, ContinuousPlayWalksThroughTheSetAndStopsOnTheFirstVoice)
     window().cmd7->click();
     window().cmd2Click();
     for (std::uint32_t voice = 0; voice < 3; ++voice) {
-        EXPECT_EQ(window().mp->length(), static_cast<std::int32_t>((voice + 1) * 100));
+        EXPECT_EQ(*window().mp->length(), static_cast<std::int32_t>((voice + 1) * 100));
         playFor((voice + 1) * 100);
     }
     EXPECT_EQ(state(), kIdle);
     EXPECT_EQ(voiceLabel(), "1");
     EXPECT_EQ(window().bLoaded, 0);
-    EXPECT_EQ(window().mp->length(), 300) << "the player still holds the last voice";
+    EXPECT_EQ(*window().mp->length(), 300) << "the player still holds the last voice";
     window().cmd2Click();
-    EXPECT_EQ(window().mp->length(), 100) << "the next play loads voice 1";
+    EXPECT_EQ(*window().mp->length(), 100) << "the next play loads voice 1";
 }
 
 TEST_F(TransportTest, AToggleChangedWhilePlayingTakesEffectAtTheEnd)

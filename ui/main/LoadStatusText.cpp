@@ -12,7 +12,7 @@ std::string loadStatusText(LoadStep step, std::uint32_t number, const MediaPlaye
     case LoadStep::Loading:
         return name + "を読み込み中...";
     case LoadStep::Loaded:
-        return name + "(" + timeText(player.length()) + ")";
+        return name + "(" + timeText(*player.length()) + ")";
     case LoadStep::Failed:
         break;
     }

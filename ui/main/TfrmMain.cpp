@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/TfrmMain.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "platform/file/FileHandle.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
@@ -10,6 +9,7 @@
 #include "playback/VoiceLoader.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/DroppedFile.h"
+#include "ui/main/EMCIDeviceError.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
 #include "ui/texts/RefusalText.h"
@@ -173,13 +173,12 @@ sonavik::CopyProgress TfrmMain::keepAlive()
 sonavik::FileResult<void> TfrmMain::loadInJapanese(const sonavik::VoiceRef& voice,
                                                    const std::function<void(sonavik::LoadStep step)>& onStep)
 {
-    try {
-        return sonavik::loadVoice(*mp, m_tempVoice, voice, onStep, keepAlive());
-    } catch (const sonavik::EMCIDeviceError& error) {
-        if (!error.refusal())
-            throw;
-        throw sonavik::EMCIDeviceError(sonavik::japaneseText(*error.refusal()));
-    }
+    const auto loaded = sonavik::loadVoice(*mp, m_tempVoice, voice, onStep, keepAlive());
+    if (loaded)
+        return {};
+    if (const auto* refusal = std::get_if<sonavik::PlayRefusal>(&loaded.error()))
+        throw sonavik::EMCIDeviceError(*refusal);
+    return std::get<sonavik::FileError>(loaded.error());
 }
 
 void TfrmMain::showStatus(const std::string& text)

@@ -2,13 +2,13 @@
 // The transport: play, pause, stop, previous, next, and the timer that follows the player.
 #include "ui/main/TfrmMain.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "base/TimeText.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "playback/SetVoiceBytes.h"
 #include "playback/Transport.h"
 #include "ui/list/VoiceListWindow.h"
+#include "ui/main/EMCIDeviceError.h"
 #include "ui/main/VoiceDetailsText.h"
 
 #include <QTimer>
@@ -28,7 +28,8 @@ void TfrmMain::cmd2Click()
             cmd4Click();
             return;
         }
-        mp->play();
+        if (const auto played = mp->play(); !played)
+            throw sonavik::EMCIDeviceError(played.error());
     } catch (const sonavik::EMCIDeviceError& error) {
         // Nothing plays: the window says so instead of looking busy; the error is still shown.
         // A load that failed has said it already.
@@ -45,7 +46,8 @@ void TfrmMain::cmd2Click()
 void TfrmMain::cmd3Click()
 {
     showPausedButtons();
-    mp->pause();
+    if (const auto paused = mp->pause(); !paused)
+        throw sonavik::EMCIDeviceError(paused.error());
     Timer->stop();
     ShowTime();
 }
@@ -54,8 +56,8 @@ void TfrmMain::cmd4Click()
 {
     showIdleButtons();
     if (mp->isHeld()) {
-        mp->stop();
-        mp->seekToStart();
+        (void)mp->stop();
+        (void)mp->seekToStart();
     }
     bPlaying = 0;
     Timer->stop();

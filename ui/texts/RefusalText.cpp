@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/texts/RefusalText.h"
 
+#include "platform/widgets/ExceptionDisplay.h"
+
 #include <cstdio>
 
 namespace sonavik {
@@ -40,6 +42,8 @@ std::string headerText(RefusalReason reason)
         return "音声のサンプリングレートが 0 です";
     case RefusalReason::TooLong:
         return "音声が長すぎて再生時間を表せません";
+    case RefusalReason::NotHeld:
+        return "MCI ﾃﾞﾊﾞｲｽがありません";
     default:
         return {};
     }
@@ -68,6 +72,9 @@ std::string japaneseText(const PlayRefusal& refusal)
         return withDetail(format + " の再生には FFmpeg のライブラリが必要です。パッケージ " +
                               std::string(kFfmpegPackages) + " を入れてください",
                           refusal.detail);
+    case RefusalReason::DeviceRefused:
+        // The sound system's own words, as it gives them.
+        return refusal.detail.empty() ? kUnknownErrorMessage : refusal.detail;
     default:
         return headerText(refusal.reason);
     }

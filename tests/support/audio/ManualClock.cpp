@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/audio/ManualClock.h"
 
-#include "audio/EMCIDeviceError.h"
 #include "audio/VoiceStream.h"
 
 namespace sonavik {
 
-void ManualClock::open(VoiceStream& stream)
+Result<void, PlayRefusal> ManualClock::open(VoiceStream& stream)
 {
     m_requests.push_back("open " + std::to_string(stream.rate()) + " " + std::to_string(stream.channels()));
     if (m_refusal) {
-        const std::string message = *m_refusal;
+        PlayRefusal refusal(RefusalReason::DeviceRefused, 0, *m_refusal);
         m_refusal.reset();
-        throw EMCIDeviceError(message);
+        return refusal;
     }
     m_stream = &stream;
     m_running = false;
+    return {};
 }
 
 void ManualClock::start()

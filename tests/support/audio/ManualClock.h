@@ -18,14 +18,14 @@ namespace sonavik {
 // what it plays does not depend on timing. Single-threaded.
 class ManualClock : public AudioOutput {
 public:
-    void open(VoiceStream& stream) override;
+    Result<void, PlayRefusal> open(VoiceStream& stream) override;
     void start() override;
     void pause() override;
     void close() override;
 
     // Pulls `frames` frames while the device is open and started; nothing otherwise.
     void advance(std::size_t frames);
-    // The next open fails with this message, as a device that cannot be had.
+    // The next open is refused with these words, as by a device that cannot be had.
     void refuseNextOpen(std::string message) { m_refusal = std::move(message); }
 
     const std::vector<std::string>& requests() const { return m_requests; }
