@@ -184,10 +184,10 @@ TEST(ListJsonTest, AFailedReadGivesTheVoicesBeforeItInAnIncompleteDocument)
     const int exitCode = runList(set, "bad.arc", {ListFormat::Json, false});
     output.finish();
     EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000\n");
+    EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000: input/output error\n");
     const JsonValue document = parseJson(output.out());
     EXPECT_FALSE(document["complete"].boolean);
-    EXPECT_EQ(document["error"].text, "cannot read bad.arc beyond byte 30000");
+    EXPECT_EQ(document["error"].text, "cannot read bad.arc beyond byte 30000: input/output error");
     ASSERT_EQ(document["voices"].items.size(), 2U);
     EXPECT_EQ(document["voices"][1]["offset"].number, 20144);
     EXPECT_EQ(document["voices"][1]["frames"].number, 7);

@@ -276,7 +276,7 @@ TEST(ScannerTest, AReadFailingInTheSecondBlockKeepsTheVoicesOfTheFirst)
     const Hits before = referenceScan(file.substr(0, static_cast<std::size_t>(failAt))).hits;
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(result.hits, before);
-    EXPECT_TRUE(result.readFailed);
+    EXPECT_TRUE(result.readFailure.has_value());
     EXPECT_EQ(result.readFailedAt, static_cast<std::uint64_t>(failAt));
 }
 
@@ -286,7 +286,7 @@ TEST(ScannerTest, AReadFailingWithinASkippedVoiceEndsTheScanWhereTheVoiceEnds)
     FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, 16384));
     const ScanResult result = scanVoices(handle, [](int) { return true; });
     EXPECT_EQ(result.hits, (Hits{{0, 20044}}));
-    EXPECT_TRUE(result.readFailed);
+    EXPECT_TRUE(result.readFailure.has_value());
     EXPECT_EQ(result.readFailedAt, 20044u);
 }
 
@@ -299,14 +299,14 @@ TEST(ScannerTest, SaysWhereAReadFailedBeforeTheEnd)
         SCOPED_TRACE(failAt);
         FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, failAt));
         const ScanResult result = scanVoices(handle, [](int) { return true; });
-        EXPECT_TRUE(result.readFailed);
+        EXPECT_TRUE(result.readFailure.has_value());
         EXPECT_EQ(result.readFailedAt, static_cast<std::uint64_t>(failAt));
     }
     const std::string endsInAVoice = file + riffHeader(1000000);
     for (const std::string& whole : {file, endsInAVoice, std::string()}) {
         SCOPED_TRACE(whole.size());
         FileHandle handle(std::make_unique<SplitTransferFile>(whole, std::vector<std::size_t>{4096, 0, 77}));
-        EXPECT_FALSE(scanVoices(handle, [](int) { return true; }).readFailed)
+        EXPECT_FALSE(scanVoices(handle, [](int) { return true; }).readFailure.has_value())
             << "short reads and the end are no failure";
     }
 }

@@ -17,11 +17,12 @@ namespace sonavik::test {
 // A RawFile in memory whose reads and writes are cut short the way a pipe, a
 // network file system or a signal may cut them: the n-th transfer moves at
 // most pattern[n % size] bytes, and an entry of 0 fails that transfer with
-// EINTR. Bytes from `failAt` on cannot be read (EIO), like a bad sector.
+// EINTR. Bytes from `failAt` on cannot be read (kReadError), like a bad sector.
 // It tells the identity it is given, so that it can stand in for a real file.
 class SplitTransferFile final : public RawFile {
 public:
     static constexpr std::int64_t kNoFailure = std::numeric_limits<std::int64_t>::max();
+    static constexpr int kReadError = EIO;
 
     explicit SplitTransferFile(std::string content, std::vector<std::size_t> pattern = {},
                                std::int64_t failAt = kNoFailure)
@@ -86,7 +87,7 @@ private:
         if (!nextLimit(count, n))
             return fail(EINTR);
         if (position >= m_failAt)
-            return fail(EIO);
+            return fail(kReadError);
         const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(m_content.size()), m_failAt);
         n = static_cast<std::size_t>(std::clamp<std::int64_t>(end - position, 0, static_cast<std::int64_t>(n)));
         if (n > 0)
