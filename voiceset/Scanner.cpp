@@ -237,8 +237,10 @@ private:
                 return WindowOutcome{next, at, std::nullopt}; // the file's end
             const std::uint64_t blockEnd = block->start + m_options.blockSize;
             next = searchCandidates(*block, next, std::min(testEnd, blockEnd), m_search, m_result);
-            // A read cut short within a block's tail leaves the next block's bytes.
-            const std::uint64_t readEnd = block->start + block->count;
+            // A read cut short within a block's tail leaves the next block's bytes;
+            // one cut short before a window that a voice moved on to ends the
+            // scan at the window's start, as in line.
+            const std::uint64_t readEnd = std::max(block->start + block->count, start);
             const bool endsHere = block->cutShort && readEnd < blockEnd + kSignatureLength - 1;
             if (m_result.limitReached || (endsHere && readEnd < start + kScanWindow))
                 return WindowOutcome{next, readEnd, block->failure};
