@@ -226,12 +226,12 @@ std::vector<Contender> scans(const std::string& path, std::size_t& hits, std::si
     const auto scan = [&hits](FileHandle& file) {
         const ScanResult result = scanVoices(file, [](int) { return true; });
         hits = result.hits.size();
-        return !result.readFailed;
+        return !result.readFailure;
     };
     const auto scanWithClock = [](FileHandle& file) {
         return !scanVoices(
                     file, [](int) { return true; }, [] { return std::chrono::steady_clock::now(); })
-                    .readFailed;
+                    .readFailure;
     };
     return {
         {"scan", [=] { return timeOver(path, scan); }},
@@ -325,14 +325,14 @@ void compareUnderContention(const char* title, const std::string& path, std::int
     const auto scan = [&hits](FileHandle& file) {
         const ScanResult result = scanVoices(file, [](int) { return true; });
         hits = result.hits.size();
-        return !result.readFailed;
+        return !result.readFailure;
     };
     const auto scanInLine = [](FileHandle& file) {
         ScanOptions inLine;
         inLine.searchThreads = 0;
         return !scanVoices(
                     file, [](int) { return true; }, inLine)
-                    .readFailed;
+                    .readFailure;
     };
     std::vector<Contender> contenders = {
         {"bare read, 1 MiB requests",

@@ -90,7 +90,7 @@ double timeScan(const std::string& path, bool wide, std::size_t threads, std::si
         const ScanResult result = scanVoices(
             *file, [](int) { return true; }, options);
         hits = result.found;
-        return !result.readFailed;
+        return !result.readFailure;
     });
 }
 

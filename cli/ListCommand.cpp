@@ -91,7 +91,7 @@ int failUnscanned(const FileError& error, const std::string& setPath, const List
 FileResult<void> changedDuringScan(FileHandle& set, const VoiceSetFile& scanned, const ScanResult& result)
 {
     FileResult<void> unchanged = checkUnchanged(set, scanned);
-    if (!unchanged && result.readFailed && unchanged.error().kind() != FileErrorKind::Changed)
+    if (!unchanged && result.readFailure && unchanged.error().kind() != FileErrorKind::Changed)
         return {};
     return unchanged;
 }
@@ -141,7 +141,7 @@ int runList(FileHandle& set, const std::string& setPath, const ListOptions& opti
         std::fprintf(stderr, "sonavik-cli: %s\n", quotedDescription(unchanged.error()).c_str());
         return 1;
     }
-    if (result.found == 0 && !result.readFailed)
+    if (result.found == 0 && !result.readFailure)
         std::fprintf(stderr, "sonavik-cli: %s holds no voices\n", quotedName(setPath).c_str());
     return reportFailedRead(setPath, result) ? 1 : 0;
 }

@@ -46,17 +46,17 @@ FileHandle openSetFile(const std::string& setPath)
 
 std::string failedReadText(const std::string& setPath, const ScanResult& result)
 {
-    if (!result.readFailed)
+    if (!result.readFailure)
         return {};
-    return "cannot read " + setPath + " beyond byte " + std::to_string(result.readFailedAt);
+    return "cannot read " + setPath + " beyond byte " + std::to_string(result.readFailedAt) + ": " +
+        result.readFailure->reason();
 }
 
 bool reportFailedRead(const std::string& setPath, const ScanResult& result)
 {
-    if (result.readFailed)
-        std::fprintf(stderr, "sonavik-cli: cannot read %s beyond byte %llu\n", quotedName(setPath).c_str(),
-                     static_cast<unsigned long long>(result.readFailedAt));
-    return result.readFailed;
+    if (result.readFailure)
+        std::fprintf(stderr, "sonavik-cli: %s\n", failedReadText(quotedName(setPath), result).c_str());
+    return result.readFailure.has_value();
 }
 
 } // namespace sonavik

@@ -20,8 +20,9 @@ ScanOptions cliScanOptions(bool wide);
 // stderr, when the file cannot be opened.
 FileHandle openSetFile(const std::string& setPath);
 
-// Where the scan stopped when a read failed before the set's end
-// ("cannot read set.arc beyond byte 30000"); empty when none did.
+// Where the scan stopped when a read failed before the set's end, and why
+// ("cannot read set.arc beyond byte 30000: input/output error"); empty when
+// none did.
 std::string failedReadText(const std::string& setPath, const ScanResult& result);
 
 // Says that on stderr; returns whether a read failed.

@@ -2,6 +2,7 @@
 #include "voiceset/AheadSearch.h"
 
 #include "platform/file/RemovedOnSignal.h"
+#include "voiceset/BlockReader.h"
 #include "voiceset/Signature.h"
 
 #include <algorithm>
@@ -329,11 +330,12 @@ void AheadSearch::work(std::size_t thread)
 // until it is done.
 void AheadSearch::search(std::byte* memory, SearchedBlock& block, std::uint64_t start)
 {
-    const FileResult<std::size_t> got = m_file.readAt(memory, m_readSize, static_cast<std::int64_t>(start));
+    ReadOutcome read = readRun(m_file, memory, m_readSize, start, m_size);
     block.start = start;
     block.bytes = memory;
-    block.count = got ? *got : 0;
+    block.count = read.count;
     block.cutShort = block.count < m_readSize;
+    block.failure = std::move(read.failure);
     block.candidates.clear();
     if (block.count < kSignatureLength)
         return;

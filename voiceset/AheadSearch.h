@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <sched.h>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct SearchedBlock {
     const std::byte* bytes = nullptr; // the file's bytes from start
     std::size_t count = 0; // the block's bytes and the tail after it, as far as they could be read
     bool cutShort = false; // the read came back short: the file ends, or a read fails, at start + count
+    std::optional<FileError> failure; // why, where a read failed
     // In file order: each position of the block whose candidate test passed
     // and whose signature lies within the bytes read.
     std::vector<std::uint64_t> candidates;

@@ -6,8 +6,21 @@
 
 namespace sonavik {
 
-BlockReader::BlockReader(FileHandle& file, std::size_t blockSize, std::size_t longestRun)
-    : m_file(file), m_blockSize(std::max<std::size_t>(blockSize, 1)), m_frontRoom(pageAbove(longestRun)),
+ReadOutcome readRun(FileHandle& file, std::byte* into, std::size_t count, std::uint64_t offset, std::uint64_t fileSize)
+{
+    const FileResult<std::size_t> got = file.readAt(into, count, static_cast<std::int64_t>(offset));
+    if (!got)
+        return {0, got.error()};
+    if (*got == count || offset + *got >= fileSize)
+        return {*got, std::nullopt};
+    const FileResult<std::size_t> again =
+        file.readAt(into + *got, count - *got, static_cast<std::int64_t>(offset + *got));
+    return {*got, again ? FileError(FileErrorKind::ShortFile, file.path()) : again.error()};
+}
+
+BlockReader::BlockReader(FileHandle& file, std::uint64_t fileSize, std::size_t blockSize, std::size_t longestRun)
+    : m_file(file), m_fileSize(fileSize), m_blockSize(std::max<std::size_t>(blockSize, 1)),
+      m_frontRoom(pageAbove(longestRun)),
       // A run after a skip starts up to a page into its first read.
       m_capacity(m_frontRoom + std::max<std::size_t>(m_blockSize, pageAbove(longestRun + kReadAlignment))),
       m_memory(allocatePages(m_capacity))
@@ -39,6 +52,7 @@ void BlockReader::startAt(std::uint64_t offset)
     m_start = m_end = pageBelow(offset);
     m_held = m_memory.get() + m_frontRoom;
     m_ended = false;
+    m_failure.reset();
 }
 
 // Where fewer than `size` bytes of room are left after what is held, moves
@@ -56,10 +70,10 @@ void BlockReader::makeRoom(std::uint64_t offset, std::size_t size)
 
 void BlockReader::readMore(std::size_t size)
 {
-    const FileResult<std::size_t> got = m_file.readAt(at(m_end), size, static_cast<std::int64_t>(m_end));
-    const std::size_t count = got ? *got : 0;
-    m_end += count;
-    m_ended = count < size;
+    ReadOutcome read = readRun(m_file, at(m_end), size, m_end, m_fileSize);
+    m_end += read.count;
+    m_ended = read.count < size;
+    m_failure = std::move(read.failure);
 }
 
 } // namespace sonavik

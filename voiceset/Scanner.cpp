@@ -106,10 +106,10 @@ std::uint64_t scanWindow(InLineWindow& window, const WindowSearch& search, ScanR
     return i;
 }
 
-void endOnFailedRead(ScanResult& result, std::int64_t at)
+void endOnFailedRead(ScanResult& result, std::uint64_t at, FileError error)
 {
-    result.readFailed = true;
-    result.readFailedAt = static_cast<std::uint64_t>(at);
+    result.readFailure = std::move(error);
+    result.readFailedAt = at;
 }
 
 // Decides before each window whether the scan reports its progress: when the
@@ -144,10 +144,11 @@ private:
 
 // Where a window's search leaves off: the next position to test, and the
 // end of the bytes that could be read, at or beyond the window's end when it
-// is whole.
+// is whole, with the failure of the read that ended them there.
 struct WindowOutcome {
     std::uint64_t next;
     std::uint64_t readableEnd;
+    std::optional<FileError> failure; // set wherever readableEnd lies before the file's size (readRun)
 };
 
 // Tests the candidates of a searched block from `from` up to `until` by the
@@ -193,7 +194,7 @@ public:
     WindowWalk(FileHandle& file, std::uint64_t size, const ScanOptions& options, ScanResult& result)
         : m_options(options),
           m_result(result), m_search{bestCandidateSearch(), options, options.wide ? &m_wide : nullptr},
-          m_inLine(file, options.blockSize, options.wide ? kScanWindow + kWideWalkBytes : kScanWindow),
+          m_inLine(file, size, options.blockSize, options.wide ? kScanWindow + kWideWalkBytes : kScanWindow),
           m_ahead(aheadSearchFor(file, size, options, m_search.findCandidate)),
           m_stepsBeforeAhead(std::max<std::size_t>(1, 2 * options.blockSize / kWindowStep))
     {
@@ -208,7 +209,9 @@ public:
         }
         InLineWindow window(m_inLine, start);
         const std::uint64_t next = scanWindow(window, m_search, m_result);
-        return {start + next, start + window.count()};
+        if (window.count() < kScanWindow)
+            return {start + next, start + window.count(), m_inLine.failure()};
+        return {start + next, start + window.count(), std::nullopt};
     }
 
     // After a window in line that stepped on by kWindowStep, the file is
@@ -231,17 +234,19 @@ private:
             if (!block && at == start)
                 return std::nullopt;
             if (!block)
-                return WindowOutcome{next, at}; // the file's end
+                return WindowOutcome{next, at, std::nullopt}; // the file's end
             const std::uint64_t blockEnd = block->start + m_options.blockSize;
             next = searchCandidates(*block, next, std::min(testEnd, blockEnd), m_search, m_result);
-            // A read cut short within a block's tail leaves the next block's bytes.
-            const std::uint64_t readEnd = block->start + block->count;
+            // A read cut short within a block's tail leaves the next block's bytes;
+            // one cut short before a window that a voice moved on to ends the
+            // scan at the window's start, as in line.
+            const std::uint64_t readEnd = std::max(block->start + block->count, start);
             const bool endsHere = block->cutShort && readEnd < blockEnd + kSignatureLength - 1;
             if (m_result.limitReached || (endsHere && readEnd < start + kScanWindow))
-                return WindowOutcome{next, readEnd};
+                return WindowOutcome{next, readEnd, block->failure};
             at = blockEnd;
         }
-        return WindowOutcome{next, start + kScanWindow};
+        return WindowOutcome{next, start + kScanWindow, std::nullopt};
     }
 
     const ScanOptions& m_options;
@@ -275,7 +280,7 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
     if (fileSize && *fileSize == 0)
         return result;
     if (!fileSize) {
-        endOnFailedRead(result, 0);
+        endOnFailedRead(result, 0, fileSize.error());
         return result;
     }
 
@@ -297,7 +302,8 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
         // A short window is the file's end, or a failed read.
         if (window.readableEnd < position + kScanWindow) {
             if (window.readableEnd < size)
-                endOnFailedRead(result, static_cast<std::int64_t>(window.readableEnd));
+                endOnFailedRead(result, window.readableEnd,
+                                window.failure.value_or(FileError(FileErrorKind::ShortFile, file.path())));
             break;
         }
         const std::uint64_t step = std::max<std::uint64_t>(window.next - position, kWindowStep);

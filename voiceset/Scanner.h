@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct ScanResult {
     std::size_t found = 0; // the count of hits, kept or not
     bool cancelled = false; // hits is then empty
     bool limitReached = false; // the limit's count of hits were found; the scan stopped there
-    // A read or seek failed before the file's end; hits holds the voices before it.
-    bool readFailed = false;
+    // Why a read failed before the file's end (or the size could not be had);
+    // hits holds the voices before it.
+    std::optional<FileError> readFailure;
     std::uint64_t readFailedAt = 0; // the first byte that could not be read
 };
 
@@ -84,7 +86,7 @@ inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 // given a clock, also whenever kScanIdleInterval has passed since the last call,
 // with the same percentage if it has not changed. onPercent returns false to
 // cancel. A read that fails before the end (or a size that cannot be had) ends
-// the scan with the hits found so far and readFailed set, when the window
+// the scan with the hits found so far and readFailure set, when the window
 // that needs the bytes it could not read comes; readFailedAt is where the
 // bytes that could be read end. Memory stays bounded whatever the file's
 // size: the blocks and the hits.

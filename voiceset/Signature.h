@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,10 +23,7 @@ inline bool matchesSignature(const std::byte* bytes)
 // The RIFF size plus 8, modulo 2^32: the whole voice with its chunk header.
 inline std::uint32_t voiceLength(const std::byte* signature)
 {
-    std::uint32_t size = 0;
-    for (int i = 3; i >= 0; --i)
-        size = (size << 8) | std::to_integer<std::uint32_t>(signature[4 + i]);
-    return size + 8;
+    return littleEndian32(signature + 4) + 8;
 }
 
 } // namespace sonavik

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/WideSignature.h"
 
+#include "base/LittleEndian.h"
 #include "voiceset/Signature.h"
 
 #include <algorithm>
@@ -28,14 +29,6 @@ bool isPrintableAscii(const std::byte* id)
     return true;
 }
 
-std::uint32_t chunkSize(const std::byte* header)
-{
-    std::uint32_t size = 0;
-    for (int i = 3; i >= 0; --i)
-        size = (size << 8) | std::to_integer<std::uint32_t>(header[4 + i]);
-    return size;
-}
-
 // Where the chain goes on from the chunk header at the file's offset `chunk`:
 // `chunk` itself where a "fmt " chunk begins there, kNowhere where the bytes
 // end within the header or its id is not printable.
@@ -48,7 +41,7 @@ std::uint64_t nextOnChain(std::span<const std::byte> bytes, std::uint64_t bytesS
         return chunk;
     if (got < kChunkHeaderBytes || !isPrintableAscii(header))
         return kNowhere;
-    const std::uint32_t size = chunkSize(header);
+    const std::uint32_t size = littleEndian32(header + 4);
     return chunk + kChunkHeaderBytes + size + (size & 1U);
 }
 

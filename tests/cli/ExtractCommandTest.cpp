@@ -87,7 +87,7 @@ TEST_F(ExtractCommandTest, AScanEndedByAFailedReadFailsWhenTheChoiceReachesTheLa
         EXPECT_EQ(exitCode, c.exitCode);
         EXPECT_EQ(saved(), c.files);
         const std::string reason =
-            "sonavik-cli: cannot read " + setPath + " beyond byte " + std::to_string(failAt) + "\n";
+            "sonavik-cli: cannot read " + setPath + " beyond byte " + std::to_string(failAt) + ": input/output error\n";
         EXPECT_EQ(output.err(), c.exitCode ? reason : "");
     }
 }

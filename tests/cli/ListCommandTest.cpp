@@ -96,7 +96,7 @@ TEST(ListCommandTest, AReadFailingHalfWayListsTheVoicesBeforeItAndFails)
     output.finish();
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(output.out(), "1 0 144\n2 20144 51\n");
-    EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000\n");
+    EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000: input/output error\n");
 }
 
 // The set's file, changed by another program once the scan has read its first bytes.

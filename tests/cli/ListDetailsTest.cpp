@@ -186,10 +186,10 @@ TEST(ListJsonTest, AFailedReadGivesTheVoicesBeforeItInAnIncompleteDocument)
     const int exitCode = runList(set, "bad.arc", {ListFormat::Json, false});
     output.finish();
     EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000\n");
+    EXPECT_EQ(output.err(), "sonavik-cli: cannot read bad.arc beyond byte 30000: input/output error\n");
     const json document = json::parse(output.out());
     EXPECT_FALSE(document.at("complete").get<bool>());
-    EXPECT_EQ(document.at("error").get<std::string>(), "cannot read bad.arc beyond byte 30000");
+    EXPECT_EQ(document.at("error").get<std::string>(), "cannot read bad.arc beyond byte 30000: input/output error");
     ASSERT_EQ(document.at("voices").size(), 2U);
     EXPECT_EQ(document.at("voices").at(1).at("offset").get<std::uint64_t>(), 20144U);
     EXPECT_EQ(document.at("voices").at(1).at("frames").get<std::uint64_t>(), 7U);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scans fuzzed files through reads split in fuzzed ways, in blocks of fuzzed
 // sizes, by the narrow and the wide rule, with threads ahead whose blocks may
-// come late, and checks the hits against the plain reference scan of the same
-// bytes.
+// come late, and checks the hits and where a failed read ends the scan
+// against the plain reference scan of the same bytes.
 #include "platform/file/FileHandle.h"
 #include "tests/platform/file/SplitTransferFile.h"
 #include "tests/support/WaveFixture.h"
@@ -67,21 +67,26 @@ std::string signature(std::uint32_t riffSize)
         std::string(junkSize, '\0') + "fmt ";
 }
 
-// Scans the file by one rule through the fuzzed reads and checks the hits
-// against the reference scan of the bytes that can be read.
 // How the threads ahead read: as the file does, or late (test::LateReadFile).
 enum class Threads { OnTime, Sleeping, Held };
+
+// The transfers of one read that follow the pattern. By the wide rule every
+// block is read with a 64 KiB tail: split to single bytes throughout, blocks of
+// 16 bytes cost each input seconds while the scan sees the same bytes.
+constexpr std::size_t kSplitsPerRead = 64;
 
 std::unique_ptr<RawFile> fileOf(const std::string& file, const std::vector<std::size_t>& pattern, std::int64_t readable,
                                 Threads threads)
 {
     if (threads == Threads::OnTime)
-        return std::make_unique<test::SplitTransferFile>(file, pattern, readable);
+        return std::make_unique<test::SplitTransferFile>(file, pattern, readable, kSplitsPerRead);
     const auto lateness =
         threads == Threads::Sleeping ? test::LateReadFile::Lateness::Sleeping : test::LateReadFile::Lateness::Held;
-    return std::make_unique<test::LateReadFile>(file, lateness, pattern, readable);
+    return std::make_unique<test::LateReadFile>(file, lateness, pattern, readable, kSplitsPerRead);
 }
 
+// Scans the file by one rule through the fuzzed reads and checks it against
+// the reference scan of the bytes that can be read.
 void checkScan(const std::string& file, const std::vector<std::size_t>& pattern, std::int64_t readable, bool wide,
                bool cancelling, int cancelAt, std::size_t blockSize, Threads threads)
 {
@@ -112,17 +117,22 @@ void checkScan(const std::string& file, const std::vector<std::size_t>& pattern,
         if (i > 0)
             check(hit.start >= result.hits[i - 1].start + result.hits[i - 1].length);
     }
-    const bool failing = readable != test::SplitTransferFile::kNoFailure;
-    const std::string readBytes = failing ? file.substr(0, static_cast<std::size_t>(readable)) : file;
-    const ScanResult expected = test::referenceScan(readBytes, wide);
-    check(result.hits == expected.hits && result.limitReached == expected.limitReached);
+    // The hits of the bytes that can be read, and a failed read where the
+    // windows meet it, with the double's errno.
+    check(test::sameScan(result, test::referenceScanReadable(file, static_cast<std::uint64_t>(readable), wide)));
 }
 
+// By the wide rule every block is read with a 64 KiB tail: blocks of a few
+// bytes over the whole of a large file cost an input seconds. Small files
+// keep blocks as small as the input asks.
+constexpr std::size_t kMostBlocks = 2048;
+
 // 0 reads in the blocks of the machine; otherwise blocks of 1 byte to 64 KiB
-// (the low three bits say how the threads ahead read).
-std::size_t blockSizeOf(std::uint32_t code)
+// (the low three bits say how the threads ahead read), no more than
+// kMostBlocks of them in the file.
+std::size_t blockSizeOf(std::uint32_t code, std::size_t fileSize)
 {
-    return code == 0 ? kScanBlock : (code >> 3) % 65536 + 1;
+    return code == 0 ? kScanBlock : std::max<std::size_t>((code >> 3) % 65536 + 1, fileSize / kMostBlocks + 1);
 }
 
 Threads threadsOf(std::uint32_t code)
@@ -142,7 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InputReader input(data, size);
     const std::uint32_t flags = input.take(1);
     const std::uint32_t blockCode = input.take(3);
-    const std::size_t blockSize = blockSizeOf(blockCode);
     std::vector<std::size_t> pattern;
     for (std::uint32_t i = 0; i < (flags & 7); ++i)
         pattern.push_back(readLimit(input.take(1)));
@@ -167,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t readable = failing ? std::min<std::int64_t>(failAt, static_cast<std::int64_t>(file.size()))
                                           : test::SplitTransferFile::kNoFailure;
     for (const bool wide : {false, true})
-        checkScan(file, pattern, readable, wide, cancelling, cancelAt, blockSize, threadsOf(blockCode));
+        checkScan(file, pattern, readable, wide, cancelling, cancelAt, blockSizeOf(blockCode, file.size()),
+                  threadsOf(blockCode));
     return 0;
 }

@@ -280,6 +280,36 @@ TEST(PendingFileCommitTest, AFailedRenameSaysWhatWentMissing)
 
 // Each save sweeps the folder first, as a save does, while the others write
 // and commit the same names: no sweep may take another's file on its way.
+// The check at create does not cover a file that turned read-only while the
+// new one was written: an older file chmod-ed, or one created meanwhile.
+TEST_P(PendingStoreTest, CommitRefusesAFileMadeReadOnlyAfterCreate)
+{
+    for (const bool olderAtCreate : {true, false}) {
+        SCOPED_TRACE(olderAtCreate ? "older file made read-only" : "name created read-only");
+        const std::string finalPath = dir.path("00001.wav");
+        if (olderAtCreate)
+            dir.write("00001.wav", "older");
+        {
+            FileResult<PendingFile> file = create(finalPath);
+            ASSERT_TRUE(file) << file.error().describe();
+            if (!olderAtCreate)
+                dir.write("00001.wav", "older");
+            ASSERT_EQ(::chmod(finalPath.c_str(), 0444), 0);
+            ASSERT_TRUE(file->write(kRiff, sizeof kRiff));
+            const FileResult<void> committed = file->commit();
+            ASSERT_FALSE(committed);
+            EXPECT_EQ(committed.error().kind(), FileErrorKind::ReadOnly);
+            EXPECT_EQ(committed.error().path(), finalPath);
+        }
+        EXPECT_EQ(readWholeFile(finalPath), "older");
+        struct stat status {};
+        ASSERT_EQ(::stat(finalPath.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0444u);
+        EXPECT_EQ(namesIn(dir.path("")), std::set<std::string>{"00001.wav"}) << "no hidden file is left";
+        std::filesystem::remove(finalPath);
+    }
+}
+
 TEST_P(PendingStoreTest, SavesIntoOneFolderAtOnceAllSucceed)
 {
     for (const int saves : {2, 20}) {

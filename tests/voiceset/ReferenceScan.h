@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/platform/file/SplitTransferFile.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace sonavik::test {
@@ -67,6 +70,47 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
     }
     result.found = result.hits.size();
     return result;
+}
+
+// The reference scan of a file whose bytes from `readable` on cannot be read
+// (SplitTransferFile's failure): the hits of the bytes before it, and where
+// the scan ends, found by stepping its windows over those hits. A window at
+// p tests the starts before p + kScanWindow - kScanOverlap and goes on at
+// the end of a voice that reaches past them; the first window within the
+// file that needs a byte from `readable` on ends the scan there, or at its
+// own start where a voice skipped the failure.
+inline ScanResult referenceScanReadable(const std::string& file, std::uint64_t readable, bool wide)
+{
+    ScanResult result = referenceScan(file.substr(0, std::min<std::uint64_t>(readable, file.size())), wide);
+    if (readable >= file.size() || result.limitReached)
+        return result;
+    constexpr std::uint64_t kStep = kScanWindow - kScanOverlap;
+    std::uint64_t window = 0;
+    std::size_t hit = 0;
+    while (window + kScanWindow <= readable) {
+        std::uint64_t next = window + kStep;
+        for (; hit < result.hits.size() && result.hits[hit].start < window + kStep; ++hit)
+            next = std::max(next, result.hits[hit].start + result.hits[hit].length);
+        window = next;
+    }
+    if (window < file.size()) {
+        result.readFailure = FileError::fromSystem(SplitTransferFile::kReadError, {});
+        result.readFailedAt = std::max(window, readable);
+    }
+    return result;
+}
+
+// Whether two scans ended alike: the same hits and counts, and the same kind
+// of failure at the same byte (the path aside).
+inline bool sameScan(const ScanResult& result, const ScanResult& expected)
+{
+    const auto failure = [](const ScanResult& scan) {
+        return scan.readFailure ? std::optional(std::pair(scan.readFailure->kind(), scan.readFailure->systemCode()))
+                                : std::nullopt;
+    };
+    return result.hits == expected.hits && result.found == expected.found && result.cancelled == expected.cancelled &&
+        result.limitReached == expected.limitReached && failure(result) == failure(expected) &&
+        result.readFailedAt == expected.readFailedAt;
 }
 
 } // namespace sonavik::test

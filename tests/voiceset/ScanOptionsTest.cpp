@@ -175,7 +175,7 @@ TEST(ScanOptionsTest, AWideScanOfChunkHeadersThatAllLeadOnReadsEachBlockOnce)
         const ScanResult result = scanVoices(
             handle, [](int) { return true; }, wideRule(blockSize, threads));
         EXPECT_TRUE(result.hits.empty());
-        EXPECT_FALSE(result.readFailed);
+        EXPECT_FALSE(result.readFailure.has_value());
         EXPECT_LE(reads.transfers(), static_cast<int>(2 * file.size() / blockSize + 8));
     }
 }
@@ -188,7 +188,7 @@ TEST(ScanOptionsTest, AChunkWalkPastAFailedReadStartsNoVoice)
     const ScanResult result = scanVoices(
         handle, [](int) { return true; }, wideRule());
     EXPECT_TRUE(result.hits.empty());
-    EXPECT_TRUE(result.readFailed);
+    EXPECT_TRUE(result.readFailure.has_value());
     EXPECT_EQ(result.readFailedAt, 5000U);
 }
 

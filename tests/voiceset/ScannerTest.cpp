@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 
@@ -14,6 +15,16 @@ namespace sonavik {
 void PrintTo(const VoiceRange& hit, std::ostream* out)
 {
     *out << "{" << hit.start << ", " << hit.length << "}";
+}
+
+void PrintTo(const ScanResult& result, std::ostream* out)
+{
+    *out << result.found << " hits";
+    for (const VoiceRange& hit : result.hits)
+        *out << " {" << hit.start << ", " << hit.length << "}";
+    if (result.readFailure)
+        *out << ", failed at " << result.readFailedAt << ": " << result.readFailure->reason();
+    *out << (result.limitReached ? ", limit reached" : "") << (result.cancelled ? ", cancelled" : "");
 }
 
 namespace {
@@ -276,7 +287,7 @@ TEST(ScannerTest, AReadFailingInTheSecondBlockKeepsTheVoicesOfTheFirst)
     const Hits before = referenceScan(file.substr(0, static_cast<std::size_t>(failAt))).hits;
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(result.hits, before);
-    EXPECT_TRUE(result.readFailed);
+    EXPECT_TRUE(result.readFailure.has_value());
     EXPECT_EQ(result.readFailedAt, static_cast<std::uint64_t>(failAt));
 }
 
@@ -286,7 +297,7 @@ TEST(ScannerTest, AReadFailingWithinASkippedVoiceEndsTheScanWhereTheVoiceEnds)
     FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, 16384));
     const ScanResult result = scanVoices(handle, [](int) { return true; });
     EXPECT_EQ(result.hits, (Hits{{0, 20044}}));
-    EXPECT_TRUE(result.readFailed);
+    EXPECT_TRUE(result.readFailure.has_value());
     EXPECT_EQ(result.readFailedAt, 20044u);
 }
 
@@ -299,15 +310,88 @@ TEST(ScannerTest, SaysWhereAReadFailedBeforeTheEnd)
         SCOPED_TRACE(failAt);
         FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, failAt));
         const ScanResult result = scanVoices(handle, [](int) { return true; });
-        EXPECT_TRUE(result.readFailed);
+        ASSERT_TRUE(result.readFailure.has_value());
         EXPECT_EQ(result.readFailedAt, static_cast<std::uint64_t>(failAt));
+        EXPECT_EQ(result.readFailure->systemCode(), SplitTransferFile::kReadError) << "the failed read's reason";
     }
     const std::string endsInAVoice = file + riffHeader(1000000);
     for (const std::string& whole : {file, endsInAVoice, std::string()}) {
         SCOPED_TRACE(whole.size());
         FileHandle handle(std::make_unique<SplitTransferFile>(whole, std::vector<std::size_t>{4096, 0, 77}));
-        EXPECT_FALSE(scanVoices(handle, [](int) { return true; }).readFailed)
+        EXPECT_FALSE(scanVoices(handle, [](int) { return true; }).readFailure.has_value())
             << "short reads and the end are no failure";
+    }
+}
+
+ScanResult scanFailingAt(const std::string& file, std::int64_t failAt, std::size_t block, std::size_t threads,
+                         bool wide)
+{
+    FileHandle handle(std::make_unique<SplitTransferFile>(file, std::vector<std::size_t>{}, failAt));
+    ScanOptions options;
+    options.blockSize = block;
+    options.searchThreads = threads;
+    options.wide = wide;
+    return scanVoices(
+        handle, [](int) { return true; }, options);
+}
+
+// Junk and short voices for 64 KiB, with one longer than a window at about 30000.
+std::string fileWithALongVoice()
+{
+    std::string file;
+    while (file.size() < 30000)
+        file += junk(900) + wave(100);
+    file += wave(12000);
+    while (file.size() < 65536)
+        file += junk(700) + wave(50);
+    return file;
+}
+
+// Past the first blocks the threads read ahead of the windows: a block of
+// theirs cut short ends the scan where the in-line one ends it.
+TEST(ScannerTest, AReadFailingAheadOfTheWindowsEndsTheScanThere)
+{
+    const std::string file = fileWithALongVoice();
+    const std::int64_t insideTheLongVoice = 36000;
+    const Hits hits = referenceScan(file).hits;
+    ASSERT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const VoiceRange& hit) {
+        const auto at = static_cast<std::uint64_t>(insideTheLongVoice);
+        return hit.length > kScanWindow && hit.start < at && at < hit.start + hit.length;
+    }));
+    for (const bool wide : {false, true}) {
+        for (const std::int64_t failAt :
+             {std::int64_t{12289}, std::int64_t{20000}, insideTheLongVoice, std::int64_t{50000}, std::int64_t{65000}}) {
+            SCOPED_TRACE(std::to_string(failAt) + (wide ? " by the wide rule" : ""));
+            const ScanResult ahead = scanFailingAt(file, failAt, 4096, 2, wide);
+            EXPECT_PRED2(sameScan, ahead, scanFailingAt(file, failAt, 4096, 0, wide));
+            EXPECT_EQ(ahead.hits, referenceScan(file.substr(0, static_cast<std::size_t>(failAt)), wide).hits);
+            ASSERT_TRUE(ahead.readFailure.has_value());
+            EXPECT_EQ(ahead.readFailure->kind(), FileErrorKind::System);
+            EXPECT_EQ(ahead.readFailure->systemCode(), SplitTransferFile::kReadError);
+        }
+    }
+}
+
+// The fuzzer's check of where a failed read ends the scan, over a table.
+TEST(ScannerTest, EndsAsTheReferenceWhereverAReadFails)
+{
+    const std::string longVoice = fileWithALongVoice();
+    const std::string backToBack = wave(8150) + wave(10) + wave(9000) + junk(20000);
+    for (const std::string& file : {longVoice, backToBack}) {
+        for (const std::uint64_t readable : {0, 1, 4095, 8205, 8206, 8207, 8252, 16400, 20000, 36000, 65000}) {
+            for (const std::size_t block : {std::size_t{512}, std::size_t{4096}, kScanBlock}) {
+                for (const std::size_t threads : {std::size_t{0}, std::size_t{2}}) {
+                    for (const bool wide : {false, true}) {
+                        SCOPED_TRACE(std::to_string(readable) + " of " + std::to_string(file.size()) + ", blocks of " +
+                                     std::to_string(block) + ", " + std::to_string(threads) + " threads" +
+                                     (wide ? ", wide" : ""));
+                        const auto failAt = static_cast<std::int64_t>(readable);
+                        EXPECT_PRED2(sameScan, scanFailingAt(file, failAt, block, threads, wide),
+                                     referenceScanReadable(file, readable, wide));
+                    }
+                }
+            }
+        }
     }
 }
 

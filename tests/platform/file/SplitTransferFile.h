@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sonavik::test {
@@ -17,15 +19,21 @@ namespace sonavik::test {
 // A RawFile in memory whose reads and writes are cut short the way a pipe, a
 // network file system or a signal may cut them: the n-th transfer moves at
 // most pattern[n % size] bytes, and an entry of 0 fails that transfer with
-// EINTR. Bytes from `failAt` on cannot be read (EIO), like a bad sector.
+// EINTR. Bytes from `failAt` on cannot be read (kReadError), like a bad sector.
+// With `splitsPerRead`, only the first that many transfers of each read at
+// offsets (the transfers of one thread that follow on) keep to the pattern,
+// the rest moves whole, so that a fuzzer's long reads stay cheap.
 // It tells the identity it is given, so that it can stand in for a real file.
 class SplitTransferFile final : public RawFile {
 public:
     static constexpr std::int64_t kNoFailure = std::numeric_limits<std::int64_t>::max();
+    static constexpr int kReadError = EIO;
+
+    static constexpr std::size_t kEverySplit = std::numeric_limits<std::size_t>::max();
 
     explicit SplitTransferFile(std::string content, std::vector<std::size_t> pattern = {},
-                               std::int64_t failAt = kNoFailure)
-        : m_content(std::move(content)), m_pattern(std::move(pattern)), m_failAt(failAt)
+                               std::int64_t failAt = kNoFailure, std::size_t splitsPerRead = kEverySplit)
+        : m_content(std::move(content)), m_pattern(std::move(pattern)), m_failAt(failAt), m_splitsPerRead(splitsPerRead)
     {
     }
 
@@ -41,7 +49,12 @@ public:
     RawResult readSomeAt(void* buffer, std::size_t count, std::int64_t offset) override
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        return readFrom(offset, buffer, count);
+        ReadAtOffsets& read = m_readsAt[std::this_thread::get_id()];
+        if (offset != read.next)
+            read.transfers = 0;
+        const RawResult done = readFrom(offset, buffer, count, read.transfers++ < m_splitsPerRead);
+        read.next = offset + (done.ok() ? done.value : 0);
+        return done;
     }
     bool readsAtOffsetsAlongside() const override { return true; }
 
@@ -80,13 +93,13 @@ public:
     const std::string& content() const { return m_content; }
 
 private:
-    RawResult readFrom(std::int64_t position, void* buffer, std::size_t count)
+    RawResult readFrom(std::int64_t position, void* buffer, std::size_t count, bool split = true)
     {
-        std::size_t n = 0;
-        if (!nextLimit(count, n))
+        std::size_t n = count;
+        if (split && !nextLimit(count, n))
             return fail(EINTR);
         if (position >= m_failAt)
-            return fail(EIO);
+            return fail(kReadError);
         const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(m_content.size()), m_failAt);
         n = static_cast<std::size_t>(std::clamp<std::int64_t>(end - position, 0, static_cast<std::int64_t>(n)));
         if (n > 0)
@@ -109,6 +122,12 @@ private:
     std::string m_content;
     std::vector<std::size_t> m_pattern;
     std::int64_t m_failAt;
+    std::size_t m_splitsPerRead;
+    struct ReadAtOffsets {
+        std::int64_t next = -1; // where the thread's last transfer ended
+        std::size_t transfers = 0;
+    };
+    std::map<std::thread::id, ReadAtOffsets> m_readsAt;
     std::int64_t m_position = 0;
     int m_transfers = 0;
     FileIdentity m_identity;
