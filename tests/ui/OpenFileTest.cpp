@@ -83,17 +83,18 @@ TEST_F(OpenFileTest, OpensAsTheOpenCommandDoesAfterItsDialog)
 
 TEST_F(OpenFileTest, AQueuedOpenWaitsForAnIdleOpenButton)
 {
+    window().openVoiceSet(writeFile("one.arc", sonavik::test::pcmWave(8000)));
     const std::string set = threeVoices("three.arc");
     window().queueOpen(set);
-    window().cmd6->setEnabled(false);
+    window().cmd2Click();
     QApplication::processEvents();
-    EXPECT_EQ(window().nVoices, 0u);
+    EXPECT_EQ(window().nVoices, 1u) << "a play began before the queued open ran";
 
-    window().cmd6->setEnabled(true);
+    window().cmd4Click();
     window().queueOpen(set);
     window().close();
     QApplication::processEvents();
-    EXPECT_EQ(window().nVoices, 0u) << "nor does a closed window open anything";
+    EXPECT_EQ(window().nVoices, 1u) << "nor does a closed window open anything";
 }
 
 TEST_F(OpenFileTest, ADropOpensTheFileWhileTheOpenButtonIsEnabled)

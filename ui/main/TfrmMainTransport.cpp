@@ -6,9 +6,7 @@
 #include "base/TimeText.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
-#include "playback/SetVoiceBytes.h"
 #include "playback/Transport.h"
-#include "ui/list/TfrmList.h"
 #include "ui/main/VoiceDetailsText.h"
 
 #include <QTimer>
@@ -28,7 +26,8 @@ void TfrmMain::cmd2Click()
             cmd4Click();
             return;
         }
-        mp->play();
+        // The player's play; bPlaying is 1 from here on.
+        m_set.play();
     } catch (const sonavik::EMCIDeviceError& error) {
         // Nothing plays: the window says so instead of looking busy; the error is still shown.
         // A load that failed has said it already.
@@ -37,7 +36,6 @@ void TfrmMain::cmd2Click()
         cmd4Click();
         throw;
     }
-    bPlaying = 1;
     enableTimer();
     ShowTime();
 }
@@ -45,7 +43,8 @@ void TfrmMain::cmd2Click()
 void TfrmMain::cmd3Click()
 {
     showPausedButtons();
-    mp->pause();
+    // The player's pause; bPlaying stays 1.
+    m_set.pause();
     Timer->stop();
     ShowTime();
 }
@@ -53,11 +52,8 @@ void TfrmMain::cmd3Click()
 void TfrmMain::cmd4Click()
 {
     showIdleButtons();
-    if (mp->isHeld()) {
-        mp->stop();
-        mp->seekToStart();
-    }
-    bPlaying = 0;
+    // The player's stop and seek to start while it holds a file; bPlaying is 0 from here on.
+    m_set.stop();
     Timer->stop();
     ShowTime();
 }
@@ -135,19 +131,15 @@ void TfrmMain::showCurrentVoice()
     lblVoice->setCaption(QString::number(nCurrent + 1));
     // What the voice is, read in place from the set, before it plays.
     lblVoice->setToolTip(QString::fromStdString(currentVoiceDetails()));
-    if (frmList)
-        frmList->setCurrentVoice(nCurrent);
 }
 
 std::string TfrmMain::currentVoiceDetails() const
 {
-    sonavik::FileResult<sonavik::FileHandle> set = sonavik::FileHandle::openExistingForReading(strVoiceSet);
-    if (!set)
-        return set.error().describe();
-    sonavik::SetVoiceBytes voice(*set, dwStart[nCurrent], dwLength[nCurrent]);
-    std::string text = sonavik::voiceDetailsText(sonavik::readVoiceDetails(voice));
-    // The player would play what there is, but a load copies the whole voice or nothing.
-    if (voice.size() < dwLength[nCurrent])
+    const sonavik::FileResult<sonavik::CurrentVoiceDetails> read = m_set.currentDetails();
+    if (!read)
+        return read.error().describe();
+    std::string text = sonavik::voiceDetailsText(read->details);
+    if (read->pastSetEnd)
         text += "\n読み込めません: 音声がファイルの終わりを越えています";
     return text;
 }
