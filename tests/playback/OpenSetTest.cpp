@@ -41,8 +41,8 @@ class OpenSetTest : public ::testing::Test {
 protected:
     OpenSetTest() : setPath(folder.write("three.arc", kThreeVoices)) {}
 
-    sonavik::FileResult<sonavik::ScanResult> open(const std::string& path,
-                                                  const std::function<bool(int)>& onPercent = [](int) { return true; })
+    sonavik::FileResult<sonavik::ScanResult> open(
+        const std::string& path, const std::function<bool(int)>& onPercent = [](int) { return true; })
     {
         return openSet.open(path, onPercent);
     }
@@ -105,8 +105,8 @@ TEST_F(OpenSetTest, ALoadIsLoadingMeanwhileAndGivesBackTheStateItBeganIn)
         ASSERT_TRUE(load([&](LoadStep step) {
             if (step != LoadStep::Loading)
                 return;
-            seen = {openSet.state() == TransportState::Loading, openSet.isPlaying(), openSet.busy(),
-                    openSet.canOpen(), openSet.isLoaded()};
+            seen = {openSet.state() == TransportState::Loading, openSet.isPlaying(), openSet.busy(), openSet.canOpen(),
+                    openSet.isLoaded()};
         }));
         EXPECT_EQ(seen, (std::vector<bool>{true, before != TransportState::Idle, true, false, false}));
         EXPECT_EQ(openSet.state(), before);
@@ -215,10 +215,8 @@ TEST_F(OpenSetTest, EachChangeIsToldOnceItIsMade)
     openSet.setLoaded(true);
     ASSERT_TRUE(load());
     ASSERT_TRUE(open(folder.write("one.arc", pcmWave(800))));
-    const std::vector<Told> expected{{SetChange::NewSet, 3, 0},
-                                     {SetChange::Current, 3, 2},
-                                     {SetChange::Current, 3, 2},
-                                     {SetChange::NewSet, 1, 0}};
+    const std::vector<Told> expected{
+        {SetChange::NewSet, 3, 0}, {SetChange::Current, 3, 2}, {SetChange::Current, 3, 2}, {SetChange::NewSet, 1, 0}};
     EXPECT_EQ(told, expected);
 }
 

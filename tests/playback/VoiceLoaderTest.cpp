@@ -110,7 +110,8 @@ TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
     const std::string large = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk)); // 2 MiB of samples
     const std::string set = folder.write("large.arc", kHead + large);
     const VoiceRange voice{kHead.size(), static_cast<std::uint32_t>(large.size())};
-    ASSERT_TRUE(loadVoice(player, temp, sonavik::test::scannedSet(set), voice, [this](LoadStep step) { steps.push_back(step); }));
+    ASSERT_TRUE(loadVoice(player, temp, sonavik::test::scannedSet(set), voice,
+                          [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_TRUE(contentOf(tempPath) == large);
     EXPECT_EQ(player.length(), 131072);
 }

@@ -125,6 +125,21 @@ TEST_F(OpenFileTest, ADropWhilePlayingIsRefusedAndTakenOnceStopped)
     EXPECT_EQ(window().strVoiceSet, other);
 }
 
+TEST_F(OpenFileTest, ADropOrAQueuedOpenDuringAPauseIsRefusedWhateverTheOpenButtonShows)
+{
+    const std::string paused = writeFile("one.arc", sonavik::test::pcmWave(8000));
+    window().openVoiceSet(paused);
+    window().cmd2Click();
+    window().cmd3Click();
+    window().cmd6->setEnabled(true);
+    const std::string other = threeVoices("three.arc");
+    EXPECT_EQ(drop(uriOf(other)), std::make_pair(false, false));
+    window().queueOpen(other);
+    QApplication::processEvents();
+    EXPECT_EQ(window().strVoiceSet, paused);
+    EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Paused);
+}
+
 TEST_F(OpenFileTest, ADropDuringAScanIsRefused)
 {
     chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x')));

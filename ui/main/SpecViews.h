@@ -15,12 +15,8 @@ namespace sonavik {
 // The main window's fields under their historical names, as views of the open
 // set that holds them: reading one reads the set, writing one runs the set's
 // setter. A field names its Value and reads it with `get`; one that may be
-// written also has `set`.
-template<class Field>
-concept WritableField = requires(OpenSet& openSet, typename Field::Value value) { Field::set(openSet, value); };
-
-template<class Field>
-class FieldView {
+// written also has `set`, and only such a view can be assigned to.
+template<class Field> class FieldView {
 public:
     using Value = typename Field::Value;
 
@@ -30,15 +26,13 @@ public:
 
     operator Value() const { return Field::get(m_set); }
     FieldView& operator=(Value value)
-        requires WritableField<Field>
     {
         Field::set(m_set, value);
         return *this;
     }
 
     // A text compares as text; a number compares through its value.
-    friend bool operator==(const FieldView& view, const Value& value)
-        requires std::same_as<Value, std::string>
+    friend bool operator==(const FieldView& view, const Value& value) requires std::same_as<Value, std::string>
     {
         return Value(view) == value;
     }
@@ -56,8 +50,7 @@ private:
 };
 
 // dwStart[i] and dwLength[i]: one column of the voice table.
-template<auto Column>
-class ColumnView {
+template<auto Column> class ColumnView {
 public:
     explicit ColumnView(const OpenSet& openSet) : m_set(openSet) {}
     ColumnView(const ColumnView&) = delete;

@@ -29,8 +29,8 @@ void TfrmMain::openVoiceSet(const std::string& path)
     noteFailure({});
     int shownPercent = -1;
     // A scan that finds voices makes them the open set's table, with voice 1 current and not loaded.
-    const sonavik::FileResult<sonavik::ScanResult> scan =
-        m_set.open(path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
+    const sonavik::FileResult<sonavik::ScanResult> scan = m_set.open(
+        path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
     if (!scan)
         noteFailure(scan.error().describe());
     endScan(scan ? *scan : sonavik::ScanResult());
