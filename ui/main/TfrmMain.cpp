@@ -46,6 +46,7 @@ TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent
     : QWidget(parent), sonavik::DialogExchange(this), m_set(std::move(player))
 {
     createComponents();
+    m_set.onChange([this](sonavik::SetChange change) { showSetChange(change); });
     connectHandlers();
     createShortcuts();
     setAcceptDrops(true);

@@ -6,7 +6,6 @@
 #include "platform/file/FileResult.h"
 #include "playback/OpenSet.h"
 #include "playback/TempVoiceFile.h"
-#include "playback/VoiceLoader.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/main/SpecViews.h"
@@ -186,6 +185,8 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result);
+    void showSetChange(sonavik::SetChange change);
+    void showVoiceSet();
 
     void showPlayingButtons();
     void showPausedButtons();

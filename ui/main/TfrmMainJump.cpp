@@ -22,6 +22,5 @@ void TfrmMain::jumpTo(std::uint32_t chosen)
     if (chosen != nCurrent)
         bLoaded = 0;
     nCurrent = lastVoiceAtMost(chosen);
-    showCurrentVoice();
     cmd2Click();
 }

@@ -14,7 +14,6 @@ void TfrmMain::mnuListClick()
         return;
     if (!frmList) {
         frmList = new sonavik::TfrmList(*this, this);
-        m_set.onChange([this](sonavik::SetChange change) { showInList(change); });
         showInList(sonavik::SetChange::NewSet);
     }
     frmList->showBeside(*this);
@@ -69,7 +68,7 @@ std::string TfrmMain::saveFolder() const
     return strSaveDir;
 }
 
-// The list follows the open set: the list only asks, through VoiceListHost.
+// The list follows the open set as the window tells it; it only asks, through VoiceListHost.
 void TfrmMain::showInList(sonavik::SetChange change)
 {
     switch (change) {

@@ -28,7 +28,8 @@ void TfrmMain::openVoiceSet(const std::string& path)
 
     noteFailure({});
     int shownPercent = -1;
-    // A scan that finds voices makes them the open set's table, with voice 1 current and not loaded.
+    // A scan that finds voices makes them the open set's table, with voice 1
+    // current and not loaded; the labels follow (showSetChange).
     const sonavik::FileResult<sonavik::ScanResult> scan = m_set.open(
         path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
     if (!scan)
@@ -93,10 +94,26 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
     }
     // The limit's number is left out of its text: with it the text is wider than the window.
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
+    lblTime->setCaption(QStringLiteral("00:00"));
+}
+
+// Once a set is loaded the labels mirror the table, and the voice list, while
+// open, follows; before, they keep their first captions.
+void TfrmMain::showSetChange(sonavik::SetChange change)
+{
+    if (nVoices == 0)
+        return;
+    if (change == sonavik::SetChange::NewSet)
+        showVoiceSet();
+    showCurrentVoice();
+    if (frmList)
+        showInList(change);
+}
+
+void TfrmMain::showVoiceSet()
+{
     lblTotal->setCaption(QString::number(nVoices));
     lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
     // The label cuts a long name at both ends; its tooltip holds the whole path.
     lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
-    showCurrentVoice();
-    lblTime->setCaption(QStringLiteral("00:00"));
 }

@@ -89,11 +89,10 @@ void TfrmMain::stepTo(std::uint32_t voice)
         showSteppingButtons();
         Timer->stop();
     }
+    // lblVoice follows nCurrent (showSetChange).
     nCurrent = voice;
-    if (nCurrent != noted) {
-        showCurrentVoice();
+    if (nCurrent != noted)
         bLoaded = 0;
-    }
     if (bPlaying)
         cmd2Click();
     ShowTime();
@@ -107,7 +106,6 @@ void TfrmMain::endVoice()
     switch (end.step) {
     case Step::PlayNext:
         nCurrent = end.voice;
-        showCurrentVoice();
         LoadVoice();
         // A voice that failed to load ends the run there, idle on it.
         if (bLoaded)
@@ -115,7 +113,6 @@ void TfrmMain::endVoice()
         break;
     case Step::SelectFirst:
         nCurrent = end.voice;
-        showCurrentVoice();
         bLoaded = 0;
         break;
     case Step::PlayAgain:
