@@ -15,6 +15,7 @@
 #include "bench/DrainedPlayer.h"
 #include "platform/file/FileHandle.h"
 #include "playback/VoiceLoader.h"
+#include "voiceset/VoiceTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -115,10 +116,11 @@ bool openToFirstFrame(DrainedPlayer& device, const std::string& path)
 }
 
 // The file work alone: read the voice from the set, write it to the temporary file.
-bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
+bool bareCopy(const VoiceTable& table, const std::string& tempPath)
 {
+    const VoiceRange& voice = table[0];
     std::vector<std::byte> bytes(voice.length);
-    FileResult<FileHandle> set = FileHandle::openExistingForReading(voice.set.path);
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(table.set.path);
     if (!set || !set->seek(static_cast<std::int64_t>(voice.start), SeekFrom::Begin))
         return false;
     const FileResult<std::size_t> read = set->read(bytes.data(), bytes.size());
@@ -130,9 +132,9 @@ bool bareCopy(const VoiceRef& voice, const std::string& tempPath)
     return temp && temp->write(bytes.data(), bytes.size());
 }
 
-bool loadToFirstFrame(DrainedPlayer& device, const VoiceRef& voice, TempVoiceFile& temp)
+bool loadToFirstFrame(DrainedPlayer& device, const VoiceTable& table, TempVoiceFile& temp)
 {
-    if (!loadVoice(device.player, temp, voice, [](sonavik::LoadStep) {}) || !device.player.isHeld())
+    if (!loadVoice(device.player, temp, table.set, table[0], [](sonavik::LoadStep) {}) || !device.player.isHeld())
         return false;
     if (!device.player.play())
         return false;
@@ -202,11 +204,11 @@ bool reportLoad(const std::filesystem::path& dir)
     const std::string tempPath = temp.path();
     if (!writeVoiceFile(setPath, kVoiceStart, kSmallDataBytes))
         return false;
-    const VoiceRef voice{scannedSet(setPath), kVoiceStart,
-                         static_cast<std::uint32_t>(pcmHeader(0).size() + kSmallDataBytes), 1};
+    const VoiceTable table{scannedSet(setPath),
+                           {{kVoiceStart, static_cast<std::uint32_t>(pcmHeader(0).size() + kSmallDataBytes)}}};
     DrainedPlayer device;
-    const double copyMs = medianMs([&] { return bareCopy(voice, tempPath); });
-    const double loadMs = medianMs([&] { return loadToFirstFrame(device, voice, temp); });
+    const double copyMs = medianMs([&] { return bareCopy(table, tempPath); });
+    const double loadMs = medianMs([&] { return loadToFirstFrame(device, table, temp); });
     device.player.close();
     if (copyMs < 0 || loadMs < 0)
         return false;

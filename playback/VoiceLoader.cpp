@@ -13,17 +13,17 @@ namespace {
 // Copies the voice into the temporary file. Whatever can be checked before the
 // copy (the set opens, the voice lies inside it) is checked before the player
 // is released, so that such a failure leaves the player as it was.
-FileResult<void> copyVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
+FileResult<void> copyVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceSetFile& set, const VoiceRange& voice,
                            const CopyProgress& progress)
 {
-    FileResult<FileHandle> set = openVoiceRange(voice.set, voice.start, voice.length);
-    if (!set)
-        return set.error();
+    FileResult<FileHandle> file = openVoiceRange(set, voice.start, voice.length);
+    if (!file)
+        return file.error();
     releasePlayer(player);
-    if (FileResult<void> copied = temp.rewrite(*set, voice.length, progress); !copied)
+    if (FileResult<void> copied = temp.rewrite(*file, voice.length, progress); !copied)
         return copied;
     // A set written to during the copy may have handed over bytes of another file.
-    FileResult<void> same = checkUnchanged(*set, voice.set);
+    FileResult<void> same = checkUnchanged(*file, set);
     if (!same)
         temp.remove();
     return same;
@@ -31,11 +31,12 @@ FileResult<void> copyVoice(MediaPlayer& player, TempVoiceFile& temp, const Voice
 
 } // namespace
 
-Result<void, LoadFailure> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
-                                    const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress)
+Result<void, LoadFailure> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceSetFile& set,
+                                    const VoiceRange& voice, const std::function<void(LoadStep step)>& onStep,
+                                    const CopyProgress& progress)
 {
     onStep(LoadStep::Loading);
-    if (FileResult<void> copied = copyVoice(player, temp, voice, progress); !copied) {
+    if (FileResult<void> copied = copyVoice(player, temp, set, voice, progress); !copied) {
         onStep(LoadStep::Failed);
         return LoadFailure(copied.error());
     }

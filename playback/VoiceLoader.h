@@ -8,6 +8,7 @@
 #include "playback/TempVoiceFile.h"
 #include "voiceset/RangeCopy.h"
 #include "voiceset/VoiceSetFile.h"
+#include "voiceset/VoiceTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,14 +16,6 @@
 #include <variant>
 
 namespace sonavik {
-
-// One voice of a set: where it lies in the set file and its 1-based number.
-struct VoiceRef {
-    VoiceSetFile set;
-    std::uint64_t start;
-    std::uint32_t length;
-    std::uint32_t number;
-};
 
 // Why a load failed: the set's or the temporary file's failure, or the
 // player's refusal of the voice copied.
@@ -32,7 +25,7 @@ using LoadFailure = std::variant<FileError, PlayRefusal>;
 // the copy, then Loaded (the player holds the voice) or Failed.
 enum class LoadStep { Loading, Loaded, Failed };
 
-// Brings the voice into the player: copies its bytes from the set into the
+// Brings `voice` of `set` into the player: copies its bytes from the set into the
 // temporary file `temp`, a chunk at a time, and opens that file, named by its
 // path (the player's fileName) but read through the folder `temp` holds. Reports
 // Loading, then Loaded or Failed. Succeeds when the voice is loaded; else the
@@ -43,8 +36,8 @@ enum class LoadStep { Loading, Loaded, Failed };
 // that cannot be created, or a cancel by `progress` (called after each chunk
 // copied) leaves it holding no file.
 // A refusal of the open is the failure, with only Loading reported.
-Result<void, LoadFailure> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceRef& voice,
-                                    const std::function<void(LoadStep step)>& onStep,
+Result<void, LoadFailure> loadVoice(MediaPlayer& player, TempVoiceFile& temp, const VoiceSetFile& set,
+                                    const VoiceRange& voice, const std::function<void(LoadStep step)>& onStep,
                                     const CopyProgress& progress = {});
 
 // Stops and closes the player while it holds a file; otherwise sends it nothing.

@@ -27,7 +27,7 @@ using sonavik::LoadStep;
 using sonavik::loadVoice;
 using sonavik::ManualClock;
 using sonavik::MediaPlayer;
-using sonavik::VoiceRef;
+using sonavik::VoiceRange;
 using sonavik::test::monoPcmWave;
 using sonavik::test::pcmWave;
 
@@ -51,22 +51,21 @@ class VoiceLoaderTest : public ::testing::Test {
 protected:
     VoiceLoaderTest() : setPath(folder.write("set.arc", kHead + kFirst + kJunk + kSecond + kDamaged)) {}
 
-    VoiceRef voice(std::uint32_t number) const
+    VoiceRange voice(std::uint32_t number) const
     {
         switch (number) {
         case 1:
-            return {scanned, kHead.size(), static_cast<std::uint32_t>(kFirst.size()), 1};
+            return {kHead.size(), static_cast<std::uint32_t>(kFirst.size())};
         case 2:
-            return {scanned, kHead.size() + kFirst.size() + kJunk.size(), static_cast<std::uint32_t>(kSecond.size()),
-                    2};
+            return {kHead.size() + kFirst.size() + kJunk.size(), static_cast<std::uint32_t>(kSecond.size())};
         default:
-            return {scanned, kHead.size() + kFirst.size() + kJunk.size() + kSecond.size(), 20, 3};
+            return {kHead.size() + kFirst.size() + kJunk.size() + kSecond.size(), 20};
         }
     }
 
     bool load(std::uint32_t number, sonavik::TempVoiceFile& file)
     {
-        return loadVoice(player, file, voice(number), [this](LoadStep step) { steps.push_back(step); }).ok();
+        return loadVoice(player, file, scanned, voice(number), [this](LoadStep step) { steps.push_back(step); }).ok();
     }
     bool load(std::uint32_t number) { return load(number, temp); }
 
@@ -110,8 +109,9 @@ TEST_F(VoiceLoaderTest, CopiesAVoiceLargerThanOneCopyChunk)
 {
     const std::string large = pcmWave(static_cast<std::uint32_t>(sonavik::kCopyChunk)); // 2 MiB of samples
     const std::string set = folder.write("large.arc", kHead + large);
-    const VoiceRef voice{sonavik::test::scannedSet(set), kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
-    ASSERT_TRUE(loadVoice(player, temp, voice, [this](LoadStep step) { steps.push_back(step); }));
+    const VoiceRange voice{kHead.size(), static_cast<std::uint32_t>(large.size())};
+    ASSERT_TRUE(loadVoice(player, temp, sonavik::test::scannedSet(set), voice,
+                          [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_TRUE(contentOf(tempPath) == large);
     EXPECT_EQ(*player.length(), 131072);
 }
@@ -123,11 +123,11 @@ TEST_F(VoiceLoaderTest, ASetChangedOrReplacedDuringTheCopyLoadsNothing)
     for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
         SCOPED_TRACE(change.name);
         folder.write("large.arc", kHead + large);
-        const VoiceRef voice{sonavik::test::scannedSet(set), kHead.size(), static_cast<std::uint32_t>(large.size()), 1};
+        const VoiceRange voice{kHead.size(), static_cast<std::uint32_t>(large.size())};
         bool changed = false;
         steps.clear();
         const auto loaded = loadVoice(
-            player, temp, voice, [this](LoadStep step) { steps.push_back(step); },
+            player, temp, sonavik::test::scannedSet(set), voice, [this](LoadStep step) { steps.push_back(step); },
             [&](std::uint64_t) {
                 if (!std::exchange(changed, true))
                     change.apply(set);
@@ -178,8 +178,8 @@ TEST_F(VoiceLoaderTest, SetThatCannotBeReadKeepsThePlayersVoice)
 
 TEST_F(VoiceLoaderTest, VoiceReachingPastTheEndOfTheSetFailsAsARead)
 {
-    const VoiceRef cut{scanned, kHead.size(), static_cast<std::uint32_t>(std::filesystem::file_size(setPath)), 1};
-    EXPECT_FALSE(loadVoice(player, temp, cut, [this](LoadStep step) { steps.push_back(step); }));
+    const VoiceRange cut{kHead.size(), static_cast<std::uint32_t>(std::filesystem::file_size(setPath))};
+    EXPECT_FALSE(loadVoice(player, temp, scanned, cut, [this](LoadStep step) { steps.push_back(step); }));
     EXPECT_EQ(steps, kFailed);
     EXPECT_FALSE(player.isHeld());
     EXPECT_FALSE(std::filesystem::exists(tempPath));
@@ -238,7 +238,7 @@ TEST_F(VoiceLoaderTest, PlaysTheVoiceWrittenThoughItsFolderWasSwappedForAnother)
             swapFolder();
         bool swapped = false;
         ASSERT_TRUE(loadVoice(
-            player, privateTemp, voice(2), [this](LoadStep step) { steps.push_back(step); },
+            player, privateTemp, scanned, voice(2), [this](LoadStep step) { steps.push_back(step); },
             [&](std::uint64_t) {
                 if (c.duringTheCopy && !std::exchange(swapped, true))
                     swapFolder();
@@ -261,7 +261,7 @@ TEST_F(VoiceLoaderTest, RefusedOpenIsTheFailureAfterTheLoadingStep)
 {
     ASSERT_TRUE(load(1));
     steps.clear();
-    const auto loaded = loadVoice(player, temp, voice(3), [this](LoadStep step) { steps.push_back(step); });
+    const auto loaded = loadVoice(player, temp, scanned, voice(3), [this](LoadStep step) { steps.push_back(step); });
     ASSERT_FALSE(loaded);
     const auto* refusal = std::get_if<sonavik::PlayRefusal>(&loaded.error());
     ASSERT_NE(refusal, nullptr);

@@ -170,6 +170,20 @@ TEST_F(KeyboardTest, SpacePlaysPausesAndPlaysOn)
     EXPECT_TRUE(window().Timer->isActive()) << "next while paused plays the voice it selects";
 }
 
+TEST_F(KeyboardTest, SpaceFollowsTheTransportWhateverTheButtonsShow)
+{
+    enter(State::Playing);
+    window().cmd2->setEnabled(true);
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Paused) << "a playing voice pauses";
+    EXPECT_FALSE(window().Timer->isActive());
+    window().cmd3->setEnabled(true);
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Playing) << "a paused voice plays on";
+    EXPECT_TRUE(window().Timer->isActive());
+    EXPECT_TRUE(m_shownErrors.empty());
+}
+
 TEST_F(KeyboardTest, TheMenuItemsWaitForAVoiceSet)
 {
     EXPECT_FALSE(window().mnuJump->isEnabled());

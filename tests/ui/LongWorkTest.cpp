@@ -4,6 +4,7 @@
 #include "app/TerminationSignals.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "platform/widgets/Handler.h"
 #include "tests/support/SlowReadFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
@@ -73,6 +74,19 @@ TEST_F(LongWorkTest, ALongLoadRepaintsButTakesNoInput)
     EXPECT_EQ(opens(), 1u);
     QTest::mouseClick(window().cmd5, Qt::LeftButton);
     EXPECT_EQ(window().nCurrent, 1u) << "input counts again after the load";
+}
+
+TEST_F(LongWorkTest, PlayOrPauseAskedDuringALoadDoesNothing)
+{
+    // As the voice list asks, past the input the load throws away.
+    duringTheWork([this] { sonavik::runGuarded([this] { window().playOrPause(); }); });
+    window().cmd2Click();
+    EXPECT_TRUE(m_shownErrors.empty());
+    EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Playing);
+    EXPECT_EQ(window().bPlaying, 1);
+    EXPECT_FALSE(window().cmd2->isEnabled());
+    EXPECT_TRUE(window().cmd3->isEnabled());
+    EXPECT_EQ(opens(), 1u);
 }
 
 TEST_F(LongWorkTest, ACloseOrAStopSignalEndsALoadAsAFailedLoad)

@@ -83,17 +83,18 @@ TEST_F(OpenFileTest, OpensAsTheOpenCommandDoesAfterItsDialog)
 
 TEST_F(OpenFileTest, AQueuedOpenWaitsForAnIdleOpenButton)
 {
+    window().openVoiceSet(writeFile("one.arc", sonavik::test::pcmWave(8000)));
     const std::string set = threeVoices("three.arc");
     window().queueOpen(set);
-    window().cmd6->setEnabled(false);
+    window().cmd2Click();
     QApplication::processEvents();
-    EXPECT_EQ(window().nVoices, 0u);
+    EXPECT_EQ(window().nVoices, 1u) << "a play began before the queued open ran";
 
-    window().cmd6->setEnabled(true);
+    window().cmd4Click();
     window().queueOpen(set);
     window().close();
     QApplication::processEvents();
-    EXPECT_EQ(window().nVoices, 0u) << "nor does a closed window open anything";
+    EXPECT_EQ(window().nVoices, 1u) << "nor does a closed window open anything";
 }
 
 TEST_F(OpenFileTest, ADropOpensTheFileWhileTheOpenButtonIsEnabled)
@@ -122,6 +123,21 @@ TEST_F(OpenFileTest, ADropWhilePlayingIsRefusedAndTakenOnceStopped)
     window().cmd4Click();
     EXPECT_EQ(drop(uriOf(other)), std::make_pair(true, true));
     EXPECT_EQ(window().strVoiceSet, other);
+}
+
+TEST_F(OpenFileTest, ADropOrAQueuedOpenDuringAPauseIsRefusedWhateverTheOpenButtonShows)
+{
+    const std::string paused = writeFile("one.arc", sonavik::test::pcmWave(8000));
+    window().openVoiceSet(paused);
+    window().cmd2Click();
+    window().cmd3Click();
+    window().cmd6->setEnabled(true);
+    const std::string other = threeVoices("three.arc");
+    EXPECT_EQ(drop(uriOf(other)), std::make_pair(false, false));
+    window().queueOpen(other);
+    QApplication::processEvents();
+    EXPECT_EQ(window().strVoiceSet, paused);
+    EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Paused);
 }
 
 TEST_F(OpenFileTest, ADropDuringAScanIsRefused)

@@ -6,7 +6,6 @@
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
-#include "playback/VoiceLoader.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/EMCIDeviceError.h"
@@ -35,25 +34,13 @@ constexpr QPoint kMenuOffset{8, 40};
 // As often as a scan lets the window answer.
 constexpr auto kMessageInterval = std::chrono::milliseconds(100);
 
-// Marks the window as busy while the messages of a long load or save are handled.
-class WorkScope {
-public:
-    explicit WorkScope(bool& working) : m_working(working), m_was(working) { m_working = true; }
-    ~WorkScope() { m_working = m_was; }
-    WorkScope(const WorkScope&) = delete;
-    WorkScope& operator=(const WorkScope&) = delete;
-
-private:
-    bool& m_working;
-    bool m_was;
-};
-
 } // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent)
-    : QWidget(parent), sonavik::DialogExchange(this), mp(std::move(player))
+    : QWidget(parent), sonavik::DialogExchange(this), m_set(std::move(player))
 {
     createComponents();
+    m_set.onChange([this](sonavik::SetChange change) { showSetChange(change); });
     connectHandlers();
     createShortcuts();
     setAcceptDrops(true);
@@ -64,15 +51,15 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate()
 {
-    m_tempVoice.removeLeftovers();
+    m_set.tempVoice().removeLeftovers();
     noteFailure({});
 }
 
 void TfrmMain::FormClose()
 {
-    sonavik::releasePlayer(*mp);
-    m_tempVoice.remove();
-    m_tempVoice.removeLeftovers();
+    m_set.releasePlayer();
+    m_set.tempVoice().remove();
+    m_set.tempVoice().removeLeftovers();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -95,14 +82,14 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (cmd6->isEnabled() && sonavik::droppedFilePath(*event->mimeData()))
+    if (m_set.canOpen() && sonavik::droppedFilePath(*event->mimeData()))
         event->acceptProposedAction();
 }
 
 void TfrmMain::dropEvent(QDropEvent* event)
 {
     const std::optional<std::string> path = sonavik::droppedFilePath(*event->mimeData());
-    if (!cmd6->isEnabled() || !path)
+    if (!m_set.canOpen() || !path)
         return;
     event->acceptProposedAction();
     // The scan runs after the drop has been answered, so the drag's source is not kept waiting.
@@ -113,7 +100,7 @@ void TfrmMain::queueOpen(const std::string& path)
 {
     QTimer::singleShot(0, this, [this, path] {
         sonavik::runGuarded([&] {
-            if (isVisible() && cmd6->isEnabled() && !m_working)
+            if (isVisible() && m_set.canOpen())
                 openVoiceSet(path);
         });
     });
@@ -131,26 +118,20 @@ void TfrmMain::mnuExitClick()
 
 void TfrmMain::LoadVoice()
 {
-    const sonavik::VoiceRef voice{{strVoiceSet, m_setIdentity}, dwStart[nCurrent], dwLength[nCurrent], nCurrent + 1};
+    const std::uint32_t number = nCurrent + 1;
     noteFailure({});
-    // Until the load succeeds the player holds no voice a play could sound as this one.
-    bLoaded = 0;
-    const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, voice.number, *mp)); };
+    const auto showStep = [&](sonavik::LoadStep step) { showStatus(sonavik::loadStatusText(step, number, *mp)); };
     beginLongWork();
-    sonavik::FileResult<void> loaded;
-    try {
-        loaded = loadInJapanese(voice, showStep);
-    } catch (const sonavik::EMCIDeviceError& error) {
-        noteUnplayable(error);
-        throw;
-    }
-    if (loaded) {
-        bLoaded = 1;
+    // The open set clears bLoaded first and sets it once the voice is in the player.
+    const auto loaded = m_set.load(showStep, keepAlive());
+    if (loaded)
         return;
+    if (const auto* refusal = std::get_if<sonavik::PlayRefusal>(&loaded.error())) {
+        const sonavik::EMCIDeviceError told(*refusal);
+        noteUnplayable(told);
+        throw told;
     }
-    // A failed read leaves the voice before in the player; it must not play in this one's place.
-    sonavik::releasePlayer(*mp);
-    noteVoiceFailure(nCurrent, loaded.error());
+    noteVoiceFailure(nCurrent, std::get<sonavik::FileError>(loaded.error()));
 }
 
 void TfrmMain::beginLongWork()
@@ -162,23 +143,11 @@ sonavik::CopyProgress TfrmMain::keepAlive()
 {
     return [this](std::uint64_t) {
         if (m_scanClock() - m_messagesHandled >= kMessageInterval) {
-            const WorkScope working(m_working);
             sonavik::processEventsWithoutInput();
             m_messagesHandled = m_scanClock();
         }
         return !m_closeRequested;
     };
-}
-
-sonavik::FileResult<void> TfrmMain::loadInJapanese(const sonavik::VoiceRef& voice,
-                                                   const std::function<void(sonavik::LoadStep step)>& onStep)
-{
-    const auto loaded = sonavik::loadVoice(*mp, m_tempVoice, voice, onStep, keepAlive());
-    if (loaded)
-        return {};
-    if (const auto* refusal = std::get_if<sonavik::PlayRefusal>(&loaded.error()))
-        throw sonavik::EMCIDeviceError(*refusal);
-    return std::get<sonavik::FileError>(loaded.error());
 }
 
 void TfrmMain::showStatus(const std::string& text)
@@ -191,7 +160,7 @@ void TfrmMain::noteFailure(const std::string& detail)
 {
     m_lastFailure = detail;
     // With no failure to tell, the tooltip tells why the temporary voice is not where it usually is.
-    lblStatus->setToolTip(QString::fromStdString(detail.empty() ? m_tempVoice.placeNote() : detail));
+    lblStatus->setToolTip(QString::fromStdString(detail.empty() ? m_set.tempVoice().placeNote() : detail));
 }
 
 void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)

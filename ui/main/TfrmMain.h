@@ -4,17 +4,16 @@
 #include "audio/MediaPlayer.h"
 #include "platform/file/FileHandle.h"
 #include "platform/file/FileResult.h"
+#include "playback/OpenSet.h"
 #include "playback/TempVoiceFile.h"
-#include "playback/VoiceLoader.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/list/VoiceListHost.h"
+#include "ui/main/SpecViews.h"
 #include "voiceset/Scanner.h"
-#include "voiceset/VoiceSetFile.h"
 #include "voiceset/VoiceTable.h"
 
 #include <QWidget>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -38,20 +37,25 @@ class SpeedButtonGroup;
 class VoiceListWindow;
 } // namespace sonavik
 
-// The main window. Holds all of the program's state: the voice table, the playback
-// flags and, as its DialogExchange, the fields through which the dialogs hand back
-// their results, and as VoiceListHost the transport and saving the voice list asks for.
-// Every handler runs on the interface thread.
+// The main window. Runs its commands on the open set, which holds the voice
+// table, the player and the transport's state, and shows what they leave; its
+// historical fields are views of that set. As its DialogExchange it holds the
+// fields through which the dialogs hand back their results, and as
+// VoiceListHost the transport and saving the voice list asks for; it tells the
+// list of the set's changes. Every handler runs on the interface thread.
 class TfrmMain : public QWidget, public sonavik::DialogExchange, public sonavik::VoiceListHost {
     Q_OBJECT
+
+    // First, so that it is made before the views of it below.
+    sonavik::OpenSet m_set;
 
 public:
     explicit TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player = std::make_unique<sonavik::MediaPlayer>(),
                       QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // Components, in the order of the window's design.
-    std::unique_ptr<sonavik::MediaPlayer> mp;
+    // Components, in the order of the window's design. The player is the open set's.
+    sonavik::MediaPlayer* const mp = &m_set.player();
     QLabel* lblVoiceSet;
     sonavik::FlatSpeedButton* cmd1;
     sonavik::FlatSpeedButton* cmd2;
@@ -107,15 +111,16 @@ public:
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
     std::string saveFolder() const override;
 
-    // The voice table.
-    std::string strVoiceSet;
-    std::uint32_t nVoices = 0;
-    std::array<std::uint64_t, sonavik::kVoiceCapacity> dwStart{};
-    std::array<std::uint32_t, sonavik::kVoiceCapacity> dwLength{};
-    std::uint32_t nCurrent = 0;
+    // The voice table, the open set's.
+    sonavik::FieldView<sonavik::VoiceSetPathField> strVoiceSet{m_set};
+    sonavik::FieldView<sonavik::VoiceCountField> nVoices{m_set};
+    sonavik::ColumnView<&sonavik::VoiceRange::start> dwStart{m_set};
+    sonavik::ColumnView<&sonavik::VoiceRange::length> dwLength{m_set};
+    sonavik::FieldView<sonavik::CurrentVoiceField> nCurrent{m_set};
 
-    std::uint8_t bPlaying = 0;
-    std::uint8_t bLoaded = 0;
+    // The transport's state and whether the current voice is in the player, the open set's.
+    sonavik::FieldView<sonavik::PlayingField> bPlaying{m_set};
+    sonavik::FieldView<sonavik::LoadedField> bLoaded{m_set};
     std::uint8_t bCancel = 0;
 
     // Brings the current voice into the player through the temporary file. On
@@ -128,14 +133,14 @@ public:
     bool SaveVoice(std::uint32_t i);
 
     // Opens the set file that the open command scans; tests put a file of their own in its place.
-    using SetOpener = std::function<sonavik::FileResult<sonavik::FileHandle>(const std::string& path)>;
-    void setSetOpener(SetOpener opener) { m_openSet = std::move(opener); }
+    void setSetOpener(sonavik::OpenSet::Opener opener) { m_set.setOpener(std::move(opener)); }
 
     // The open command's steps after its dialog: scans the file at `path` (any
     // bytes, as the file system names it) and takes its voices as the voice set.
     void openVoiceSet(const std::string& path);
     // Runs openVoiceSet once the current event is done, unless by then the
-    // window has closed or the open button is disabled (a scan or a play began).
+    // window has closed or the set cannot be opened (a scan, load or save
+    // runs, or a voice plays or is paused).
     void queueOpen(const std::string& path);
 
     // What went wrong in the last open, load or save that failed, for the
@@ -143,7 +148,7 @@ public:
     // disk is full"). Empty when the last such command succeeded.
     const std::string& lastFailure() const { return m_lastFailure; }
     // The temporary voice file of this window.
-    const sonavik::TempVoiceFile& tempVoice() const { return m_tempVoice; }
+    const sonavik::TempVoiceFile& tempVoice() const { return m_set.tempVoice(); }
 
     // The time of scans, loads and saves, so that tests can stand in for a slow disk.
     void setScanClock(sonavik::ScanClock clock) { m_scanClock = std::move(clock); }
@@ -153,7 +158,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // A file dropped onto the window opens as the open command opens it, while
-    // the open button is enabled; any other drop is refused.
+    // the set can be opened; any other drop is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -175,15 +180,13 @@ private:
     void noteFailure(const std::string& detail);
     void noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error);
     void noteUnplayable(const sonavik::EMCIDeviceError& error);
-    // loadVoice, with the player's refusal of the voice told in Japanese.
-    sonavik::FileResult<void> loadInJapanese(const sonavik::VoiceRef& voice,
-                                             const std::function<void(sonavik::LoadStep step)>& onStep);
     bool showScanProgress(int percent, int& shownPercent);
     void showScanningButtons();
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
-    void endScan(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set);
-    void takeVoiceSet(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set);
+    void endScan(const sonavik::ScanResult& result);
+    void showSetChange(sonavik::SetChange change);
+    void showVoiceSet();
 
     void showPlayingButtons();
     void showPausedButtons();
@@ -195,22 +198,14 @@ private:
     std::string currentVoiceDetails() const;
     void endVoice();
     void jumpTo(std::uint32_t chosen);
-    void showSetInList();
+    void showInList(sonavik::SetChange change);
     std::uint32_t lastVoiceAtMost(std::uint32_t index) const;
 
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
-    SetOpener m_openSet = sonavik::FileHandle::openExistingForReading;
     sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
-    // Chosen once, so that the start, every load and the end use the same file.
-    sonavik::TempVoiceFile m_tempVoice;
     std::string m_lastFailure;
-    // Which file strVoiceSet was when it was scanned: a load or save of a changed
-    // or replaced set fails rather than read another file's bytes.
-    sonavik::FileIdentity m_setIdentity;
     bool m_closeRequested = false;
     std::chrono::steady_clock::time_point m_messagesHandled;
-    // A load or save is handling messages: a queued open does not run then.
-    bool m_working = false;
 };
 
 extern TfrmMain* frmMain;

@@ -21,9 +21,6 @@ void TfrmMain::jumpTo(std::uint32_t chosen)
     // nCurrent as it is now: continuous play may have moved on behind the dialog.
     if (chosen != nCurrent)
         bLoaded = 0;
-    nCurrent = chosen;
-    if (nCurrent >= nVoices)
-        nCurrent = nVoices - 1;
-    showCurrentVoice();
+    nCurrent = lastVoiceAtMost(chosen);
     cmd2Click();
 }

@@ -14,7 +14,7 @@ void TfrmMain::mnuListClick()
         return;
     if (!frmList) {
         frmList = new sonavik::VoiceListWindow(*this, this);
-        showSetInList();
+        showInList(sonavik::SetChange::NewSet);
     }
     frmList->showBeside(*this);
 }
@@ -24,10 +24,21 @@ void TfrmMain::playVoice(std::uint32_t voice)
     jumpTo(voice);
 }
 
-// As the buttons are pressed: only an enabled one runs its command.
+// As the button that the transport's state stands for is pressed, so only
+// while it is enabled. A load takes no command in its middle.
 void TfrmMain::playOrPause()
 {
-    (cmd2->isEnabled() ? cmd2 : cmd3)->click();
+    switch (m_set.state()) {
+    case sonavik::TransportState::Playing:
+        cmd3->click();
+        return;
+    case sonavik::TransportState::Idle:
+    case sonavik::TransportState::Paused:
+        cmd2->click();
+        return;
+    case sonavik::TransportState::Loading:
+        return;
+    }
 }
 
 std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder)
@@ -57,10 +68,15 @@ std::string TfrmMain::saveFolder() const
     return strSaveDir;
 }
 
-void TfrmMain::showSetInList()
+// The list follows the open set as the window tells it; it only asks, through VoiceListHost.
+void TfrmMain::showInList(sonavik::SetChange change)
 {
-    sonavik::VoiceTable table{{strVoiceSet, m_setIdentity}, std::vector<sonavik::VoiceRange>(nVoices)};
-    for (std::uint32_t i = 0; i < nVoices; ++i)
-        table.voices[i] = {dwStart[i], dwLength[i]};
-    frmList->setVoiceSet(sonavik::fileNameText(strVoiceSet), std::move(table), nCurrent);
+    switch (change) {
+    case sonavik::SetChange::NewSet:
+        frmList->setVoiceSet(sonavik::fileNameText(strVoiceSet), m_set.table(), nCurrent);
+        return;
+    case sonavik::SetChange::Current:
+        frmList->setCurrentVoice(nCurrent);
+        return;
+    }
 }

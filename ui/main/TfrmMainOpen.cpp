@@ -2,7 +2,6 @@
 // The open command: choose a file, scan it for voices, take them as the voice set.
 #include "ui/main/TfrmMain.h"
 
-#include "platform/file/FileHandle.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "ui/main/FileNameText.h"
@@ -13,8 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-
-#include <algorithm>
 
 void TfrmMain::cmd6Click()
 {
@@ -29,18 +26,15 @@ void TfrmMain::openVoiceSet(const std::string& path)
     showScanningButtons();
     bCancel = 0;
 
-    sonavik::FileResult<sonavik::FileHandle> file = m_openSet(path);
-    const sonavik::FileResult<sonavik::FileIdentity> identity =
-        file ? file->identity() : sonavik::FileResult<sonavik::FileIdentity>(file.error());
-    sonavik::ScanResult result;
+    noteFailure({});
     int shownPercent = -1;
-    noteFailure(identity ? std::string() : identity.error().describe());
-    if (identity)
-        result = sonavik::scanVoices(
-            *file, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
-    if (file)
-        (void)file->close();
-    endScan(result, {path, identity ? *identity : sonavik::FileIdentity()});
+    // A scan that finds voices makes them the open set's table, with voice 1
+    // current and not loaded; the labels follow (showSetChange).
+    const sonavik::FileResult<sonavik::ScanResult> scan = m_set.open(
+        path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
+    if (!scan)
+        noteFailure(scan.error().describe());
+    endScan(scan ? *scan : sonavik::ScanResult());
 }
 
 void TfrmMain::btnCancelClick()
@@ -86,7 +80,7 @@ void TfrmMain::showVoiceSetItems(bool voicesLoaded)
     mnuList->setEnabled(voicesLoaded);
 }
 
-void TfrmMain::endScan(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set)
+void TfrmMain::endScan(const sonavik::ScanResult& result)
 {
     if (result.cancelled) {
         showScanEndButtons(nVoices != 0);
@@ -98,28 +92,28 @@ void TfrmMain::endScan(const sonavik::ScanResult& result, const sonavik::VoiceSe
         lblStatus->setText(QString::fromUtf8("音声がありません"));
         return;
     }
-    takeVoiceSet(result, set);
     // The limit's number is left out of its text: with it the text is wider than the window.
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
+    lblTime->setCaption(QStringLiteral("00:00"));
+}
+
+// Once a set is loaded the labels mirror the table, and the voice list, while
+// open, follows; before, they keep their first captions.
+void TfrmMain::showSetChange(sonavik::SetChange change)
+{
+    if (nVoices == 0)
+        return;
+    if (change == sonavik::SetChange::NewSet)
+        showVoiceSet();
+    showCurrentVoice();
+    if (frmList)
+        showInList(change);
+}
+
+void TfrmMain::showVoiceSet()
+{
     lblTotal->setCaption(QString::number(nVoices));
     lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
     // The label cuts a long name at both ends; its tooltip holds the whole path.
     lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
-    nCurrent = 0;
-    bLoaded = 0;
-    showCurrentVoice();
-    if (frmList)
-        showSetInList();
-    lblTime->setCaption(QStringLiteral("00:00"));
-}
-
-void TfrmMain::takeVoiceSet(const sonavik::ScanResult& result, const sonavik::VoiceSetFile& set)
-{
-    nVoices = static_cast<std::uint32_t>(std::min(result.hits.size(), sonavik::kVoiceCapacity));
-    strVoiceSet = set.path;
-    m_setIdentity = set.identity;
-    for (std::uint32_t i = 0; i < nVoices; ++i) {
-        dwStart[i] = result.hits[i].start;
-        dwLength[i] = result.hits[i].length;
-    }
 }

@@ -40,8 +40,7 @@ void TfrmMain::mnuExtractClick()
 bool TfrmMain::SaveVoice(std::uint32_t i)
 {
     showStatus("Voice " + std::to_string(i + 1) + "を保存中...");
-    const sonavik::FileResult<void> saved = sonavik::saveVoice({strVoiceSet, m_setIdentity}, dwStart[i], dwLength[i],
-                                                               sonavik::voiceFilePath(strSaveDir, i), keepAlive());
+    const sonavik::FileResult<void> saved = m_set.save(i, sonavik::voiceFilePath(strSaveDir, i), keepAlive());
     if (saved)
         return true;
     showStatus("音声の保存に失敗しました");

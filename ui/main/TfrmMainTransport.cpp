@@ -5,7 +5,6 @@
 #include "base/TimeText.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
-#include "playback/SetVoiceBytes.h"
 #include "playback/Transport.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/EMCIDeviceError.h"
@@ -28,7 +27,8 @@ void TfrmMain::cmd2Click()
             cmd4Click();
             return;
         }
-        if (const auto played = mp->play(); !played)
+        // The player's play; bPlaying is 1 from here on.
+        if (const auto played = m_set.play(); !played)
             throw sonavik::EMCIDeviceError(played.error());
     } catch (const sonavik::EMCIDeviceError& error) {
         // Nothing plays: the window says so instead of looking busy; the error is still shown.
@@ -38,7 +38,6 @@ void TfrmMain::cmd2Click()
         cmd4Click();
         throw;
     }
-    bPlaying = 1;
     enableTimer();
     ShowTime();
 }
@@ -46,7 +45,8 @@ void TfrmMain::cmd2Click()
 void TfrmMain::cmd3Click()
 {
     showPausedButtons();
-    if (const auto paused = mp->pause(); !paused)
+    // The player's pause; bPlaying stays 1.
+    if (const auto paused = m_set.pause(); !paused)
         throw sonavik::EMCIDeviceError(paused.error());
     Timer->stop();
     ShowTime();
@@ -55,11 +55,8 @@ void TfrmMain::cmd3Click()
 void TfrmMain::cmd4Click()
 {
     showIdleButtons();
-    if (mp->isHeld()) {
-        (void)mp->stop();
-        (void)mp->seekToStart();
-    }
-    bPlaying = 0;
+    // The player's stop and seek to start while it holds a file; bPlaying is 0 from here on.
+    m_set.stop();
     Timer->stop();
     ShowTime();
 }
@@ -95,11 +92,10 @@ void TfrmMain::stepTo(std::uint32_t voice)
         showSteppingButtons();
         Timer->stop();
     }
+    // lblVoice follows nCurrent (showSetChange).
     nCurrent = voice;
-    if (nCurrent != noted) {
-        showCurrentVoice();
+    if (nCurrent != noted)
         bLoaded = 0;
-    }
     if (bPlaying)
         cmd2Click();
     ShowTime();
@@ -113,7 +109,6 @@ void TfrmMain::endVoice()
     switch (end.step) {
     case Step::PlayNext:
         nCurrent = end.voice;
-        showCurrentVoice();
         LoadVoice();
         // A voice that failed to load ends the run there, idle on it.
         if (bLoaded)
@@ -121,7 +116,6 @@ void TfrmMain::endVoice()
         break;
     case Step::SelectFirst:
         nCurrent = end.voice;
-        showCurrentVoice();
         bLoaded = 0;
         break;
     case Step::PlayAgain:
@@ -137,19 +131,15 @@ void TfrmMain::showCurrentVoice()
     lblVoice->setCaption(QString::number(nCurrent + 1));
     // What the voice is, read in place from the set, before it plays.
     lblVoice->setToolTip(QString::fromStdString(currentVoiceDetails()));
-    if (frmList)
-        frmList->setCurrentVoice(nCurrent);
 }
 
 std::string TfrmMain::currentVoiceDetails() const
 {
-    sonavik::FileResult<sonavik::FileHandle> set = sonavik::FileHandle::openExistingForReading(strVoiceSet);
-    if (!set)
-        return set.error().describe();
-    sonavik::SetVoiceBytes voice(*set, dwStart[nCurrent], dwLength[nCurrent]);
-    std::string text = sonavik::voiceDetailsText(sonavik::readVoiceDetails(voice));
-    // The player would play what there is, but a load copies the whole voice or nothing.
-    if (voice.size() < dwLength[nCurrent])
+    const sonavik::FileResult<sonavik::CurrentVoiceDetails> read = m_set.currentDetails();
+    if (!read)
+        return read.error().describe();
+    std::string text = sonavik::voiceDetailsText(read->details);
+    if (read->pastSetEnd)
         text += "\n読み込めません: 音声がファイルの終わりを越えています";
     return text;
 }
