@@ -91,8 +91,7 @@ bool OpenSet::isPlaying() const
     return state == TransportState::Playing || state == TransportState::Paused;
 }
 
-Result<void, LoadFailure> OpenSet::load(const std::function<void(LoadStep step)>& onStep,
-                                        const CopyProgress& progress)
+Result<void, LoadFailure> OpenSet::load(const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress)
 {
     const Busy busy(m_busy);
     m_beforeLoad = m_state;

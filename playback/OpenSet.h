@@ -78,8 +78,7 @@ public:
     // Success marks it loaded and gives back the state before; a failure
     // leaves it not loaded, the player released and the transport Idle.
     // The player's refusal of the voice copied is a failure too, leaving the same.
-    Result<void, LoadFailure> load(const std::function<void(LoadStep step)>& onStep,
-                                   const CopyProgress& progress = {});
+    Result<void, LoadFailure> load(const std::function<void(LoadStep step)>& onStep, const CopyProgress& progress = {});
     // The player's play, then Playing. Refused, the state unchanged, while the
     // player holds no file.
     Result<void, PlayRefusal> play();
