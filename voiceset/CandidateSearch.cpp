@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/CandidateSearch.h"
 
+#include "voiceset/Signature.h"
+
 #include <cstring>
 #include <vector>
 
@@ -23,6 +25,30 @@ std::size_t findPlain(const std::byte* bytes, std::size_t from, std::size_t end)
 {
     for (std::size_t p = from; p < end; ++p) {
         if (bytes[p] == std::byte{'R'} && bytes[p + kWaveAt] == std::byte{'W'} && holdsRiffAndWave(bytes + p))
+            return p;
+    }
+    return end;
+}
+
+
+// The wide rule's candidates: a RIFF header of any form riffFormOf() knows.
+// Its first byte is 'R' or 'B' and its ninth 'W' or 'X'.
+bool holdsWideHeader(const std::byte* at)
+{
+    return riffFormOf(at) != RiffForm::None;
+}
+
+bool mayBeWideHeader(const std::byte* at)
+{
+    const std::byte first = at[0];
+    const std::byte ninth = at[kWaveAt];
+    return (first == std::byte{'R'} || first == std::byte{'B'}) && (ninth == std::byte{'W'} || ninth == std::byte{'X'});
+}
+
+std::size_t findWidePlain(const std::byte* bytes, std::size_t from, std::size_t end)
+{
+    for (std::size_t p = from; p < end; ++p) {
+        if (mayBeWideHeader(bytes + p) && holdsWideHeader(bytes + p))
             return p;
     }
     return end;
@@ -111,6 +137,33 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const std::byte* bytes, std
     return findSse2(bytes, p, end);
 }
 
+// The wide rule's first test in the vector, for 32 positions from `at`.
+__attribute__((target("avx2"), always_inline)) inline __m256i wideCandidatesAvx2(const std::byte* at)
+{
+    const __m256i first = _mm256_or_si256(holdsAvx2(at, 0, 'R'), holdsAvx2(at, 0, 'B'));
+    const __m256i ninth = _mm256_or_si256(holdsAvx2(at, kWaveAt, 'W'), holdsAvx2(at, kWaveAt, 'X'));
+    return _mm256_and_si256(first, ninth);
+}
+
+__attribute__((target("avx2"))) std::size_t findWideAvx2(const std::byte* bytes, std::size_t from, std::size_t end)
+{
+    std::size_t p = from;
+    for (; p + 64 <= end; p += 64) {
+        const __m256i any = _mm256_or_si256(wideCandidatesAvx2(bytes + p), wideCandidatesAvx2(bytes + p + 32));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        for (std::size_t part = 0; part < 64; part += 32) {
+            auto mask = static_cast<unsigned>(_mm256_movemask_epi8(wideCandidatesAvx2(bytes + p + part)));
+            for (; mask != 0; mask &= mask - 1) {
+                const std::size_t at = p + part + static_cast<std::size_t>(__builtin_ctz(mask));
+                if (holdsWideHeader(bytes + at))
+                    return at;
+            }
+        }
+    }
+    return findWidePlain(bytes, p, end);
+}
+
 #endif
 
 std::vector<CandidateSearch> searchesForThisProcessor()
@@ -125,7 +178,29 @@ std::vector<CandidateSearch> searchesForThisProcessor()
     return searches;
 }
 
+std::vector<CandidateSearch> wideSearchesForThisProcessor()
+{
+    std::vector<CandidateSearch> searches;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        searches.push_back({"avx2", findWideAvx2});
+#endif
+    searches.push_back({"plain", findWidePlain});
+    return searches;
+}
+
 } // namespace
+
+std::span<const CandidateSearch> wideCandidateSearches()
+{
+    static const std::vector<CandidateSearch> searches = wideSearchesForThisProcessor();
+    return searches;
+}
+
+CandidateSearchFunction bestWideCandidateSearch()
+{
+    return wideCandidateSearches().front().find;
+}
 
 std::span<const CandidateSearch> candidateSearches()
 {
