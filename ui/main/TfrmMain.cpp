@@ -194,5 +194,7 @@ void TfrmMain::connectHandlers()
     connectHandler(
         mnuList, &QAction::triggered, this, [this] { mnuListClick(); }, Qt::QueuedConnection);
     connectHandler(
+        mnuWide, &QAction::triggered, this, [this] { mnuWideToggled(mnuWide->isChecked()); });
+    connectHandler(
         mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 using sonavik::AutoSizeLabel;
@@ -137,6 +138,10 @@ void TfrmMain::createMenu()
     mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
     mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));
     mnuSeparator = PopupMenu->addSeparator();
+    mnuWide = PopupMenu->addAction(QString::fromUtf8("すべての形式を探す(&W)"));
+    mnuWide->setCheckable(true);
+    mnuWide->setChecked(QSettings().value(sonavik::kWideScanKey, false).toBool());
+    m_set.setWide(mnuWide->isChecked());
     mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
     // They would do nothing before a set is open.
     showVoiceSetItems(false);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 
 void TfrmMain::cmd6Click()
 {
@@ -115,5 +116,15 @@ void TfrmMain::showVoiceSet()
     lblTotal->setCaption(QString::number(nVoices));
     lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
     // The label cuts a long name at both ends; its tooltip holds the whole path.
-    lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
+    QString tip = QFile::decodeName(QByteArray::fromStdString(strVoiceSet));
+    if (m_set.tableIsWide())
+        tip += QString::fromUtf8("\nすべての形式を探しました");
+    lblVoiceSet->setToolTip(tip);
+}
+
+// Takes effect at the next open; the set open now keeps the voices it was found with.
+void TfrmMain::mnuWideToggled(bool checked)
+{
+    m_set.setWide(checked);
+    QSettings().setValue(sonavik::kWideScanKey, checked);
 }
