@@ -49,6 +49,9 @@ std::optional<DecoderResult> openOwnLayout(std::shared_ptr<VoiceBytes>& bytes, c
     case WaveLayout::Standard:
         break;
     }
+    // libsndfile believes a data size of 0.
+    if (header.dataSizeUnset && header.format == kWaveFormatPcm && !header.extensible)
+        return openPcmDecoder(std::move(bytes), header);
     if (header.form == WaveForm::Rifx && !playsBigEndian(header.format))
         return DecoderResult(PlayRefusal(RefusalReason::BigEndian, header.format));
     if (findEncoding(header.format).name && routeOf(header) == DecoderRoute::None &&

@@ -206,6 +206,7 @@ Result<WaveHeader, PlayRefusal> readWaveHeader(VoiceBytes& voice)
             const bool unset = size == kUnsetSize || (size == 0 && riff->sizeUnset);
             const std::uint64_t stated = ds64Data && size == kUnsetSize ? *ds64Data : unset ? left : size;
             header.dataBytes = std::min(stated, left);
+            header.dataSizeUnset = unset;
             haveData = true;
             // What follows an unset data size is its data, not chunks.
             if (unset && !ds64Data)

@@ -58,6 +58,8 @@ struct WaveHeader {
     std::uint64_t dataStart = 0;
     // The data chunk's size, cut at the end of the voice.
     std::uint64_t dataBytes = 0;
+    // The data chunk's size was left unset: the data reaches to the voice's end.
+    bool dataSizeUnset = false;
 };
 
 // Walks the chunks of the voice and takes the first fmt, fact and data chunk,
