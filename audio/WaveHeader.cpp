@@ -120,8 +120,7 @@ Result<void, PlayRefusal> readFact(VoiceBytes& voice, std::uint64_t offset, Byte
 }
 
 // The ds64 chunk's data size, where it has a whole one.
-Result<std::optional<std::uint64_t>, PlayRefusal> readDs64(VoiceBytes& voice, std::uint64_t offset,
-                                                           std::uint32_t size)
+Result<std::optional<std::uint64_t>, PlayRefusal> readDs64(VoiceBytes& voice, std::uint64_t offset, std::uint32_t size)
 {
     std::array<unsigned char, 8> data{};
     if (size < kDs64DataSizeAt + data.size())
@@ -131,8 +130,7 @@ Result<std::optional<std::uint64_t>, PlayRefusal> readDs64(VoiceBytes& voice, st
         return whole.error();
     if (!*whole)
         return std::optional<std::uint64_t>();
-    return std::optional<std::uint64_t>(littleEndian32(data.data()) |
-                                        std::uint64_t{littleEndian32(&data[4])} << 32);
+    return std::optional<std::uint64_t>(littleEndian32(data.data()) | std::uint64_t{littleEndian32(&data[4])} << 32);
 }
 
 struct RiffStart {

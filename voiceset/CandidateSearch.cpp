@@ -30,7 +30,6 @@ std::size_t findPlain(const std::byte* bytes, std::size_t from, std::size_t end)
     return end;
 }
 
-
 // The wide rule's candidates: a RIFF header of any form riffFormOf() knows.
 // Its first byte is 'R' or 'B' and its ninth 'W' or 'X'.
 bool holdsWideHeader(const std::byte* at)

@@ -56,7 +56,8 @@ private:
     void keep(const VoiceRange& hit, std::span<const std::byte> held)
     {
         if (m_options.onHit)
-            m_options.onHit(hit, held.first(static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), hit.length))));
+            m_options.onHit(hit,
+                            held.first(static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), hit.length))));
         else
             m_result.hits.push_back(hit);
         ++m_result.found;
@@ -232,9 +233,9 @@ std::unique_ptr<AheadSearch> aheadSearchFor(FileHandle& file, std::uint64_t size
 class WindowWalk {
 public:
     WindowWalk(FileHandle& file, std::uint64_t size, const ScanOptions& options, ScanResult& result)
-        : m_options(options), m_result(result), m_hits(options, result),
-          m_search{options.wide ? bestWideCandidateSearch() : bestCandidateSearch(), options.wide ? &m_wide : nullptr,
-                   m_hits},
+        : m_options(options), m_result(result),
+          m_hits(options, result), m_search{options.wide ? bestWideCandidateSearch() : bestCandidateSearch(),
+                                            options.wide ? &m_wide : nullptr, m_hits},
           m_inLine(file, size, options.blockSize, options.wide ? kScanWindow + kWideWalkBytes : kScanWindow),
           m_ahead(aheadSearchFor(file, size, options, m_search.findCandidate)),
           m_stepsBeforeAhead(std::max<std::size_t>(1, 2 * options.blockSize / kWindowStep))

@@ -129,9 +129,8 @@ WideVoice WideSignature::voiceAt(std::span<const std::byte> bytes, std::uint64_t
         return {*stated, false};
     // A narrow signature's 15 bytes hold no ds64 chunk; one found with its
     // fmt chunk later has the walk's bytes, and a ds64 chunk first ends within them.
-    const std::optional<Ds64Sizes> ds64 = bytes.size() - (start - bytesStart) >= kDs64DataSizeAt + 8
-        ? ds64Of(at)
-        : std::nullopt;
+    const std::optional<Ds64Sizes> ds64 =
+        bytes.size() - (start - bytesStart) >= kDs64DataSizeAt + 8 ? ds64Of(at) : std::nullopt;
     if (ds64 && !isUnsetSize64(ds64->riff) && ds64->riff <= kNowhere - 8)
         return {ds64->riff + 8, false};
     return lengthFromChunks(form, bytes, bytesStart, start, more, ds64);

@@ -170,8 +170,10 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
         {"Empty", "", RefusalReason::NotRiffWave, "Not a RIFF WAVE file"},
         {"UnknownTag", unknownTagWave(), RefusalReason::NoDecoder,
          "cannot play this encoding: format 0x1234 has no decoder"},
-        {"RifxOfAnEncodingFfmpegReadsLittleEndian", withByte(withByte(rifxWave(), 20, 0x01), 21, 0x66), RefusalReason::BigEndian,
-         "Big-endian (RIFX) voices play only as PCM, IEEE float, A-law or mu-law: XMA2 (format 0x0166) is not supported"},
+        {"RifxOfAnEncodingFfmpegReadsLittleEndian", withByte(withByte(rifxWave(), 20, 0x01), 21, 0x66),
+         RefusalReason::BigEndian,
+         "Big-endian (RIFX) voices play only as PCM, IEEE float, A-law or mu-law: XMA2 (format 0x0166) is not "
+         "supported"},
         {"WwiseVorbis", withTag(pcm, 0xFFFF), RefusalReason::NotSupported, "Wwise Vorbis is not supported"},
         {"WwiseOpus", withTag(pcm, 0x3040), RefusalReason::NotSupported, "Wwise Opus is not supported"},
         {"RawAac", withTag(pcm, 0x00FF), RefusalReason::NotSupported, "AAC (raw) is not supported"},

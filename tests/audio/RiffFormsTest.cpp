@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The RIFF forms and layouts that games keep their voices in, made by hand
 // around a known ramp of samples, played to their end and held against it.
-#include "audio/VoiceDetails.h"
 #include "audio/VoiceBytes.h"
+#include "audio/VoiceDetails.h"
 #include "audio/WaveDecoder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
@@ -27,8 +27,8 @@ float rampSample(std::uint32_t frame)
 // Wwise's PCM: WAVE_FORMAT_EXTENSIBLE's tag with a 24-byte fmt chunk.
 std::string wwisePcm(const std::string& wave)
 {
-    const std::string fmt = littleEndian16(0xFFFE) + fmtBodyOf(wave).substr(2) + littleEndian16(6) +
-        littleEndian16(16) + littleEndian32(4);
+    const std::string fmt =
+        littleEndian16(0xFFFE) + fmtBodyOf(wave).substr(2) + littleEndian16(6) + littleEndian16(16) + littleEndian32(4);
     const std::string data = dataBodyOf(wave);
     const std::string chunks = "fmt " + littleEndian32(24) + fmt + chunk("data", data);
     return "RIFF" + littleEndian32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;

@@ -124,8 +124,8 @@ inline std::string rifxWave(const std::string& wave)
     if (fmt[14] == 16)
         for (std::size_t i = 0; i + 1 < data.size(); i += 2)
             std::swap(data[i], data[i + 1]);
-    const std::string chunks = "fmt " + bigEndian32(16) + fmtBe + "data" +
-        bigEndian32(static_cast<std::uint32_t>(data.size())) + data;
+    const std::string chunks =
+        "fmt " + bigEndian32(16) + fmtBe + "data" + bigEndian32(static_cast<std::uint32_t>(data.size())) + data;
     return "RIFX" + bigEndian32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
 }
 

@@ -37,8 +37,8 @@ std::size_t obviousWideSearch(const std::vector<std::byte>& bytes, std::size_t f
 std::vector<std::byte> crowdedBytes(std::uint32_t seed, std::size_t count, bool wide = false)
 {
     static const char* const pieces[] = {"RIFF", "WAVE", "RIF", "WAV", "R", "W", "x", "RIFFxxxxWAVE"};
-    static const char* const widePieces[] = {"RIFF", "WAVE", "RIFX", "RF64", "BW64", "XWMA", "B", "X",
-                                             "R",    "W",    "x",    "RF6",  "BW",   "RIFXxxxxXWMA"};
+    static const char* const widePieces[] = {"RIFF", "WAVE", "RIFX", "RF64", "BW64", "XWMA", "B",
+                                             "X",    "R",    "W",    "x",    "RF6",  "BW",   "RIFXxxxxXWMA"};
     std::mt19937 random(seed);
     std::string text;
     while (text.size() < count)

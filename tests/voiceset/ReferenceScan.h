@@ -40,8 +40,7 @@ inline bool wideHeaderAt(const std::string& bytes, std::uint64_t i, bool& bigEnd
     const std::string form = bytes.substr(i + 8, 4);
     bigEndian = id == "RIFX";
     rf64 = id == "RF64" || id == "BW64";
-    return (id == "RIFF" && (form == "WAVE" || form == "XWMA")) ||
-        ((bigEndian || rf64) && form == "WAVE");
+    return (id == "RIFF" && (form == "WAVE" || form == "XWMA")) || ((bigEndian || rf64) && form == "WAVE");
 }
 
 inline bool printableAt(const std::string& bytes, std::uint64_t at)
@@ -99,15 +98,17 @@ inline std::uint64_t wideLengthAt(const std::string& bytes, std::uint64_t i, boo
     const std::uint32_t size = sizeAt(bytes, i + 4, bigEndian);
     if (!rf64 && !unset(size))
         return std::uint64_t{size} + 8;
-    const bool ds64 = rf64 && i + 36 <= bytes.size() && bytes.compare(i + 12, 4, "ds64") == 0 &&
-        littleEndianAt(bytes, i + 16) >= 16;
-    if (ds64 && !unset(littleEndian64At(bytes, i + 20), true) && littleEndian64At(bytes, i + 20) <= ~std::uint64_t{0} - 8)
+    const bool ds64 =
+        rf64 && i + 36 <= bytes.size() && bytes.compare(i + 12, 4, "ds64") == 0 && littleEndianAt(bytes, i + 16) >= 16;
+    if (ds64 && !unset(littleEndian64At(bytes, i + 20), true) &&
+        littleEndian64At(bytes, i + 20) <= ~std::uint64_t{0} - 8)
         return littleEndian64At(bytes, i + 20) + 8;
     std::uint64_t chunk = 12;
     for (; chunk < 65536 && i + chunk + 8 <= bytes.size() && printableAt(bytes, i + chunk);) {
         const std::uint32_t chunkSize = sizeAt(bytes, i + chunk + 4, bigEndian);
         if (bytes.compare(i + chunk, 4, "data") == 0) {
-            const std::uint64_t dataSize = ds64 && chunkSize == 0xFFFFFFFF ? littleEndian64At(bytes, i + 28) : chunkSize;
+            const std::uint64_t dataSize =
+                ds64 && chunkSize == 0xFFFFFFFF ? littleEndian64At(bytes, i + 28) : chunkSize;
             open = unset(dataSize, ds64) || (!ds64 && unset(chunkSize));
             return open ? chunk + 8 : chunk + 8 + dataSize;
         }
@@ -141,8 +142,9 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
         const bool starts =
             wide ? wideStartAt(bytes, i) : std::memcmp(at, "RIFF", 4) == 0 && std::memcmp(at + 8, "WAVEfmt", 7) == 0;
         bool opens = false;
-        const std::uint64_t length =
-            !starts ? 0 : wide ? wideLengthAt(bytes, i, opens) : std::uint32_t(littleEndianAt(bytes, i + 4) + 8);
+        const std::uint64_t length = !starts ? 0
+            : wide                           ? wideLengthAt(bytes, i, opens)
+                                             : std::uint32_t(littleEndianAt(bytes, i + 4) + 8);
         if (length != 0) {
             endOpen(i);
             if (result.limitReached)

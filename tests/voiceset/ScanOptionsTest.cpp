@@ -90,9 +90,8 @@ std::vector<WideCase> otherFormCases()
     const std::string rifx = rifxWave(pcmWave(20));
     const std::string junkThenRifx = "JUNK" + bigEndian32(6) + std::string(6, 'j') + rifx.substr(12);
     const std::string rifxAfterJunk = "RIFX" + bigEndian32(sizeOf(junkThenRifx) + 4) + "WAVE" + junkThenRifx;
-    const std::string xwma = "RIFF" + littleEndian32(4 + 24 + 16 + 18) + "XWMA" + "fmt " +
-        littleEndian32(16) + fmtBodyOf(wave(1)) + chunk("dpds", littleEndian32(4096) + littleEndian32(8192)) +
-        chunk("data", junk(10));
+    const std::string xwma = "RIFF" + littleEndian32(4 + 24 + 16 + 18) + "XWMA" + "fmt " + littleEndian32(16) +
+        fmtBodyOf(wave(1)) + chunk("dpds", littleEndian32(4096) + littleEndian32(8192)) + chunk("data", junk(10));
     const std::string streamed = streamedWave(wave(40));
     const std::string streamedOpen = streamedWave(wave(40), 0xFFFFFFFF, 0xFFFFFFFF);
     const std::string zeroSizes = streamedWave(wave(50), 0, 0);
@@ -100,20 +99,29 @@ std::vector<WideCase> otherFormCases()
     return {
         {"Rf64LengthFromDs64", junk(7) + rf64 + junk(9), {}, {{7, sizeOf(rf64)}}},
         {"Bw64LengthFromDs64", bw64 + wave(4), {{sizeOf(bw64), 48}}, {{0, sizeOf(bw64)}, {sizeOf(bw64), 48}}},
-        {"Ds64ClaimsMoreThanTheFile", rf64Wave(wave(8), "RF64", std::uint64_t{1} << 40) + wave(4),
+        {"Ds64ClaimsMoreThanTheFile",
+         rf64Wave(wave(8), "RF64", std::uint64_t{1} << 40) + wave(4),
          {{80 + 8, 48}},
          {{0, (std::uint64_t{1} << 40) + 8}}},
         {"Ds64SizeUnsetLengthFromItsData", ds64Unset + junk(5), {}, {{0, sizeOf(ds64Unset)}}},
         {"RifxFmtFirst", junk(2) + rifx, {}, {{2, sizeOf(rifx)}}},
-        {"RifxSizesAreBigEndian", rifxAfterJunk + rifx, {}, {{0, sizeOf(rifxAfterJunk)}, {sizeOf(rifxAfterJunk), sizeOf(rifx)}}},
+        {"RifxSizesAreBigEndian",
+         rifxAfterJunk + rifx,
+         {},
+         {{0, sizeOf(rifxAfterJunk)}, {sizeOf(rifxAfterJunk), sizeOf(rifx)}}},
         {"RifxSizeThatWraps", "RIFX" + bigEndian32(0xFFFFFFF9) + rifx.substr(8), {}, {{0, 0x100000001}}},
         {"Xwma", xwma + junk(3), {}, {{0, sizeOf(xwma)}}},
-        {"StreamedEndsWithItsData", streamed + junk(6) + wave(2), {{0, 7}, {sizeOf(streamed) + 6, 46}},
+        {"StreamedEndsWithItsData",
+         streamed + junk(6) + wave(2),
+         {{0, 7}, {sizeOf(streamed) + 6, 46}},
          {{0, sizeOf(streamed)}, {sizeOf(streamed) + 6, 46}}},
-        {"StreamedOpenEndsAtTheNextVoice", streamedOpen + junk(6) + wave(2), {{0, 7}, {sizeOf(streamedOpen) + 6, 46}},
+        {"StreamedOpenEndsAtTheNextVoice",
+         streamedOpen + junk(6) + wave(2),
+         {{0, 7}, {sizeOf(streamedOpen) + 6, 46}},
          {{0, sizeOf(streamedOpen) + 6}, {sizeOf(streamedOpen) + 6, 46}}},
         {"StreamedOpenEndsAtTheFileEnd", junk(1) + zeroSizes + junk(20), {{1, 8}}, {{1, sizeOf(zeroSizes) + 20}}},
-        {"StreamedWithoutData", "RIFF" + littleEndian32(0) + "WAVE" + chunk("fmt ", fmtBodyOf(wave(1))) + "\x01\x02",
+        {"StreamedWithoutData",
+         "RIFF" + littleEndian32(0) + "WAVE" + chunk("fmt ", fmtBodyOf(wave(1))) + "\x01\x02",
          {{0, 8}},
          {{0, 38}}},
     };
