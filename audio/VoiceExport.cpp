@@ -20,6 +20,9 @@ namespace {
 // Frames decoded and written at a time: a few hundred kilobytes however long the voice.
 constexpr std::size_t kChunkFrames = 16384;
 constexpr int kFlacMaxBits = 24;
+// How far short of the length its header states a decode may end: encoders
+// count the fact chunk's frames in whole packets, a few thousand frames at most.
+constexpr std::uint64_t kPacketSlack = 8192;
 
 // How a voice is written, known from its header.
 struct ExportPlan {
@@ -83,12 +86,24 @@ ExportPlan planExport(const WaveHeader& header, const ExportFormat& format, int 
 
 // The speaker of each bit of WAVE_FORMAT_EXTENSIBLE's channel mask.
 constexpr std::array<int, 18> kMaskSpeakers = {
-    SF_CHANNEL_MAP_LEFT,          SF_CHANNEL_MAP_RIGHT,          SF_CHANNEL_MAP_CENTER,
-    SF_CHANNEL_MAP_LFE,           SF_CHANNEL_MAP_REAR_LEFT,      SF_CHANNEL_MAP_REAR_RIGHT,
-    SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER, SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER, SF_CHANNEL_MAP_REAR_CENTER,
-    SF_CHANNEL_MAP_SIDE_LEFT,     SF_CHANNEL_MAP_SIDE_RIGHT,     SF_CHANNEL_MAP_TOP_CENTER,
-    SF_CHANNEL_MAP_TOP_FRONT_LEFT, SF_CHANNEL_MAP_TOP_FRONT_CENTER, SF_CHANNEL_MAP_TOP_FRONT_RIGHT,
-    SF_CHANNEL_MAP_TOP_REAR_LEFT, SF_CHANNEL_MAP_TOP_REAR_CENTER, SF_CHANNEL_MAP_TOP_REAR_RIGHT,
+    SF_CHANNEL_MAP_LEFT,
+    SF_CHANNEL_MAP_RIGHT,
+    SF_CHANNEL_MAP_CENTER,
+    SF_CHANNEL_MAP_LFE,
+    SF_CHANNEL_MAP_REAR_LEFT,
+    SF_CHANNEL_MAP_REAR_RIGHT,
+    SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER,
+    SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
+    SF_CHANNEL_MAP_REAR_CENTER,
+    SF_CHANNEL_MAP_SIDE_LEFT,
+    SF_CHANNEL_MAP_SIDE_RIGHT,
+    SF_CHANNEL_MAP_TOP_CENTER,
+    SF_CHANNEL_MAP_TOP_FRONT_LEFT,
+    SF_CHANNEL_MAP_TOP_FRONT_CENTER,
+    SF_CHANNEL_MAP_TOP_FRONT_RIGHT,
+    SF_CHANNEL_MAP_TOP_REAR_LEFT,
+    SF_CHANNEL_MAP_TOP_REAR_CENTER,
+    SF_CHANNEL_MAP_TOP_REAR_RIGHT,
 };
 
 // The speakers of the voice's channel mask, when it names one for each channel.
@@ -164,7 +179,7 @@ std::int32_t roundedTo(float sample, int bits)
 {
     const double top = std::ldexp(1.0, bits - 1);
     const double value = std::clamp(std::nearbyint(static_cast<double>(sample) * top), -top, top - 1);
-    return static_cast<std::int32_t>(value) * (std::int32_t{1} << (32 - bits)) ;
+    return static_cast<std::int32_t>(value) * (std::int32_t{1} << (32 - bits));
 }
 
 // A stored 32-bit sample rounded to `bits`, left-justified.
@@ -263,7 +278,8 @@ SndfilePtr openTarget(TargetFile& target, const ExportPlan& plan, const WaveDeco
     sf_command(file.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     std::vector<int> speakers = speakersOf(header.channelMask, decoder.channels());
     if (!speakers.empty())
-        sf_command(file.get(), SFC_SET_CHANNEL_MAP_INFO, speakers.data(), static_cast<int>(speakers.size() * sizeof(int)));
+        sf_command(file.get(), SFC_SET_CHANNEL_MAP_INFO, speakers.data(),
+                   static_cast<int>(speakers.size() * sizeof(int)));
     return file;
 }
 
@@ -304,7 +320,7 @@ Result<std::uint64_t, ExportFailure> exportVoice(std::unique_ptr<VoiceBytes> voi
     }
     if (!voice->failure().empty())
         return failure("cannot read the voice: " + voice->failure());
-    if (frames < source.frames() && statesLength(*header))
+    if (frames + kPacketSlack < source.frames() && statesLength(*header))
         return failure("the voice cannot be decoded past frame " + std::to_string(frames) + " of " +
                        std::to_string(source.frames()));
     if (sf_close(file.release()) != 0 || target.error)

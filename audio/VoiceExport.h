@@ -46,11 +46,12 @@ struct ExportFailure {
 // `format.decoded`; FLAC holds at most 24 bits. WAVE_FORMAT_EXTENSIBLE is
 // written for more than two channels or more than 16 bits, with the voice's
 // channel mask. Decodes a chunk at a time. Fails when the voice cannot be
-// decoded, when its decoder stops short of a length its header states, or
+// decoded, when its decoder stops well short (more than a few packets) of a
+// length its header states, or
 // when a write fails; what was written then is the caller's to drop. Returns
 // the frames written.
 Result<std::uint64_t, ExportFailure> exportVoice(std::unique_ptr<VoiceBytes> voice, const ExportFormat& format,
-                                              const ExportWriter& write, const ExportProgress& progress = {});
+                                                 const ExportWriter& write, const ExportProgress& progress = {});
 
 // The file name extension of the container, with its dot: ".wav", ".flac".
 const char* exportExtension(ExportContainer container);

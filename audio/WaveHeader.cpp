@@ -68,8 +68,7 @@ Result<void, PlayRefusal> readFmt(VoiceBytes& voice, std::uint64_t offset, std::
     if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes) {
         header.channelMask = littleEndian32(&fmt[kChannelMaskAt]);
         takeSubFormat(&fmt[kSubFormatAt], header);
-    }
-    else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes)
+    } else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes)
         header.xmaFrames = littleEndian32(&fmt[kXmaSamplesAt]);
     return {};
 }

@@ -200,7 +200,8 @@ const std::set<std::string>& extractOptionWords()
 std::optional<ExtractOptions> extractOptions(const std::set<std::string>& words)
 {
     const auto count = [&words](const std::string& prefix) {
-        return std::count_if(words.begin(), words.end(), [&](const std::string& word) { return word.starts_with(prefix); });
+        return std::count_if(words.begin(), words.end(),
+                             [&](const std::string& word) { return word.starts_with(prefix); });
     };
     const auto decodes = count("--decode");
     const auto widths = count("--bits=");
@@ -212,9 +213,9 @@ std::optional<ExtractOptions> extractOptions(const std::set<std::string>& words)
         return options;
     ExportFormat format;
     format.container = words.contains("--decode=flac") ? ExportContainer::Flac : ExportContainer::Wav;
-    format.decoded = words.contains("--bits=24")  ? DecodedWidth::Pcm24
-        : words.contains("--bits=32f")             ? DecodedWidth::Float32
-                                                   : DecodedWidth::Pcm16;
+    format.decoded = words.contains("--bits=24") ? DecodedWidth::Pcm24
+        : words.contains("--bits=32f")           ? DecodedWidth::Float32
+                                                 : DecodedWidth::Pcm16;
     options.decode = format;
     return options;
 }

@@ -36,7 +36,8 @@ void sweepStaleDecodedFiles(const std::string& dir)
         if (digits == std::string::npos || digits < 5)
             return false;
         const std::string extension = name.substr(digits);
-        return extension == exportExtension(ExportContainer::Wav) || extension == exportExtension(ExportContainer::Flac);
+        return extension == exportExtension(ExportContainer::Wav) ||
+            extension == exportExtension(ExportContainer::Flac);
     });
 }
 
