@@ -119,12 +119,36 @@ std::vector<int> speakersOf(std::uint32_t mask, int channels)
     return speakers;
 }
 
+// The most bytes kept back to be written in one go.
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
+
 // libsndfile's view of the file it writes: positions and a length of its own.
+// Its small writes that follow each other are joined into one.
 struct TargetFile {
     const ExportWriter& write;
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
     std::optional<FileError> error;
+    std::vector<std::byte> held;
+    std::uint64_t heldAt = 0;
+
+    void flush()
+    {
+        if (!held.empty() && !error) {
+            if (FileResult<void> written = write(heldAt, held.data(), held.size()); !written)
+                error = written.error();
+        }
+        held.clear();
+    }
+
+    void take(const std::byte* bytes, std::size_t count)
+    {
+        if (heldAt + held.size() != offset || held.size() + count > kWriteBuffer) {
+            flush();
+            heldAt = offset;
+        }
+        held.insert(held.end(), bytes, bytes + count);
+    }
 };
 
 sf_count_t targetLength(void* user)
@@ -153,10 +177,9 @@ sf_count_t targetWrite(const void* bytes, sf_count_t count, void* user)
     if (file.error)
         return 0;
     const auto size = static_cast<std::size_t>(count);
-    if (FileResult<void> written = file.write(file.offset, static_cast<const std::byte*>(bytes), size); !written) {
-        file.error = written.error();
+    file.take(static_cast<const std::byte*>(bytes), size);
+    if (file.error)
         return 0;
-    }
     file.offset += size;
     file.length = std::max(file.length, file.offset);
     return count;
@@ -174,12 +197,20 @@ struct SndfileCloser {
 };
 using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-// A float rounded to the nearest integer of `bits`, left-justified in 32 bits as libsndfile takes them.
-std::int32_t roundedTo(float sample, int bits)
+// Floats rounded to the nearest integer of `bits` (ties to even), left-justified
+// in 32 bits as libsndfile takes them.
+void roundTo(const float* samples, std::size_t count, int bits, std::int32_t* out)
 {
     const double top = std::ldexp(1.0, bits - 1);
-    const double value = std::clamp(std::nearbyint(static_cast<double>(sample) * top), -top, top - 1);
-    return static_cast<std::int32_t>(value) * (std::int32_t{1} << (32 - bits));
+    const std::int32_t justify = std::int32_t{1} << (32 - bits);
+    // Adding and taking away 1.5 * 2^52 rounds a double of less than 2^51 as
+    // the current rounding mode does, without a call per sample.
+    constexpr double kRounder = 6755399441055744.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double scaled = std::clamp(static_cast<double>(samples[i]) * top, -top, top - 1);
+        const double rounded = (scaled + kRounder) - kRounder;
+        out[i] = static_cast<std::int32_t>(rounded) * justify;
+    }
 }
 
 // A stored 32-bit sample rounded to `bits`, left-justified.
@@ -233,9 +264,7 @@ private:
         const std::size_t got = m_decoder.read(m_floats.data(), kChunkFrames);
         if (m_plan.bits == 0)
             return got;
-        const std::size_t count = got * static_cast<std::size_t>(m_decoder.channels());
-        for (std::size_t i = 0; i < count; ++i)
-            m_samples[i] = roundedTo(m_floats[i], m_plan.bits);
+        roundTo(m_floats.data(), got * static_cast<std::size_t>(m_decoder.channels()), m_plan.bits, m_samples.data());
         return got;
     }
 
@@ -271,6 +300,7 @@ SndfilePtr openTarget(TargetFile& target, const ExportPlan& plan, const WaveDeco
     info.samplerate = decoder.rate();
     info.channels = decoder.channels();
     info.format = plan.sndfileFormat;
+    target.held.reserve(kWriteBuffer);
     SndfilePtr file(sf_open_virtual(&kTargetIo, SFM_WRITE, &info, &target));
     if (!file)
         return file;
@@ -301,7 +331,7 @@ Result<std::uint64_t, ExportFailure> exportVoice(std::unique_ptr<VoiceBytes> voi
         return failure(englishText(decoder.error()));
     WaveDecoder& source = **decoder;
     const ExportPlan plan = planExport(*header, format, source.channels());
-    TargetFile target{write, 0, 0, std::nullopt};
+    TargetFile target{write, 0, 0, std::nullopt, {}, 0};
     SndfilePtr file = openTarget(target, plan, source, *header);
     if (!file)
         return target.error ? writeFailure(target, nullptr)
@@ -323,7 +353,9 @@ Result<std::uint64_t, ExportFailure> exportVoice(std::unique_ptr<VoiceBytes> voi
     if (frames + kPacketSlack < source.frames() && statesLength(*header))
         return failure("the voice cannot be decoded past frame " + std::to_string(frames) + " of " +
                        std::to_string(source.frames()));
-    if (sf_close(file.release()) != 0 || target.error)
+    const int closed = sf_close(file.release());
+    target.flush();
+    if (closed != 0 || target.error)
         return writeFailure(target, nullptr);
     return frames;
 }

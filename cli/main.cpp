@@ -17,8 +17,9 @@ namespace {
 
 constexpr char kUsage[] = "usage: sonavik-cli list [--long | --json] [--wide] FILE\n"
                           "       sonavik-cli play [--wide] FILE NUMBER\n"
-                          "       sonavik-cli extract [--wide] [--decode[=wav|flac] [--bits=16|24|32f]]\n"
-                          "                           FILE DIR [FIRST [LAST]]\n"
+                          "       sonavik-cli extract [--wide] FILE DIR [FIRST [LAST]]\n"
+                          "       sonavik-cli extract [--wide] --decode | --decode=wav | --decode=flac\n"
+                          "                           [--bits=16 | --bits=24 | --bits=32f] FILE DIR [FIRST [LAST]]\n"
                           "       sonavik-cli --help | --version\n";
 
 // The signals that end a process by default and that another program, a
