@@ -19,6 +19,7 @@ constexpr std::size_t kMinFmtBytes = 16;
 // WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID, which for a format tag is the
 // tag followed by a fixed tail.
 constexpr std::size_t kExtensibleFmtBytes = 40;
+constexpr std::size_t kChannelMaskAt = 20;
 constexpr std::size_t kSubFormatAt = 24;
 constexpr std::uint8_t kTagGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -29,7 +30,6 @@ constexpr std::size_t kXmaFmtBytes = 28;
 constexpr int kMaxChunks = 1000;
 // Wwise's PCM: WAVEFORMATEX, cbSize 6, valid bits and the channel mask.
 constexpr std::uint32_t kWwisePcmFmtBytes = 24;
-constexpr std::size_t kChannelMaskAt = 20;
 // Wwise's IMA ADPCM: WAVEFORMATEX with at most a samples-per-block word; MS
 // ADPCM's own needs its coefficient table (50 bytes).
 constexpr std::uint32_t kMsAdpcmFmtBytes = 50;

@@ -38,14 +38,15 @@ enum class WaveLayout {
 struct WaveHeader {
     WaveForm form = WaveForm::Riff;
     WaveLayout layout = WaveLayout::Standard;
-    // The channel mask of an extensible or Wwise fmt chunk; 0 where it has none.
-    std::uint32_t channelMask = 0;
     // The format tag; for WAVE_FORMAT_EXTENSIBLE the one its sub-format stands
     // for, or kWaveFormatExtensible when the sub-format stands for no tag.
     std::uint16_t format = 0;
     bool extensible = false;
     // The sub-format's GUID of WAVE_FORMAT_EXTENSIBLE; zeros otherwise.
     Guid subFormat{};
+    // The speaker positions of the channels of WAVE_FORMAT_EXTENSIBLE and of
+    // Wwise's PCM; 0 otherwise.
+    std::uint32_t channelMask = 0;
     std::uint16_t channels = 0;
     std::uint32_t rate = 0;
     std::uint32_t byteRate = 0;
