@@ -77,11 +77,6 @@ std::vector<WideCase> wideCases()
     };
 }
 
-std::uint64_t sizeOf64(const std::string& voice)
-{
-    return voice.size();
-}
-
 // The forms of RIFF header besides RIFF WAVE, and sizes that mislead.
 std::vector<WideCase> otherFormCases()
 {
