@@ -136,28 +136,41 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const std::byte* bytes, std
     return findSse2(bytes, p, end);
 }
 
-// The wide rule's first test in the vector, for 32 positions from `at`.
+// The wide rule's first test in the vector, for 32 positions from `at`: 'R'
+// or 'B' (which differ in one bit) first, 'W' or 'X' eight bytes on.
 __attribute__((target("avx2"), always_inline)) inline __m256i wideCandidatesAvx2(const std::byte* at)
 {
-    const __m256i first = _mm256_or_si256(holdsAvx2(at, 0, 'R'), holdsAvx2(at, 0, 'B'));
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i rOrB = _mm256_cmpeq_epi8(_mm256_or_si256(first, _mm256_set1_epi8(0x10)), _mm256_set1_epi8('R'));
     const __m256i ninth = _mm256_or_si256(holdsAvx2(at, kWaveAt, 'W'), holdsAvx2(at, kWaveAt, 'X'));
-    return _mm256_and_si256(first, ninth);
+    return _mm256_and_si256(rOrB, ninth);
+}
+
+// The first position of the 32 from `at` whose whole header is of a wide form, or 32.
+__attribute__((target("avx2"))) std::size_t firstWideAvx2(const std::byte* at)
+{
+    auto mask = static_cast<unsigned>(_mm256_movemask_epi8(wideCandidatesAvx2(at)));
+    for (; mask != 0; mask &= mask - 1) {
+        const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+        if (holdsWideHeader(at + bit))
+            return bit;
+    }
+    return 32;
 }
 
 __attribute__((target("avx2"))) std::size_t findWideAvx2(const std::byte* bytes, std::size_t from, std::size_t end)
 {
     std::size_t p = from;
-    for (; p + 64 <= end; p += 64) {
-        const __m256i any = _mm256_or_si256(wideCandidatesAvx2(bytes + p), wideCandidatesAvx2(bytes + p + 32));
+    // One test for 128 positions, as for the narrow rule.
+    for (; p + 128 <= end; p += 128) {
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(wideCandidatesAvx2(bytes + p), wideCandidatesAvx2(bytes + p + 32)),
+                            _mm256_or_si256(wideCandidatesAvx2(bytes + p + 64), wideCandidatesAvx2(bytes + p + 96)));
         if (_mm256_testz_si256(any, any))
             continue;
-        for (std::size_t part = 0; part < 64; part += 32) {
-            auto mask = static_cast<unsigned>(_mm256_movemask_epi8(wideCandidatesAvx2(bytes + p + part)));
-            for (; mask != 0; mask &= mask - 1) {
-                const std::size_t at = p + part + static_cast<std::size_t>(__builtin_ctz(mask));
-                if (holdsWideHeader(bytes + at))
-                    return at;
-            }
+        for (std::size_t part = 0; part < 128; part += 32) {
+            if (const std::size_t at = firstWideAvx2(bytes + p + part); at < 32)
+                return p + part + at;
         }
     }
     return findWidePlain(bytes, p, end);
