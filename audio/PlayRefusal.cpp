@@ -4,6 +4,7 @@
 #include "audio/Encodings.h"
 
 #include <cstdio>
+#include <string>
 
 namespace sonavik {
 
@@ -81,6 +82,19 @@ std::string englishText(const PlayRefusal& refusal)
         return "The player holds no voice";
     case RefusalReason::DeviceRefused:
         return refusal.detail.empty() ? "The sound device cannot be opened and gives no reason" : refusal.detail;
+    case RefusalReason::AdpcmBits:
+        return "The voice's MS ADPCM header gives " + refusal.detail + " bits per sample; MS ADPCM has 4";
+    case RefusalReason::AdpcmChannels:
+        return "The voice's MS ADPCM header gives " + refusal.detail + " channels; MS ADPCM holds 1 or 2";
+    case RefusalReason::AdpcmBlockTooShort:
+        return "The voice's MS ADPCM blocks of " + refusal.detail +
+            " bytes are shorter than their headers, 7 bytes per channel";
+    case RefusalReason::AdpcmSamplesPerBlock:
+        return "The voice's MS ADPCM header gives " + refusal.detail +
+            " samples per block, which its block size does not hold";
+    case RefusalReason::TooManyChannels:
+        return "Sonavik plays at most " + std::to_string(kMostPlayedChannels) + " channels; the voice has " +
+            refusal.detail;
     }
     return "The voice cannot be played";
 }

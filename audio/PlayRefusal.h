@@ -28,7 +28,16 @@ enum class RefusalReason {
     NoFfmpegLibraries, // detail: the loader's reason
     NotHeld, // an operation that needs a held file while the player holds none
     DeviceRefused, // detail: the sound system's words, empty when it gives none
+    TooManyChannels, // detail: the voice's channel count
+    // MS ADPCM's header faults; detail: the number at fault
+    AdpcmBits,
+    AdpcmChannels,
+    AdpcmBlockTooShort,
+    AdpcmSamplesPerBlock,
 };
+
+// The most channels the sound device plays: SDL 2 opens no more.
+inline constexpr int kMostPlayedChannels = 8;
 
 struct PlayRefusal {
     explicit PlayRefusal(RefusalReason why, std::uint16_t tag = 0, std::string words = {})

@@ -57,9 +57,8 @@ Result<void, PlayRefusal> SdlAudioOutput::startAudio()
 
 Result<void, PlayRefusal> SdlAudioOutput::open(VoiceStream& stream)
 {
-    if (stream.channels() > 255)
-        return PlayRefusal(RefusalReason::DeviceRefused, 0,
-                           "Too many channels for the sound device: " + std::to_string(stream.channels()));
+    if (stream.channels() > kMostPlayedChannels)
+        return PlayRefusal(RefusalReason::TooManyChannels, 0, std::to_string(stream.channels()));
     // A signal must land on a thread that handles it, never on SDL's own threads,
     // which it starts here: they inherit the mask, and the creator's comes back at once.
     const SignalBlock blocked;

@@ -6,6 +6,8 @@
 #include "audio/WaveDecoder.h"
 #include "audio/WaveHeader.h"
 
+#include <string>
+
 namespace sonavik {
 
 namespace {
@@ -70,7 +72,11 @@ VoiceDetails readVoiceDetails(VoiceBytes& bytes)
             details.frames = *frames;
         else
             noteRefusal(details, frames.error());
-        details.playable = frames.ok();
+        // The sound device plays no more channels, whatever the decoder reads.
+        const bool deviceTakes = header->channels <= kMostPlayedChannels;
+        if (frames && !deviceTakes)
+            noteRefusal(details, PlayRefusal(RefusalReason::TooManyChannels, 0, std::to_string(header->channels)));
+        details.playable = frames.ok() && deviceTakes;
     } else {
         noteRefusal(details, header.error());
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/WaveDecoder.h"
 
+#include "audio/AdpcmHeader.h"
 #include "audio/Encodings.h"
 #include "audio/FfmpegDecoder.h"
 #include "audio/MpegDecoder.h"
@@ -55,6 +56,10 @@ std::optional<DecoderResult> openOwnLayout(std::shared_ptr<VoiceBytes>& bytes, c
         return openPcmDecoder(std::move(bytes), header);
     if (header.form == WaveForm::Rifx && !playsBigEndian(header.format))
         return DecoderResult(PlayRefusal(RefusalReason::BigEndian, header.format));
+    if (header.format == kWaveFormatMsAdpcm && !header.extensible) {
+        if (std::optional<PlayRefusal> fault = msAdpcmFault(header))
+            return DecoderResult(std::move(*fault));
+    }
     if (findEncoding(header.format).name && routeOf(header) == DecoderRoute::None &&
         header.format != kWaveFormatExtensible)
         return DecoderResult(PlayRefusal(RefusalReason::NotSupported, header.format));

@@ -26,6 +26,9 @@ constexpr std::uint8_t kTagGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x8
 // XMA2WAVEFORMATEX: the count of samples encoded.
 constexpr std::size_t kXmaSamplesAt = 24;
 constexpr std::size_t kXmaFmtBytes = 28;
+// MS and IMA ADPCM: WAVEFORMATEX, cbSize and the samples per block.
+constexpr std::size_t kSamplesPerBlockAt = 18;
+constexpr std::uint32_t kAdpcmFmtBytes = 20;
 // The chunks a real file holds are few; a walk this long is junk.
 constexpr int kMaxChunks = 1000;
 // Wwise's PCM: WAVEFORMATEX, cbSize 6, valid bits and the channel mask.
@@ -56,6 +59,11 @@ Result<bool, PlayRefusal> readWhole(VoiceBytes& voice, std::uint64_t offset, uns
     if (offset + count <= voice.size())
         return PlayRefusal(RefusalReason::CannotRead, 0, voice.failure());
     return false;
+}
+
+bool isAdpcm(std::uint16_t format)
+{
+    return format == kWaveFormatMsAdpcm || format == kWaveFormatImaAdpcm;
 }
 
 void takeSubFormat(const unsigned char* guid, WaveHeader& header)
@@ -103,6 +111,8 @@ Result<void, PlayRefusal> readFmt(VoiceBytes& voice, std::uint64_t offset, std::
     } else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes) {
         header.xmaFrames = littleEndian32(&fmt[kXmaSamplesAt]);
     } else {
+        if (isAdpcm(header.format) && size >= kAdpcmFmtBytes)
+            header.samplesPerBlock = order.u16(&fmt[kSamplesPerBlockAt]);
         takeLayout(fmt.data(), size, header);
     }
     return {};

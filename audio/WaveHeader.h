@@ -52,6 +52,8 @@ struct WaveHeader {
     std::uint32_t byteRate = 0;
     std::uint16_t blockAlign = 0;
     std::uint16_t bitsPerSample = 0;
+    // The samples per block of an ADPCM fmt chunk's extension, where it has one.
+    std::optional<std::uint16_t> samplesPerBlock;
     // The fact chunk's frame count, when there is one that the data can hold.
     std::optional<std::uint32_t> factFrames;
     // The frames an XMA2 fmt chunk says are encoded, when it says so.

@@ -24,12 +24,17 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // Takes a piece of a line as FFmpeg logs it.
     void keep(const char* text);
     // Writes "`words`: the last message" into `message`, or `words` alone when
-    // FFmpeg said nothing on this thread since the capture began.
+    // FFmpeg said nothing on this thread since the capture began. The message
+    // is FFmpeg's last line without its advice to report the file to it.
     void lastMessageOr(const char* words, char* message, std::size_t messageSize) const;
 
 private:
+    void endLine();
+
     LogCapture* m_outer;
+    char m_line[kMessageBytes] = {};
     char m_last[kMessageBytes] = {};
 };

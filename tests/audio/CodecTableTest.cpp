@@ -234,7 +234,7 @@ TEST_F(CodecTableTest, UndecodableVoicesSayWhyAndPrintNothing)
         {"GarbageMpeg", sonavik::samplegen::mp3InWave(noise(5000), 22050, 1, 22050),
          "The voice's MPEG Layer III data cannot be decoded"},
         {"GarbageMsAdpcm", overwritten(msAdpcm, kMsAdpcmExtensionAt, kMsAdpcmExtensionBytes),
-         "The voice's MS ADPCM data cannot be decoded"},
+         "The voice's MS ADPCM header gives 35328 samples per block, which its block size does not hold"},
         // libsndfile would take it for a bare MPEG stream and have it decoded.
         {"DamagedBareMpegStream", overwritten(mp3.substr(mp3.find("data") + 8), 400, 800), "Not a RIFF WAVE file"},
     };

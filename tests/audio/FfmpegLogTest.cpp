@@ -12,6 +12,7 @@ extern "C" {
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,37 @@ TEST(FfmpegLogTest, AnInnerCaptureTakesWhatIsLoggedUntilItEnds)
     EXPECT_EQ(lastOf(outer), "failed");
     av_log(nullptr, AV_LOG_ERROR, "outer\n");
     EXPECT_EQ(lastOf(outer), "failed: outer");
+}
+
+// What FFmpeg logs, piece by piece as it does, and the message it must leave.
+TEST(FfmpegLogTest, TheMessageIsTheLastLineWithoutFfmpegsAdviceToItsReporters)
+{
+    startQuietLog();
+    const struct {
+        const char* name;
+        std::vector<const char*> pieces;
+        const char* message;
+    } kCases[] = {
+        {"MissingFeatureWithSampleRequest",
+         {"Channel layout 7",
+          " is not implemented. Update your FFmpeg version to the newest one from Git. If the "
+          "problem still occurs, it means that your file has a feature which has not been "
+          "implemented.\n",
+          "If you want to help, upload a sample of this file to https://streams.videolan.org/upload/ and contact the "
+          "ffmpeg-devel mailing list. (ffmpeg-devel@ffmpeg.org)\n"},
+         "failed: Channel layout 7 is not supported by FFmpeg"},
+        {"SpdifCheck", {"Cannot check for SPDIF\n"}, "failed: the start of its data cannot be read"},
+        {"LineInPieces", {"Invalid ", "block size\n"}, "failed: Invalid block size"},
+        {"LineNotEnded", {"first\n", "second"}, "failed: second"},
+        {"OnlyASampleRequest", {"If you want to help, upload a sample of this file\n"}, "failed"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const LogCapture capture;
+        for (const char* piece : c.pieces)
+            av_log(nullptr, AV_LOG_WARNING, "%s", piece);
+        EXPECT_EQ(lastOf(capture), c.message);
+    }
 }
 
 } // namespace

@@ -110,9 +110,9 @@ TEST_F(SdlPlaybackTest, TheSoundSystemsRefusalIsTheOpensMessage)
     player.setFileName(folder.write("nine.wav", nineChannels));
     const sonavik::Result<void, sonavik::PlayRefusal> opened = player.open();
     ASSERT_FALSE(opened) << "nine channels opened";
-    EXPECT_EQ(opened.error().reason, sonavik::RefusalReason::DeviceRefused);
+    EXPECT_EQ(opened.error().reason, sonavik::RefusalReason::TooManyChannels);
     const std::string message = sonavik::englishText(opened.error());
-    EXPECT_NE(message.find("channels"), std::string::npos) << message;
+    EXPECT_EQ(message, "Sonavik plays at most 8 channels; the voice has 9");
     EXPECT_FALSE(player.isHeld());
     player.setFileName(folder.write("voice.wav", sonavik::test::pcmWave(800, 8000)));
     EXPECT_TRUE(player.open());

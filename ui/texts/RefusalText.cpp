@@ -4,6 +4,7 @@
 #include "platform/widgets/ExceptionDisplay.h"
 
 #include <cstdio>
+#include <string>
 
 namespace sonavik {
 
@@ -78,6 +79,20 @@ std::string japaneseText(const PlayRefusal& refusal)
     case RefusalReason::DeviceRefused:
         // The sound system's own words, as it gives them.
         return refusal.detail.empty() ? kUnknownErrorMessage : refusal.detail;
+    case RefusalReason::AdpcmBits:
+        return "音声の MS ADPCM ヘッダーのサンプルあたりのビット数が " + refusal.detail +
+            " です (MS ADPCM は 4 ビット)";
+    case RefusalReason::AdpcmChannels:
+        return "音声の MS ADPCM ヘッダーのチャンネル数が " + refusal.detail + " です (MS ADPCM は 1 か 2 チャンネル)";
+    case RefusalReason::AdpcmBlockTooShort:
+        return "音声の MS ADPCM のブロック (" + refusal.detail +
+            " バイト) がブロックのヘッダー (1 チャンネルあたり 7 バイト) より短いです";
+    case RefusalReason::AdpcmSamplesPerBlock:
+        return "音声の MS ADPCM ヘッダーのブロックあたりのサンプル数 (" + refusal.detail +
+            ") がブロックの大きさと合いません";
+    case RefusalReason::TooManyChannels:
+        return "Sonavik で再生できるのは " + std::to_string(kMostPlayedChannels) + " チャンネルまでです (この音声は " +
+            refusal.detail + " チャンネル)";
     default:
         return headerText(refusal.reason);
     }
