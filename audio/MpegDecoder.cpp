@@ -60,6 +60,31 @@ void allowEveryFloatFormat(mpg123_handle* handle)
         mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
 }
 
+// Without an Info tag libmpg123 cannot trim a Layer III stream: its start
+// holds the encoder's delay, LAME's 576 frames as nearly all encoders keep
+// it, and the decoder's own.
+constexpr long kUntaggedEncoderDelay = 576;
+
+long stateOf(mpg123_handle* handle, mpg123_state key)
+{
+    long value = -1;
+    double unused = 0.0;
+    return mpg123_getstate(handle, key, &value, &unused) == MPG123_OK ? value : -1;
+}
+
+// The frames before the voice's first, where its fact chunk gives its length
+// and libmpg123 does not already drop them.
+std::uint64_t untrimmedDelay(mpg123_handle* handle, const WaveHeader& header)
+{
+    mpg123_frameinfo2 info{};
+    if (!header.factFrames || *header.factFrames == 0 || mpg123_info(handle, &info) != MPG123_OK || info.layer != 3)
+        return 0;
+    const long decoderDelay = stateOf(handle, MPG123_DEC_DELAY);
+    if (stateOf(handle, MPG123_ENC_DELAY) >= 0 || decoderDelay < 0)
+        return 0;
+    return static_cast<std::uint64_t>(kUntaggedEncoderDelay + decoderDelay);
+}
+
 PlayRefusal undecodable(const WaveHeader& header)
 {
     return PlayRefusal(RefusalReason::Undecodable, header.format);
@@ -83,13 +108,34 @@ Result<Mpg123Ptr, PlayRefusal> openHandle(DataChunk& chunk, const WaveHeader& he
 
 class MpegDecoder final : public WaveDecoder {
 public:
-    MpegDecoder(std::unique_ptr<DataChunk> chunk, Mpg123Ptr handle, int rate, int channels, std::uint64_t frames)
-        : WaveDecoder(rate, channels, frames), m_chunk(std::move(chunk)), m_handle(std::move(handle))
+    MpegDecoder(std::unique_ptr<DataChunk> chunk, Mpg123Ptr handle, int rate, int channels, std::uint64_t frames,
+                std::uint64_t delay)
+        : WaveDecoder(rate, channels, frames), m_chunk(std::move(chunk)), m_handle(std::move(handle)), m_delay(delay)
     {
     }
 
 private:
     std::size_t decode(float* out, std::size_t count) override
+    {
+        if (m_delayLeft > 0 && !skipDelay(out, count))
+            return 0;
+        return decodeStream(out, count);
+    }
+
+    // Decodes the delay into `out` and drops it; false when the stream ends first.
+    bool skipDelay(float* out, std::size_t count)
+    {
+        while (m_delayLeft > 0) {
+            const std::size_t got =
+                decodeStream(out, static_cast<std::size_t>(std::min<std::uint64_t>(count, m_delayLeft)));
+            if (got == 0)
+                return false;
+            m_delayLeft -= got;
+        }
+        return true;
+    }
+
+    std::size_t decodeStream(float* out, std::size_t count)
     {
         const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(channels());
         auto* to = reinterpret_cast<unsigned char*>(out);
@@ -105,11 +151,17 @@ private:
         return filled / frameBytes;
     }
 
-    bool seekToStart() override { return mpg123_seek(m_handle.get(), 0, SEEK_SET) == 0; }
+    bool seekToStart() override
+    {
+        m_delayLeft = m_delay;
+        return mpg123_seek(m_handle.get(), 0, SEEK_SET) == 0;
+    }
 
     // Declared before the handle, which reads through it until it is closed.
     std::unique_ptr<DataChunk> m_chunk;
     Mpg123Ptr m_handle;
+    const std::uint64_t m_delay;
+    std::uint64_t m_delayLeft = m_delay;
 };
 
 } // namespace
@@ -129,14 +181,20 @@ DecoderResult openMpegDecoder(std::shared_ptr<VoiceBytes> voice, const WaveHeade
     // Later frames that differ are converted to this format, so the samples keep their layout.
     mpg123_format_none(handle.get());
     mpg123_format(handle.get(), rate, channels, MPG123_ENC_FLOAT_32);
+    const bool haveFact = header.factFrames && *header.factFrames > 0;
+    // Without a fact chunk the length is the stream's: counted frame by frame,
+    // as an estimate from the bit rate may promise more than it holds.
+    if (!haveFact)
+        mpg123_scan(handle.get());
     const off_t estimate = mpg123_length(handle.get());
-    const std::uint64_t frames = header.factFrames && *header.factFrames > 0 ? *header.factFrames
-        : estimate > 0                                                       ? static_cast<std::uint64_t>(estimate)
-                                                                             : 0;
+    const std::uint64_t delay = untrimmedDelay(handle.get(), header);
+    const std::uint64_t frames = haveFact ? *header.factFrames
+        : estimate > 0                    ? static_cast<std::uint64_t>(estimate)
+                                          : 0;
     if (frames == 0)
         return undecodable(header);
-    return DecoderResult(
-        std::make_unique<MpegDecoder>(std::move(chunk), std::move(handle), static_cast<int>(rate), channels, frames));
+    return DecoderResult(std::make_unique<MpegDecoder>(std::move(chunk), std::move(handle), static_cast<int>(rate),
+                                                       channels, frames, delay));
 }
 
 } // namespace sonavik
