@@ -33,7 +33,9 @@ VoiceDetails fromHeader(const WaveHeader& header)
     VoiceDetails details;
     details.formatTag = header.format;
     const char* subFormat = header.format == kWaveFormatExtensible ? guidName(header.subFormat) : nullptr;
-    details.codec = subFormat ? subFormat : formatName(header.format);
+    details.codec = header.layout == WaveLayout::WwiseIma ? "Wwise IMA"
+        : subFormat                                       ? subFormat
+                                                          : formatName(header.format);
     details.sampleRate = header.rate;
     details.channels = header.channels;
     if (header.bitsPerSample > 0)

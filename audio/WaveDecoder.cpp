@@ -9,6 +9,7 @@
 #include "audio/SndfileDecoder.h"
 #include "audio/VoiceBytes.h"
 #include "audio/WaveHeader.h"
+#include "audio/WwiseImaDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ std::optional<DecoderResult> openOwnLayout(std::shared_ptr<VoiceBytes>& bytes, c
     case WaveLayout::WwisePcm:
         return openPcmDecoder(std::move(bytes), header);
     case WaveLayout::WwiseIma:
-        return DecoderResult(PlayRefusal(RefusalReason::NotSupported, header.format, "Wwise IMA ADPCM"));
+        return openWwiseImaDecoder(std::move(bytes), header);
     case WaveLayout::Standard:
         break;
     }

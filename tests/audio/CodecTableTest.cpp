@@ -177,8 +177,8 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
         {"WwiseVorbis", withTag(pcm, 0xFFFF), RefusalReason::NotSupported, "Wwise Vorbis is not supported"},
         {"WwiseOpus", withTag(pcm, 0x3040), RefusalReason::NotSupported, "Wwise Opus is not supported"},
         {"RawAac", withTag(pcm, 0x00FF), RefusalReason::NotSupported, "AAC (raw) is not supported"},
-        {"WwiseImaAdpcm", withByte(withTag(pcm, 0x0002), 34, 4), RefusalReason::NotSupported,
-         "Wwise IMA ADPCM is not supported"},
+        {"WwiseImaAdpcmOfTwoByteBlocks", withByte(withTag(pcm, 0x0002), 34, 4), RefusalReason::Undecodable,
+         "its blocks hold no header and samples for each channel"},
         {"SunAudio", sunAudio(), RefusalReason::NotRiffWave, "Not a RIFF WAVE file"},
     };
     for (const auto& c : kRefused) {
