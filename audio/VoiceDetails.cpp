@@ -23,6 +23,8 @@ std::optional<std::uint64_t> headerFrames(const WaveHeader& header)
 {
     if (header.factFrames && *header.factFrames > 0)
         return *header.factFrames;
+    if (header.wwiseFrames && *header.wwiseFrames > 0)
+        return *header.wwiseFrames;
     if (hasFixedFrames(header.format) && header.blockAlign > 0)
         return header.dataBytes / header.blockAlign;
     return std::nullopt;

@@ -29,6 +29,11 @@ constexpr std::size_t kXmaFmtBytes = 28;
 // MS and IMA ADPCM: WAVEFORMATEX, cbSize and the samples per block.
 constexpr std::size_t kSamplesPerBlockAt = 18;
 constexpr std::uint32_t kAdpcmFmtBytes = 20;
+// Wwise Vorbis of 2012 on (a 66-byte fmt chunk) and Wwise Opus of format
+// 0x3041 keep their sample count here; older Wwise Vorbis in a vorb chunk.
+constexpr std::size_t kWwiseSamplesAt = 24;
+constexpr std::uint32_t kWwiseVorbisFmtBytes = 66;
+constexpr std::uint32_t kWwiseOpusFmtBytes = 28;
 // The chunks a real file holds are few; a walk this long is junk.
 constexpr int kMaxChunks = 1000;
 // Wwise's PCM: WAVEFORMATEX, cbSize 6, valid bits and the channel mask.
@@ -64,6 +69,12 @@ Result<bool, PlayRefusal> readWhole(VoiceBytes& voice, std::uint64_t offset, uns
 bool isAdpcm(std::uint16_t format)
 {
     return format == kWaveFormatMsAdpcm || format == kWaveFormatImaAdpcm;
+}
+
+bool holdsWwiseFrames(std::uint16_t format, std::uint32_t fmtBytes)
+{
+    return (format == kWaveFormatWwiseVorbis && fmtBytes == kWwiseVorbisFmtBytes) ||
+        (format == kWaveFormatWwiseOpus && fmtBytes >= kWwiseOpusFmtBytes);
 }
 
 void takeSubFormat(const unsigned char* guid, WaveHeader& header)
@@ -110,6 +121,8 @@ Result<void, PlayRefusal> readFmt(VoiceBytes& voice, std::uint64_t offset, std::
         takeSubFormat(&fmt[kSubFormatAt], header);
     } else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes) {
         header.xmaFrames = littleEndian32(&fmt[kXmaSamplesAt]);
+    } else if (holdsWwiseFrames(header.format, size)) {
+        header.wwiseFrames = order.u32(&fmt[kWwiseSamplesAt]);
     } else {
         if (isAdpcm(header.format) && size >= kAdpcmFmtBytes)
             header.samplesPerBlock = order.u16(&fmt[kSamplesPerBlockAt]);
@@ -118,14 +131,16 @@ Result<void, PlayRefusal> readFmt(VoiceBytes& voice, std::uint64_t offset, std::
     return {};
 }
 
-Result<void, PlayRefusal> readFact(VoiceBytes& voice, std::uint64_t offset, ByteOrder order, WaveHeader& header)
+// A chunk that starts with a count of frames: fact, and Wwise Vorbis's vorb.
+Result<void, PlayRefusal> readFrameCount(VoiceBytes& voice, std::uint64_t offset, ByteOrder order,
+                                         std::optional<std::uint32_t>& frames)
 {
-    std::array<unsigned char, 4> frames{};
-    const Result<bool, PlayRefusal> whole = readWhole(voice, offset, frames.data(), frames.size());
+    std::array<unsigned char, 4> count{};
+    const Result<bool, PlayRefusal> whole = readWhole(voice, offset, count.data(), count.size());
     if (!whole)
         return whole.error();
     if (*whole)
-        header.factFrames = order.u32(frames.data());
+        frames = order.u32(count.data());
     return {};
 }
 
@@ -206,8 +221,11 @@ Result<WaveHeader, PlayRefusal> readWaveHeader(VoiceBytes& voice)
                 return fmt.error();
             haveFmt = true;
         } else if (!header.factFrames && std::memcmp(head.data(), "fact", 4) == 0 && size >= 4) {
-            if (Result<void, PlayRefusal> fact = readFact(voice, body, order, header); !fact)
+            if (Result<void, PlayRefusal> fact = readFrameCount(voice, body, order, header.factFrames); !fact)
                 return fact.error();
+        } else if (!header.wwiseFrames && std::memcmp(head.data(), "vorb", 4) == 0 && size >= 4) {
+            if (Result<void, PlayRefusal> vorb = readFrameCount(voice, body, order, header.wwiseFrames); !vorb)
+                return vorb.error();
         } else if (!haveData && std::memcmp(head.data(), "data", 4) == 0) {
             header.dataStart = body;
             const std::uint64_t left = voiceBytes - std::min(voiceBytes, body);
@@ -226,8 +244,13 @@ Result<WaveHeader, PlayRefusal> readWaveHeader(VoiceBytes& voice)
         return PlayRefusal(RefusalReason::NoFmtChunk);
     if (!haveData)
         return PlayRefusal(RefusalReason::NoDataChunk);
-    if (header.factFrames && *header.factFrames / kMostFramesPerByte >= std::max<std::uint64_t>(header.dataBytes, 1))
+    const auto beyondData = [&](const std::optional<std::uint32_t>& frames) {
+        return frames && *frames / kMostFramesPerByte >= std::max<std::uint64_t>(header.dataBytes, 1);
+    };
+    if (beyondData(header.factFrames))
         header.factFrames.reset();
+    if (beyondData(header.wwiseFrames))
+        header.wwiseFrames.reset();
     return header;
 }
 

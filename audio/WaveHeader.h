@@ -22,6 +22,8 @@ inline constexpr std::uint16_t kWaveFormatXma2 = 0x0166;
 inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 inline constexpr std::uint16_t kWaveFormatImaAdpcm = 0x0011;
 inline constexpr std::uint16_t kWaveFormatMsAdpcm = 0x0002;
+inline constexpr std::uint16_t kWaveFormatWwiseVorbis = 0xFFFF;
+inline constexpr std::uint16_t kWaveFormatWwiseOpus = 0x3041;
 
 // The RIFF forms a voice comes in: "RIFF" with "WAVE" or "XWMA", "RIFX" (every
 // number big-endian), "RF64" and "BW64" (64-bit sizes in a ds64 chunk).
@@ -58,6 +60,8 @@ struct WaveHeader {
     std::optional<std::uint32_t> factFrames;
     // The frames an XMA2 fmt chunk says are encoded, when it says so.
     std::optional<std::uint32_t> xmaFrames;
+    // The frames a Wwise Vorbis or Wwise Opus header says it holds, where it says so.
+    std::optional<std::uint32_t> wwiseFrames;
     std::uint64_t dataStart = 0;
     // The data chunk's size, cut at the end of the voice.
     std::uint64_t dataBytes = 0;
