@@ -19,6 +19,19 @@ std::int64_t readVoice(void* opaque, std::int64_t offset, std::uint8_t* buffer, 
     return failed && got == 0 ? -1 : static_cast<std::int64_t>(got);
 }
 
+// FFmpeg decodes Xbox IMA ADPCM as IMA ADPCM of WAVE: each channel's 4-byte
+// header holds a frame, each further 4 bytes eight; a block cut short holds
+// its whole groups of four bytes.
+std::uint64_t imaBlockFrames(const WaveHeader& header)
+{
+    const std::uint64_t headerBytes = 4 * std::uint64_t{header.channels};
+    const auto framesIn = [&](std::uint64_t blockBytes) {
+        return blockBytes <= headerBytes ? 0 : 1 + (blockBytes - headerBytes) / headerBytes * 8;
+    };
+    return header.dataBytes / header.blockAlign * framesIn(header.blockAlign) +
+        framesIn(header.dataBytes % header.blockAlign);
+}
+
 // A count of 0 is what writers leave when they never came back to fill it in.
 std::uint64_t declaredFrames(const WaveHeader& header, const SonavikVoiceFormat& format)
 {
@@ -26,6 +39,10 @@ std::uint64_t declaredFrames(const WaveHeader& header, const SonavikVoiceFormat&
         return *header.factFrames;
     if (header.xmaFrames && *header.xmaFrames > 0)
         return *header.xmaFrames;
+    // FFmpeg would tell a length from the fmt chunk's byte rate, which for
+    // Xbox IMA ADPCM is seldom the blocks' own.
+    if (header.format == kWaveFormatXboxImaAdpcm && header.bitsPerSample == 4 && header.blockAlign > 0)
+        return imaBlockFrames(header);
     if (format.frames > 0 || header.byteRate == 0)
         return format.frames;
     // The fmt chunk's bytes per second, which for a compressed encoding is its bit rate.

@@ -21,6 +21,7 @@ inline constexpr std::uint16_t kWaveFormatMpegLayer3 = 0x0055;
 inline constexpr std::uint16_t kWaveFormatXma2 = 0x0166;
 inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 inline constexpr std::uint16_t kWaveFormatImaAdpcm = 0x0011;
+inline constexpr std::uint16_t kWaveFormatXboxImaAdpcm = 0x0069;
 inline constexpr std::uint16_t kWaveFormatMsAdpcm = 0x0002;
 inline constexpr std::uint16_t kWaveFormatWwiseVorbis = 0xFFFF;
 inline constexpr std::uint16_t kWaveFormatWwiseOpus = 0x3041;

@@ -3,6 +3,7 @@
 // program, played to their declared end and held against FFmpeg's own decode.
 #include "audio/FfmpegModule.h"
 #include "audio/MediaPlayer.h"
+#include "audio/WaveDecoder.h"
 #include "tests/audio/StderrCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
@@ -203,6 +204,38 @@ TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
                                clock.played().end() - static_cast<std::ptrdiff_t>(played.size())));
         player.close();
         EXPECT_EQ(stderrOutput.text(), "");
+    }
+}
+
+// Xbox IMA ADPCM without a fact chunk and with a byte rate that is not its
+// blocks': the length is what its blocks hold, as FFmpeg decodes them.
+TEST_F(FfmpegCodecTest, XboxImaWithoutAFactChunkDeclaresTheFramesItsBlocksHold)
+{
+    for (const int blockBytes : {1024, 256}) {
+        SCOPED_TRACE(blockBytes);
+        const std::string made = folder.path("made.wav");
+        ASSERT_TRUE(runFfmpeg(toneSource(22050, 2) + " -c:a adpcm_ima_wav -block_size " + std::to_string(blockBytes) +
+                              " " + made));
+        std::string wave = asXboxIma(sonavik::test::readWholeFile(made));
+        wave.replace(28, 4, littleEndian32(11025));
+        const std::size_t fact = wave.find("fact");
+        ASSERT_NE(fact, std::string::npos);
+        wave.erase(fact, 12);
+        // Cut within the last block, as a set may hold it.
+        wave.resize(wave.size() - 100);
+        wave.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - 8)));
+        const std::size_t data = wave.find("data");
+        wave.replace(data + 4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - data - 8)));
+        const std::string voice = folder.write("xbox.wav", wave);
+        const std::size_t reference = ffmpegDecode(voice).size() / 2;
+        sonavik::DecoderResult decoder = sonavik::openWaveDecoder(voice);
+        ASSERT_TRUE(decoder) << sonavik::englishText(decoder.error());
+        EXPECT_EQ((*decoder)->frames(), reference);
+        std::vector<float> played(2 * (reference + 4096));
+        std::size_t got = 0;
+        while (const std::size_t more = (*decoder)->read(played.data() + 2 * got, played.size() / 2 - got))
+            got += more;
+        EXPECT_EQ(got, reference);
     }
 }
 
