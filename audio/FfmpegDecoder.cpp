@@ -5,6 +5,7 @@
 #include "audio/VoiceBytes.h"
 
 #include <array>
+#include <optional>
 
 namespace sonavik {
 
@@ -32,6 +33,23 @@ std::uint64_t imaBlockFrames(const WaveHeader& header)
         framesIn(header.dataBytes % header.blockAlign);
 }
 
+// TrueSpeech: 240 frames in each whole block of 32 bytes.
+constexpr std::uint16_t kWaveFormatTrueSpeech = 0x0022;
+constexpr std::uint64_t kTrueSpeechBlockBytes = 32;
+constexpr std::uint64_t kTrueSpeechBlockFrames = 240;
+
+// The frames of an encoding whose blocks hold a known count, where FFmpeg
+// would tell a length from the fmt chunk's byte rate, which is rounded or
+// seldom the blocks' own.
+std::optional<std::uint64_t> framesOfBlocks(const WaveHeader& header)
+{
+    if (header.format == kWaveFormatXboxImaAdpcm && header.bitsPerSample == 4 && header.blockAlign > 0)
+        return imaBlockFrames(header);
+    if (header.format == kWaveFormatTrueSpeech && header.channels == 1)
+        return header.dataBytes / kTrueSpeechBlockBytes * kTrueSpeechBlockFrames;
+    return std::nullopt;
+}
+
 // A count of 0 is what writers leave when they never came back to fill it in.
 std::uint64_t declaredFrames(const WaveHeader& header, const SonavikVoiceFormat& format)
 {
@@ -39,10 +57,8 @@ std::uint64_t declaredFrames(const WaveHeader& header, const SonavikVoiceFormat&
         return *header.factFrames;
     if (header.xmaFrames && *header.xmaFrames > 0)
         return *header.xmaFrames;
-    // FFmpeg would tell a length from the fmt chunk's byte rate, which for
-    // Xbox IMA ADPCM is seldom the blocks' own.
-    if (header.format == kWaveFormatXboxImaAdpcm && header.bitsPerSample == 4 && header.blockAlign > 0)
-        return imaBlockFrames(header);
+    if (const std::optional<std::uint64_t> frames = framesOfBlocks(header))
+        return *frames;
     if (format.frames > 0 || header.byteRate == 0)
         return format.frames;
     // The fmt chunk's bytes per second, which for a compressed encoding is its bit rate.

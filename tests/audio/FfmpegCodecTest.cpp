@@ -207,38 +207,6 @@ TEST_F(FfmpegCodecTest, EveryEncodingPlaysToItsDeclaredEndAsFfmpegDecodesIt)
     }
 }
 
-// Xbox IMA ADPCM without a fact chunk and with a byte rate that is not its
-// blocks': the length is what its blocks hold, as FFmpeg decodes them.
-TEST_F(FfmpegCodecTest, XboxImaWithoutAFactChunkDeclaresTheFramesItsBlocksHold)
-{
-    for (const int blockBytes : {1024, 256}) {
-        SCOPED_TRACE(blockBytes);
-        const std::string made = folder.path("made.wav");
-        ASSERT_TRUE(runFfmpeg(toneSource(22050, 2) + " -c:a adpcm_ima_wav -block_size " + std::to_string(blockBytes) +
-                              " " + made));
-        std::string wave = asXboxIma(sonavik::test::readWholeFile(made));
-        wave.replace(28, 4, littleEndian32(11025));
-        const std::size_t fact = wave.find("fact");
-        ASSERT_NE(fact, std::string::npos);
-        wave.erase(fact, 12);
-        // Cut within the last block, as a set may hold it.
-        wave.resize(wave.size() - 100);
-        wave.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - 8)));
-        const std::size_t data = wave.find("data");
-        wave.replace(data + 4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - data - 8)));
-        const std::string voice = folder.write("xbox.wav", wave);
-        const std::size_t reference = ffmpegDecode(voice).size() / 2;
-        sonavik::DecoderResult decoder = sonavik::openWaveDecoder(voice);
-        ASSERT_TRUE(decoder) << sonavik::englishText(decoder.error());
-        EXPECT_EQ((*decoder)->frames(), reference);
-        std::vector<float> played(2 * (reference + 4096));
-        std::size_t got = 0;
-        while (const std::size_t more = (*decoder)->read(played.data() + 2 * got, played.size() / 2 - got))
-            got += more;
-        EXPECT_EQ(got, reference);
-    }
-}
-
 // An ADTS stream in a wave of tag 0x1600, with a fact chunk of `frames`.
 std::string adtsWave(const std::string& adts, int rate, int channels, std::uint32_t frames)
 {
@@ -285,6 +253,57 @@ std::string noise(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         bytes += static_cast<char>((i * 7919 + 13) % 251);
     return bytes;
+}
+
+// What the decoder declares is what it delivers, and what FFmpeg decodes.
+void expectDeclaredAsDecoded(const std::string& voice, std::size_t reference, int channels)
+{
+    sonavik::DecoderResult decoder = sonavik::openWaveDecoder(voice);
+    ASSERT_TRUE(decoder) << sonavik::englishText(decoder.error());
+    EXPECT_EQ((*decoder)->frames(), reference);
+    const auto width = static_cast<std::size_t>(channels);
+    std::vector<float> played(width * (reference + 4096));
+    std::size_t got = 0;
+    while (const std::size_t more = (*decoder)->read(played.data() + width * got, played.size() / width - got))
+        got += more;
+    EXPECT_EQ(got, reference);
+}
+
+// Xbox IMA ADPCM without a fact chunk and with a byte rate that is not its
+// blocks', cut within its last block: the length is what its blocks hold.
+TEST_F(FfmpegCodecTest, XboxImaWithoutAFactChunkDeclaresTheFramesItsBlocksHold)
+{
+    for (const int blockBytes : {1024, 256}) {
+        SCOPED_TRACE(blockBytes);
+        const std::string made = folder.path("made.wav");
+        ASSERT_TRUE(runFfmpeg(toneSource(22050, 2) + " -c:a adpcm_ima_wav -block_size " + std::to_string(blockBytes) +
+                              " " + made));
+        std::string wave = asXboxIma(sonavik::test::readWholeFile(made));
+        wave.replace(28, 4, littleEndian32(11025));
+        const std::size_t fact = wave.find("fact");
+        ASSERT_NE(fact, std::string::npos);
+        wave.erase(fact, 12);
+        wave.resize(wave.size() - 100);
+        wave.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - 8)));
+        const std::size_t data = wave.find("data");
+        wave.replace(data + 4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - data - 8)));
+        const std::string voice = folder.write("xbox.wav", wave);
+        expectDeclaredAsDecoded(voice, ffmpegDecode(voice).size() / 2, 2);
+    }
+}
+
+// TrueSpeech without a fact chunk, whose byte rate of 1,067 is 1,066.67 rounded.
+TEST_F(FfmpegCodecTest, TrueSpeechWithoutAFactChunkDeclaresTheFramesItsBlocksHold)
+{
+    const std::string extension = littleEndian16(1) + littleEndian16(240) + std::string(28, '\0');
+    const std::string fmt = littleEndian16(0x0022) + littleEndian16(1) + littleEndian32(8000) + littleEndian32(1067) +
+        littleEndian16(32) + littleEndian16(1) + littleEndian16(static_cast<std::uint16_t>(extension.size())) +
+        extension;
+    const std::string chunks = sonavik::test::chunk("fmt ", fmt) + sonavik::test::chunk("data", noise(32 * 100 + 20));
+    const std::string voice = folder.write(
+        "truespeech.wav", "RIFF" + littleEndian32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks);
+    expectDeclaredAsDecoded(voice, 24000, 1);
+    EXPECT_EQ(ffmpegDecode(voice).size(), 24000U);
 }
 
 // Offsets into the header of ffmpeg's WMA 2 voice: block align, then the extra data.
