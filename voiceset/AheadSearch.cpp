@@ -328,13 +328,16 @@ void AheadSearch::work(std::size_t thread)
 
 // Runs without the lock: the memory and the block are the searcher's alone
 // until it is done.
+// The tail past the signatures of the block's end is read only for a block
+// with a candidate whose test may look into it: most blocks have none.
 void AheadSearch::search(std::byte* memory, SearchedBlock& block, std::uint64_t start)
 {
-    ReadOutcome read = readRun(m_file, memory, m_readSize, start, m_size);
+    const std::size_t signaturesSize = m_blockSize + kSignatureLength - 1;
+    ReadOutcome read = readRun(m_file, memory, signaturesSize, start, m_size);
     block.start = start;
     block.bytes = memory;
     block.count = read.count;
-    block.cutShort = block.count < m_readSize;
+    block.cutShort = block.count < signaturesSize;
     block.failure = std::move(read.failure);
     block.candidates.clear();
     if (block.count < kSignatureLength)
@@ -344,6 +347,18 @@ void AheadSearch::search(std::byte* memory, SearchedBlock& block, std::uint64_t 
         if (!m_test || m_test(memory + p))
             block.candidates.push_back(start + p);
     }
+    const std::size_t tail = m_readSize - m_blockSize;
+    if (!block.cutShort && !block.candidates.empty() && block.candidates.back() - start + tail > signaturesSize)
+        readTail(memory, block);
+}
+
+void AheadSearch::readTail(std::byte* memory, SearchedBlock& block)
+{
+    ReadOutcome read =
+        readRun(m_file, memory + block.count, m_readSize - block.count, block.start + block.count, m_size);
+    block.count += read.count;
+    block.cutShort = block.count < m_readSize;
+    block.failure = std::move(read.failure);
 }
 
 } // namespace sonavik

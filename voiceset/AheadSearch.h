@@ -24,7 +24,7 @@ namespace sonavik {
 struct SearchedBlock {
     std::uint64_t start = 0;
     const std::byte* bytes = nullptr; // the file's bytes from start
-    std::size_t count = 0; // the block's bytes and the tail after it, as far as they could be read
+    std::size_t count = 0; // the block's bytes and what of its tail was read (see AheadSearch)
     bool cutShort = false; // the read came back short: the file ends, or a read fails, at start + count
     std::optional<FileError> failure; // why, where a read failed
     // In file order: each position of the block whose candidate test passed
@@ -58,8 +58,9 @@ std::size_t usableProcessors();
 class AheadSearch {
 public:
     // `test` narrows the candidates of `find` further; each block is read
-    // with `tail` bytes after it, at least kSignatureLength - 1, that the test
-    // of a candidate may look at. The file must read at offsets alongside
+    // with kSignatureLength - 1 bytes after it, and with `tail` bytes where a
+    // candidate lies within `tail` of its end, that the caller's test of a
+    // candidate may look at. The file must read at offsets alongside
     // other calls (FileHandle::readsAtOffsetsAlongside).
     AheadSearch(FileHandle& file, std::uint64_t size, std::size_t blockSize, std::size_t threads,
                 CandidateSearchFunction find, bool (*test)(const std::byte*), std::size_t tail);
@@ -95,6 +96,7 @@ private:
     Slot* claimFor(std::size_t thread);
     const SearchedBlock* awaitOrTakeOver(std::uint64_t index, std::unique_lock<std::mutex>& lock);
     void search(std::byte* memory, SearchedBlock& block, std::uint64_t start);
+    void readTail(std::byte* memory, SearchedBlock& block);
     void noteBlockTime(Clock::duration time);
     void giveBackBefore(std::uint64_t index);
 
