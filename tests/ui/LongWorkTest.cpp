@@ -109,7 +109,7 @@ TEST_F(LongWorkTest, ACloseOrAStopSignalEndsALoadAsAFailedLoad)
         window().cmd2Click();
         EXPECT_FALSE(window().isVisible());
         EXPECT_EQ(status(), kLoadFailed);
-        EXPECT_NE(window().lastFailure().find("cancelled"), std::string::npos) << window().lastFailure();
+        EXPECT_NE(window().lastFailure().find("中止しました"), std::string::npos) << window().lastFailure();
         EXPECT_FALSE(window().mp->isHeld());
         EXPECT_EQ(opens(), 0u);
         EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));

@@ -165,7 +165,7 @@ void TfrmMain::noteFailure(const std::string& detail)
 
 void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)
 {
-    noteFailure("Voice " + std::to_string(index + 1) + ": " + error.describe());
+    noteFailure("Voice " + std::to_string(index + 1) + ": " + sonavik::japaneseDescription(error));
 }
 
 void TfrmMain::noteUnplayable(const sonavik::EMCIDeviceError& error)

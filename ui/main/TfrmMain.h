@@ -185,6 +185,7 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result);
+    void endUnopened();
     void showSetChange(sonavik::SetChange change);
     void showVoiceSet();
 

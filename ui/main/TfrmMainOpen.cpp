@@ -6,6 +6,7 @@
 #include "platform/widgets/FlatSpeedButton.h"
 #include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/texts/RefusalText.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,9 +33,14 @@ void TfrmMain::openVoiceSet(const std::string& path)
     // current and not loaded; the labels follow (showSetChange).
     const sonavik::FileResult<sonavik::ScanResult> scan = m_set.open(
         path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
-    if (!scan)
-        noteFailure(scan.error().describe());
-    endScan(scan ? *scan : sonavik::ScanResult());
+    if (!scan) {
+        noteFailure(sonavik::japaneseDescription(scan.error()));
+        endUnopened();
+        return;
+    }
+    if (scan->readFailure)
+        noteFailure(sonavik::japaneseDescription(*scan->readFailure));
+    endScan(*scan);
 }
 
 void TfrmMain::btnCancelClick()
@@ -88,6 +94,13 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
         return;
     }
     showScanEndButtons(!result.hits.empty());
+    // The voices found before a failed read stay, but the list may lack some.
+    if (result.readFailure) {
+        lblStatus->setText(QString::fromUtf8("ファイルの読み込みに失敗しました"));
+        if (!result.hits.empty())
+            lblTime->setCaption(QStringLiteral("00:00"));
+        return;
+    }
     if (result.hits.empty()) {
         lblStatus->setText(QString::fromUtf8("音声がありません"));
         return;
@@ -95,6 +108,13 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
     // The limit's number is left out of its text: with it the text is wider than the window.
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
     lblTime->setCaption(QStringLiteral("00:00"));
+}
+
+// As a scan that found nothing ends, but telling that the file could not be opened.
+void TfrmMain::endUnopened()
+{
+    showScanEndButtons(false);
+    lblStatus->setText(QString::fromUtf8("ファイルを開けません"));
 }
 
 // Once a set is loaded the labels mirror the table, and the voice list, while
