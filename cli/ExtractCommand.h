@@ -16,11 +16,15 @@ namespace sonavik {
 // each is saved as the scan finds it, so memory stays bounded. Stops at the
 // first voice that cannot be saved; the files before it stay. Shows a progress
 // bar on stderr when stderr is a terminal. Returns the exit
-// status: 0 when every chosen voice was written, or 1 with the reason on stderr,
+// status: 0 when every chosen voice was written, kUsageError when FIRST is
+// greater than LAST, or 1 with the reason on stderr,
 // also when the scan ended on a failed read and the voices chosen reach the
 // last one found: voices past it may lie beyond that read. A write past the
 // process's file-size limit fails as on a full disk while SIGXFSZ is ignored,
 // as sonavik-cli's main sets it.
+// The exit status of a command given wrongly.
+inline constexpr int kUsageError = 2;
+
 int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers,
                bool wide = false);
 
