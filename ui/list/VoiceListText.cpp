@@ -20,14 +20,21 @@ template<typename Number> QString numberOrBlank(const std::optional<Number>& val
     return value ? QString::number(*value) : QString();
 }
 
-const char* const kFilterTip = "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
-                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。";
+const char* const kFilterTip = "形式の名前 (PCM, ADPCM, MP3, AAC, WMA ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
+                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。"
+                               "Ctrl+F でここへ、Esc で消去します。";
+const char* const kNoMatch = "一致する音声はありません: 形式の名前 (PCM, MP3 ...) か時間の範囲 (秒>10) で絞り込めます";
 
 } // namespace
 
 QString filterTip()
 {
     return QString::fromUtf8(kFilterTip);
+}
+
+QString noMatchText()
+{
+    return QString::fromUtf8(kNoMatch);
 }
 
 QString columnTitle(VoiceColumn column)

@@ -15,6 +15,8 @@ namespace sonavik {
 inline constexpr std::string_view kSecondsWord = "秒";
 // What the filter field takes, for its tip.
 QString filterTip();
+// What the count line says when the filter lets no voice through, with a hint of what it takes.
+QString noMatchText();
 // The voice list's column headings: "番号", "開始", ... "再生".
 QString columnTitle(VoiceColumn column);
 // Numbers right, words left.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceListWindow.h"
 
+#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/Handler.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -93,9 +95,9 @@ void VoiceListWindow::createComponents()
     voiceView->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     voiceView->setSortingEnabled(true);
 
-    countLabel = new QLabel(this);
-    statusLabel = new QLabel(this);
-    statusLabel->setTextFormat(Qt::PlainText);
+    // Neither label widens the window: a long text is cut, whole in the tooltip.
+    countLabel = new ElidedLabel(this);
+    statusLabel = new ElidedLabel(this);
     auto* statusLine = new QHBoxLayout;
     statusLine->addWidget(countLabel);
     statusLine->addWidget(statusLabel, 1);
@@ -116,6 +118,21 @@ void VoiceListWindow::createActions()
     voiceView->addAction(saveAction);
     // On the table only: the filter field takes blanks as text.
     voiceView->installEventFilter(this);
+    filterField->installEventFilter(this);
+    createKeys();
+}
+
+void VoiceListWindow::createKeys()
+{
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        filterField->setFocus(Qt::ShortcutFocusReason);
+        filterField->selectAll();
+    });
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* closing = new QShortcut(key, this);
+        connect(closing, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void VoiceListWindow::connectHandlers()
@@ -208,8 +225,9 @@ void VoiceListWindow::rowActivated(const QModelIndex& index)
     const std::uint32_t voice = m_rows->voiceAt(index.row());
     const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
     if (details && !details->playable) {
-        statusLabel->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
-                             QString::fromStdString(unplayableText(*details)));
+        statusLabel->setFullToolTip({});
+        statusLabel->setFullText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
+                                 QString::fromStdString(unplayableText(*details)));
         return;
     }
     m_host.playVoice(voice);
@@ -229,11 +247,11 @@ void VoiceListWindow::saveSelection()
     if (!failures.empty())
         text +=
             QString::fromUtf8("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
-    statusLabel->setText(text);
+    statusLabel->setFullText(text);
     QStringList all;
     for (const std::string& failure : failures)
         all.push_back(QString::fromStdString(failure));
-    statusLabel->setToolTip(all.join(QLatin1Char('\n')));
+    statusLabel->setFullToolTip(all.join(QLatin1Char('\n')));
 }
 
 void VoiceListWindow::closeEvent(QCloseEvent* event)
@@ -250,10 +268,32 @@ void VoiceListWindow::resizeEvent(QResizeEvent* event)
 
 bool VoiceListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != voiceView || event->type() != QEvent::KeyPress)
+    // Esc reaches the field as a shortcut override first; taking it there keeps the window's Esc from closing.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key || (watched != voiceView && watched != filterField))
         return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+    if (watched == filterField)
+        return filterKey(*static_cast<QKeyEvent*>(event));
+    return event->type() == QEvent::KeyPress && tableKey(*static_cast<const QKeyEvent*>(event));
+}
+
+// Esc in a filter that holds text clears it; in an empty one it closes the window as elsewhere.
+bool VoiceListWindow::filterKey(QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier || filterField->text().isEmpty())
+        return false;
+    // Accepted, the override keeps the key from the window's shortcut and brings it here as a press.
+    if (key.type() == QEvent::ShortcutOverride) {
+        key.accept();
+        return false;
+    }
+    filterField->clear();
+    return true;
+}
+
+bool VoiceListWindow::tableKey(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Space || key.modifiers() != Qt::NoModifier)
         return false;
     runGuarded([this] { m_host.playOrPause(); });
     return true;
@@ -303,12 +343,18 @@ void VoiceListWindow::preferVisible()
 void VoiceListWindow::showCount()
 {
     const std::uint32_t total = m_model->voiceCount();
+    if (total != 0 && m_rows->rowCount() == 0 && !filterField->text().isEmpty()) {
+        countLabel->setFullText(noMatchText());
+        countLabel->setFullToolTip(filterTip());
+        return;
+    }
+    countLabel->setFullToolTip({});
     QString text = QString::fromUtf8("%1個の音声").arg(total);
     if (m_rows->rowCount() != static_cast<int>(total))
         text += QString::fromUtf8("のうち%1個を表示").arg(m_rows->rowCount());
     if (m_detailsRead < total)
         text += QString::fromUtf8("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
-    countLabel->setText(text);
+    countLabel->setFullText(text);
 }
 
 void VoiceListWindow::restoreSettings()

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -23,6 +24,7 @@ class QTableView;
 namespace sonavik {
 
 class BackgroundReader;
+class ElidedLabel;
 class VoiceListHost;
 class VoiceListModel;
 class VoiceListProxy;
@@ -30,8 +32,9 @@ class VoiceListProxy;
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
-// resumes, and the selection can be saved. Keeps its place, size and column
-// widths in the settings. Interface thread only.
+// resumes, and the selection can be saved. Ctrl+F goes to the filter, Esc
+// there clears it; Esc elsewhere or Ctrl+W closes the window. Keeps its place,
+// size and column widths in the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
 
@@ -41,10 +44,10 @@ public:
 
     QLineEdit* filterField;
     QTableView* voiceView;
-    // How many voices, how many shown, how many details read.
-    QLabel* countLabel;
-    // Why a row did not play, how a save went.
-    QLabel* statusLabel;
+    // How many voices, how many shown, how many details read; or that none match the filter.
+    ElidedLabel* countLabel;
+    // Why a row did not play, how a save went; cut to the window's width, whole in its tooltip.
+    ElidedLabel* statusLabel;
     QAction* saveAction;
 
     // Lists a new set: `name` goes into the title; details are read from the table's set anew.
@@ -77,12 +80,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // Space on the table pauses and resumes rather than selecting.
+    // Space on the table pauses and resumes rather than selecting; Esc in the filter clears it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createComponents();
     void createActions();
+    void createKeys();
+    bool filterKey(QKeyEvent& key);
+    bool tableKey(const QKeyEvent& key);
     void connectHandlers();
     void startReading(const VoiceSetFile& set, std::vector<VoiceRange> places);
     void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);

@@ -168,6 +168,7 @@ private:
     void createButtons();
     void createMenu();
     void createShortcuts();
+    void pressFocusedOrPlay();
     void connectHandlers();
 
     void showStatus(const std::string& text);

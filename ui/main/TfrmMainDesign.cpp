@@ -118,11 +118,11 @@ void TfrmMain::createButtons()
     cmd1 = makeButton(this, {0, 24, 18, 18}, sonavik::previousPicture(), "前の音声 (←)");
     cmd2 = makeButton(this, {18, 24, 18, 18}, sonavik::playPicture(), "再生 (Space)");
     cmd3 = makeButton(this, {36, 24, 18, 18}, sonavik::pausePicture(), "一時停止 (Space)");
-    cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), "停止");
+    cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), "停止 (S)");
     cmd5 = makeButton(this, {72, 24, 18, 18}, sonavik::nextPicture(), "次の音声 (→)");
     cmd6 = makeButton(this, {96, 24, 18, 18}, sonavik::openPicture(), "音声セットを開く (Ctrl+O)");
-    cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(), "連続再生");
-    cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(), "繰り返し再生");
+    cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(), "連続再生 (C)");
+    cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(), "繰り返し再生 (R)");
     for (FlatSpeedButton* button : {cmd1, cmd2, cmd3, cmd4, cmd5})
         button->setEnabled(false);
     m_repeatGroup = std::make_unique<sonavik::SpeedButtonGroup>();
