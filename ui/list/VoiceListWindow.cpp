@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceListWindow.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/Handler.h"
 #include "ui/list/VoiceListHost.h"
@@ -39,11 +40,6 @@ constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
-
-QSettings listSettings()
-{
-    return QSettings(QStringLiteral("sonavik"), QStringLiteral("sonavik"));
-}
 
 // Folder names are the system's bytes, UTF-8 or not, both ways.
 std::optional<std::string> chooseFolderByDialog(QWidget* parent, const std::string& start)
@@ -359,7 +355,7 @@ void VoiceListWindow::showCount()
 
 void VoiceListWindow::restoreSettings()
 {
-    const QSettings settings = listSettings();
+    const AppSettings settings;
     if (restoreGeometry(settings.value(QStringLiteral("voiceList/geometry")).toByteArray()))
         m_placed = true;
     voiceView->horizontalHeader()->restoreState(settings.value(QStringLiteral("voiceList/columns")).toByteArray());
@@ -367,7 +363,7 @@ void VoiceListWindow::restoreSettings()
 
 void VoiceListWindow::storeSettings() const
 {
-    QSettings settings = listSettings();
+    AppSettings settings;
     settings.setValue(QStringLiteral("voiceList/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("voiceList/columns"), voiceView->horizontalHeader()->saveState());
 }
