@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned)
         {"Label1", w.Label1, true, true, "Voice", {24, 44}, ""},
         {"Label3", w.Label3, true, true, "-", {96, 44}, ""},
         {"lblTime", w.lblTime, true, true, "-:--", {108, 44}, ""},
-        {"lblStatus", w.lblStatus, true, true, "", {0, 60}, ""},
+        {"lblStatus", w.lblStatus, true, true, "", {0, 59}, ""},
         {"cmd0", w.cmd0, true, true, "", {0, 12}, ""},
         {"cmd1", w.cmd1, false, true, "", {0, 24}, "前の音声 (←)"},
         {"cmd2", w.cmd2, false, true, "", {18, 24}, "再生 (Space)"},
@@ -149,6 +149,41 @@ TEST_F(MainWindowTest, CreatingTheWindowRemovesALeftOverTemporaryFile)
     std::ofstream(window().tempVoice().path()) << "left over";
     recreateWindow();
     EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));
+}
+
+// The rows of `label` that hold ink, drawn as it is and in a box tall enough for any glyph.
+std::pair<int, int> inkRows(QLabel& label)
+{
+    const auto countInk = [](const QImage& image) {
+        int rows = 0;
+        const QRgb ground = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != ground) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const int asDrawn = countInk(label.grab().toImage());
+    const QRect place = label.geometry();
+    label.setGeometry(place.adjusted(0, 0, 0, 20));
+    const int whole = countInk(label.grab().toImage());
+    label.setGeometry(place);
+    return {asDrawn, whole};
+}
+
+TEST_F(MainWindowTest, TheStatusLineShowsItsGlyphsWhole)
+{
+    for (const char* text : {"ファイル読み込み完了", "ファイルの読み込みに失敗しました", "音声数が上限に達しました"}) {
+        SCOPED_TRACE(text);
+        window().lblStatus->setText(QString::fromUtf8(text));
+        const auto [asDrawn, whole] = inkRows(*window().lblStatus);
+        EXPECT_EQ(asDrawn, whole) << "no row of ink is cut at the bottom";
+        EXPECT_GT(asDrawn, 8);
+    }
 }
 
 } // namespace

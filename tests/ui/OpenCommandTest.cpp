@@ -227,6 +227,19 @@ TEST_F(OpenCommandTest, AFileNameWithMarkupShowsAsItIs)
     EXPECT_EQ(label.sizeHint().height(), QFontMetrics(label.font()).height()) << "drawn in the label's own font";
 }
 
+TEST_F(OpenCommandTest, ALongNameLosesItsMiddleToAnEllipsis)
+{
+    const std::string name = "a-very-long-name-of-an-archive-of-voices-from-a-game.arc";
+    chooseFile(writeFile(name, wave(40)));
+    window().cmd6Click();
+    const QLabel& label = *window().lblVoiceSet;
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral("a-very")));
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral(".arc")));
+    EXPECT_TRUE(label.text().contains(QChar(0x2026)));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.width());
+    EXPECT_EQ(label.toolTip().toStdString(), pathOf(name));
+}
+
 TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanCancelsIt)
 {
     chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + wave(40)));

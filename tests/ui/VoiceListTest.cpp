@@ -8,6 +8,7 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/list/VoiceListModel.h"
 #include "ui/list/VoiceListProxy.h"
+#include "ui/list/VoiceListText.h"
 #include "ui/list/VoiceListWindow.h"
 #include "voiceset/VoiceSaver.h"
 #include "voiceset/VoiceTable.h"
@@ -392,6 +393,33 @@ TEST_F(VoiceListTest, AFullSetShowsTheDetailsOfTheRowsOnScreenAtTheTopAndTheBott
     list.voiceView->verticalScrollBar()->setValue(list.voiceView->verticalScrollBar()->maximum());
     EXPECT_TRUE(QTest::qWaitFor(shownRead, 20000));
     EXPECT_EQ(list.visibleVoices().back(), sonavik::kVoiceCapacity - 1);
+}
+
+TEST(VoiceListTextTest, AVoiceShorterThanATenthShowsItsHundredths)
+{
+    const struct {
+        double seconds;
+        const char* text;
+    } kCases[] = {
+        {0.0, "0:00.0"},   {0.05, "0:00.05"}, {0.001, "0:00.01"}, {0.099, "0:00.10"},
+        {0.1, "0:00.1"},   {2.59, "0:02.5"},  {724.0, "12:04.0"}, {-1.0, "0:00.0"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(sonavik::durationText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+}
+
+TEST_F(VoiceListTest, TheBoldCurrentRowShowsItsNumbersWhole)
+{
+    openSet(2);
+    VoiceListWindow& list = openList();
+    QFont bold = list.voiceView->font();
+    bold.setBold(true);
+    for (const auto& [column, widest] : {std::pair(VoiceColumn::Number, "65536"), std::pair(VoiceColumn::Start, "2116844"),
+                                         std::pair(VoiceColumn::Length, "4294967295")}) {
+        SCOPED_TRACE(widest);
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(widest)),
+                  list.voiceView->columnWidth(static_cast<int>(column)) - 8);
+    }
 }
 
 // Details arrive in batches while the list is sorted by them: rows stay put

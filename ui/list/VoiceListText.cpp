@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace sonavik {
@@ -70,7 +71,11 @@ QString factText(const VoiceDetails& details, VoiceColumn column)
 
 QString durationText(double seconds)
 {
-    const auto tenths = static_cast<std::uint64_t>(std::max(seconds, 0.0) * 10.0);
+    const double positive = std::max(seconds, 0.0);
+    const auto tenths = static_cast<std::uint64_t>(positive * 10.0);
+    // A voice shorter than a tenth is no voice of none: hundredths, rounded up, show it.
+    if (tenths == 0 && positive > 0.0)
+        return QString::fromStdString(minutesText(static_cast<std::uint64_t>(std::ceil(positive * 100.0)), 2));
     return QString::fromStdString(minutesText(tenths, 1));
 }
 

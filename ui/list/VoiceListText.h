@@ -23,7 +23,8 @@ QString columnTitle(VoiceColumn column);
 Qt::Alignment columnAlignment(VoiceColumn column);
 // What a details column shows of a voice: "PCM", "22050", "0:02.5", "○" or why it cannot be played.
 QString factText(const VoiceDetails& details, VoiceColumn column);
-// A duration as minutes, two-digit seconds and tenths cut, not rounded: "0:02.5", "12:04.0".
+// A duration as minutes, two-digit seconds and tenths cut, not rounded: "0:02.5", "12:04.0";
+// one shorter than a tenth in hundredths rounded up, "0:00.05", so that only a voice of none shows "0:00.0".
 QString durationText(double seconds);
 
 } // namespace sonavik

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,6 +41,24 @@ constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
+// The widest numbers of the place columns: the last voice, a start past 10 GB, a length past 1 GB.
+constexpr std::array<const char*, 3> kWidestPlaces = {"65536", "99999999999", "9999999999"};
+// The cell's margins and the sort indicator's room.
+constexpr int kCellPadding = 16;
+
+// The current row is bold: a column that holds its numbers in bold never cuts them.
+int columnWidth(const QFont& font, int column)
+{
+    const int base = kColumnWidths[static_cast<std::size_t>(column)];
+    if (column >= static_cast<int>(kWidestPlaces.size()))
+        return base;
+    QFont bold = font;
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(
+                           kWidestPlaces[static_cast<std::size_t>(column)])) +
+        kCellPadding;
+    return std::max(base, needed);
+}
 
 // Folder names are the system's bytes, UTF-8 or not, both ways.
 std::optional<std::string> chooseFolderByDialog(QWidget* parent, const std::string& start)
@@ -87,7 +106,7 @@ void VoiceListWindow::createComponents()
     voiceView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     voiceView->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < kVoiceColumns; ++column)
-        voiceView->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+        voiceView->setColumnWidth(column, columnWidth(voiceView->font(), column));
     voiceView->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     voiceView->setSortingEnabled(true);
 

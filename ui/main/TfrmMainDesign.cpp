@@ -109,7 +109,11 @@ void TfrmMain::createLabels()
     setTextColor(Label3, kBlue);
     lblTime = makeLabel(this, {108, 44, 25, 12}, "-:--", Anchor::Left);
     setBold(lblTime);
-    lblStatus = makeFixedLabel(this, {0, 60, 161, 12});
+    // One pixel higher and taller than designed: some glyphs of the font reach
+    // 13 rows, and the row above, below the bevel, is empty. The line sits on
+    // the bottom, as its top holds only the font's leading.
+    lblStatus = makeFixedLabel(this, {0, 59, 161, 13});
+    lblStatus->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 }
 
 void TfrmMain::createButtons()

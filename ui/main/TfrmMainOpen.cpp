@@ -133,7 +133,9 @@ void TfrmMain::showSetChange(sonavik::SetChange change)
 void TfrmMain::showVoiceSet()
 {
     lblTotal->setCaption(QString::number(nVoices));
-    lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
-    // The label cuts a long name at both ends; its tooltip holds the whole path.
+    // A name wider than the label loses its middle to "…", keeping its start and its extension;
+    // the tooltip holds the whole path.
+    const QString name = sonavik::fileNameText(strVoiceSet);
+    lblVoiceSet->setText(lblVoiceSet->fontMetrics().elidedText(name, Qt::ElideMiddle, lblVoiceSet->width()));
     lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
 }
