@@ -61,7 +61,10 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::showFitted()
 {
-    const QString shown = fontMetrics().elidedText(m_text, m_mode, contentsRect().width());
+    // Measured as sizeHint measures it: elidedText may find a text of exactly that width a pixel too wide.
+    const int room = contentsRect().width();
+    const QString shown =
+        fontMetrics().horizontalAdvance(m_text) <= room ? m_text : fontMetrics().elidedText(m_text, m_mode, room);
     setText(shown);
     setToolTip(!m_tip.isEmpty() ? m_tip : shown != m_text ? m_text : QString());
 }

@@ -113,6 +113,8 @@ void VoiceListWindow::createComponents()
     // Neither label widens the window: a long text is cut, whole in the tooltip.
     countLabel = new ElidedLabel(this);
     statusLabel = new ElidedLabel(this);
+    // The count keeps its room first; the status line takes what is left.
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* statusLine = new QHBoxLayout;
     statusLine->addWidget(countLabel);
     statusLine->addWidget(statusLabel, 1);
@@ -122,7 +124,8 @@ void VoiceListWindow::createComponents()
     layout->addWidget(filterField);
     layout->addWidget(voiceView);
     layout->addLayout(statusLine);
-    resize(640, 400);
+    // Room for every column at its first width.
+    resize(720, 400);
 }
 
 void VoiceListWindow::createActions()
