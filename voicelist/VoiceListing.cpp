@@ -34,7 +34,8 @@ constexpr std::pair<std::string_view, std::string_view> kEncodingAliases[] = {
 std::vector<std::string> encodingWords(const std::string& codec)
 {
     std::string spaced = lowerAscii(codec);
-    std::replace_if(spaced.begin(), spaced.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
+    std::replace_if(
+        spaced.begin(), spaced.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
     std::istringstream stream(spaced);
     std::vector<std::string> words;
     for (std::string word; stream >> word;)

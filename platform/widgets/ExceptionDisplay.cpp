@@ -22,8 +22,7 @@ void showMessageBox(const QString& text)
 {
     QPointer<QWidget> wasActive = QApplication::activeWindow();
     // Over the window whose command failed, not in the middle of the screen.
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    wasActive);
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, wasActive);
     // A message is never markup, even when it holds something that looks like a tag.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

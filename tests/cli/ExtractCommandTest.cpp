@@ -217,7 +217,8 @@ TEST_F(ExtractCommandTest, FailsWithTheReason)
 
 TEST_F(ExtractCommandTest, AFirstNumberGreaterThanTheLastIsAUsageError)
 {
-    for (const auto& [first, last] : {std::pair("5", "3"), std::pair("3", "2"), std::pair("99999999999999999999", "4")}) {
+    for (const auto& [first, last] :
+         {std::pair("5", "3"), std::pair("3", "2"), std::pair("99999999999999999999", "4")}) {
         SCOPED_TRACE(first);
         const CliRun run = runCli({"extract", setPath, out, first, last});
         EXPECT_EQ(run.exitCode, 2);

@@ -4,14 +4,14 @@
 #include "platform/widgets/DriveComboBox.h"
 #include "platform/widgets/FolderPath.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/list/VoiceListWindow.h"
 #include "ui/extract/TfrmExtract.h"
+#include "ui/list/VoiceListWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 

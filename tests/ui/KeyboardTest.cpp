@@ -102,10 +102,9 @@ private:
     {
         m_pressed.clear();
         TfrmMain& w = window();
-        const std::map<std::string, QAbstractButton*> buttons{{"cmd0", w.cmd0}, {"cmd1", w.cmd1}, {"cmd2", w.cmd2},
-                                                              {"cmd3", w.cmd3}, {"cmd4", w.cmd4}, {"cmd5", w.cmd5},
-                                                              {"cmd6", w.cmd6}, {"cmd7", w.cmd7}, {"cmd8", w.cmd8},
-                                                              {"btnCancel", w.btnCancel}};
+        const std::map<std::string, QAbstractButton*> buttons{
+            {"cmd0", w.cmd0}, {"cmd1", w.cmd1}, {"cmd2", w.cmd2}, {"cmd3", w.cmd3}, {"cmd4", w.cmd4},
+            {"cmd5", w.cmd5}, {"cmd6", w.cmd6}, {"cmd7", w.cmd7}, {"cmd8", w.cmd8}, {"btnCancel", w.btnCancel}};
         for (const auto& [name, button] : buttons)
             QObject::connect(button, &QAbstractButton::clicked, [this, name] { m_pressed += name; });
         const std::map<std::string, QAction*> items{
@@ -143,10 +142,12 @@ TEST_F(KeyboardTest, EachKeyPressesItsControlExactlyWhileItIsEnabled)
         {"Ctrl+J", QKeySequence(Qt::CTRL | Qt::Key_J), withSet("mnuJump")},
         {"Ctrl+S", QKeySequence(Qt::CTRL | Qt::Key_S), withSet("mnuExtract")},
         {"S", QKeySequence(Qt::Key_S), {{State::Playing, "cmd4"}, {State::Paused, "cmd4"}}},
-        {"C", QKeySequence(Qt::Key_C), {{State::NoSet, "cmd7"}, {State::Idle, "cmd7"}, {State::Playing, "cmd7"},
-                                        {State::Paused, "cmd7"}}},
-        {"R", QKeySequence(Qt::Key_R), {{State::NoSet, "cmd8"}, {State::Idle, "cmd8"}, {State::Playing, "cmd8"},
-                                        {State::Paused, "cmd8"}}},
+        {"C",
+         QKeySequence(Qt::Key_C),
+         {{State::NoSet, "cmd7"}, {State::Idle, "cmd7"}, {State::Playing, "cmd7"}, {State::Paused, "cmd7"}}},
+        {"R",
+         QKeySequence(Qt::Key_R),
+         {{State::NoSet, "cmd8"}, {State::Idle, "cmd8"}, {State::Playing, "cmd8"}, {State::Paused, "cmd8"}}},
         {"Esc", QKeySequence(Qt::Key_Escape), {{State::Scanning, "btnCancel"}}},
         {"F10", QKeySequence(Qt::Key_F10), menu},
         {"Shift+F10", QKeySequence(Qt::SHIFT | Qt::Key_F10), menu},

@@ -190,8 +190,7 @@ TEST_F(SaveCommandTest, ASetChangedOrReplacedSinceTheOpenSavesNothing)
         save(allVoices);
         EXPECT_EQ(saved(), std::set<std::string>{});
         EXPECT_EQ(status(), QString::fromUtf8(kFailed));
-        EXPECT_EQ(window().lastFailure(),
-                  "Voice 1: " + pathOf("set.arc") + ": 音声セットが変更されました");
+        EXPECT_EQ(window().lastFailure(), "Voice 1: " + pathOf("set.arc") + ": 音声セットが変更されました");
     }
 }
 

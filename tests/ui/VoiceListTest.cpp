@@ -171,11 +171,7 @@ TEST_F(VoiceListTest, TheFilterTakesWhatAJapaneseInputMethodGivesAndSaysWhenNoth
         const char* text;
         std::vector<std::uint32_t> voices;
     } kCases[] = {
-        {"秒＜１", {0, 2}},
-        {"ＰＣＭ　秒＞１", {1}},
-        {"ｐｃｍ", {0, 1, 2}},
-        {"ADPCM", {}},
-        {"秒１０", {}},
+        {"秒＜１", {0, 2}}, {"ＰＣＭ　秒＞１", {1}}, {"ｐｃｍ", {0, 1, 2}}, {"ADPCM", {}}, {"秒１０", {}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -261,7 +257,7 @@ TEST_F(VoiceListTest, ARowThatCannotPlayShowsWhyAndPlaysNothing)
         EXPECT_EQ(opens(), 0u);
         EXPECT_EQ(window().bPlaying, 0);
         EXPECT_TRUE(list.statusLabel->fullText().startsWith(QStringLiteral("Voice %1: ").arg(voice + 1) +
-                                                        QString::fromUtf8("再生できません: ")));
+                                                            QString::fromUtf8("再生できません: ")));
     }
     EXPECT_EQ(cell(list, 2, VoiceColumn::Encoding), QStringLiteral("PCM"));
     EXPECT_TRUE(m_shownErrors.empty());
@@ -319,8 +315,8 @@ TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)
         EXPECT_EQ(sonavik::test::readWholeFile(target.path(sonavik::voiceFileName(voice))), voices[voice]);
     EXPECT_FALSE(std::filesystem::exists(target.path("00006.wav")));
     EXPECT_FALSE(std::filesystem::exists(target.path("00001.wav")));
-    EXPECT_TRUE(
-        list.statusLabel->fullText().startsWith(QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
+    EXPECT_TRUE(list.statusLabel->fullText().startsWith(
+        QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
     EXPECT_EQ(window().lblStatus->text(), QString::fromUtf8("音声の保存に失敗しました"));
 }
 
@@ -340,8 +336,10 @@ TEST_F(VoiceListTest, AFailedSaveWithALongPathKeepsTheWindowsWidthAndTellsWhyInJ
 
     EXPECT_EQ(list.width(), width);
     EXPECT_LE(list.minimumSizeHint().width(), width);
-    EXPECT_TRUE(list.statusLabel->fullText().startsWith(QString::fromUtf8("0個の音声を保存しました、3個は失敗しました")));
-    EXPECT_TRUE(list.statusLabel->fullText().contains(QString::fromUtf8("がありません"))) << list.statusLabel->fullText().toStdString();
+    EXPECT_TRUE(
+        list.statusLabel->fullText().startsWith(QString::fromUtf8("0個の音声を保存しました、3個は失敗しました")));
+    EXPECT_TRUE(list.statusLabel->fullText().contains(QString::fromUtf8("がありません")))
+        << list.statusLabel->fullText().toStdString();
     EXPECT_NE(list.statusLabel->text(), list.statusLabel->fullText()) << "cut to fit";
     EXPECT_TRUE(list.statusLabel->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(list.statusLabel->toolTip().count(QLatin1Char('\n')), 2) << "every failure whole in the tooltip";
@@ -401,8 +399,8 @@ TEST(VoiceListTextTest, AVoiceShorterThanATenthShowsItsHundredths)
         double seconds;
         const char* text;
     } kCases[] = {
-        {0.0, "0:00.0"},   {0.05, "0:00.05"}, {0.001, "0:00.01"}, {0.099, "0:00.10"},
-        {0.1, "0:00.1"},   {2.59, "0:02.5"},  {724.0, "12:04.0"}, {-1.0, "0:00.0"},
+        {0.0, "0:00.0"}, {0.05, "0:00.05"}, {0.001, "0:00.01"}, {0.099, "0:00.10"},
+        {0.1, "0:00.1"}, {2.59, "0:02.5"},  {724.0, "12:04.0"}, {-1.0, "0:00.0"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(sonavik::durationText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
@@ -414,8 +412,9 @@ TEST_F(VoiceListTest, TheBoldCurrentRowShowsItsNumbersWhole)
     VoiceListWindow& list = openList();
     QFont bold = list.voiceView->font();
     bold.setBold(true);
-    for (const auto& [column, widest] : {std::pair(VoiceColumn::Number, "65536"), std::pair(VoiceColumn::Start, "2116844"),
-                                         std::pair(VoiceColumn::Length, "4294967295")}) {
+    for (const auto& [column, widest] :
+         {std::pair(VoiceColumn::Number, "65536"), std::pair(VoiceColumn::Start, "2116844"),
+          std::pair(VoiceColumn::Length, "4294967295")}) {
         SCOPED_TRACE(widest);
         EXPECT_LT(QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(widest)),
                   list.voiceView->columnWidth(static_cast<int>(column)) - 8);

@@ -23,8 +23,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSettings>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -54,8 +54,8 @@ int columnWidth(const QFont& font, int column)
         return base;
     QFont bold = font;
     bold.setBold(true);
-    const int needed = QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(
-                           kWidestPlaces[static_cast<std::size_t>(column)])) +
+    const int needed =
+        QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(kWidestPlaces[static_cast<std::size_t>(column)])) +
         kCellPadding;
     return std::max(base, needed);
 }

@@ -203,7 +203,6 @@ private:
     void showInList(sonavik::SetChange change);
     std::uint32_t lastVoiceAtMost(std::uint32_t index) const;
 
-
     std::unique_ptr<sonavik::SpeedButtonGroup> m_repeatGroup;
     sonavik::ScanClock m_scanClock = [] { return std::chrono::steady_clock::now(); };
     std::string m_lastFailure;

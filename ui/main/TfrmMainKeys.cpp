@@ -7,8 +7,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QPushButton>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 
 #include <functional>
