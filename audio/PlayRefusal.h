@@ -25,6 +25,7 @@ enum class RefusalReason {
     RateZero,
     TooLong,
     NoDecoder, // no decoder of this program plays the encoding
+    NotSupported, // an encoding known by name that this program does not decode
     Undecodable, // detail: the decoder's last word, if any
     NoFfmpegModule, // detail: the loader's reason
     NoFfmpegLibraries, // detail: the loader's reason

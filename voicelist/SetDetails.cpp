@@ -84,7 +84,7 @@ std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const VoiceSe
     return details;
 }
 
-VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length)
+VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint64_t length)
 {
     SetVoiceBytes bytes(set, start, length);
     return readVoiceDetails(bytes);

@@ -95,13 +95,16 @@ TEST_F(MainWindowTest, WindowIsFixedAtItsDesignedPlace)
 TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder)
 {
     const QList<QAction*> items = window().PopupMenu->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0], window().mnuJump);
     EXPECT_EQ(items[0]->text(), QString::fromUtf8("指定Voiceを再生(&J)..."));
     EXPECT_EQ(items[1]->text(), QString::fromUtf8("音声をファイルに保存(&S)..."));
     EXPECT_EQ(items[2]->text(), QString::fromUtf8("音声の一覧(&L)..."));
     EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4]->text(), QString::fromUtf8("終了(&X)"));
+    EXPECT_EQ(items[4], window().mnuWide);
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("すべての形式を探す(&W)"));
+    EXPECT_TRUE(items[4]->isCheckable());
+    EXPECT_EQ(items[5]->text(), QString::fromUtf8("終了(&X)"));
 }
 
 TEST_F(MainWindowTest, MenuOpensBelowTheWindowFrameWhereverItStands)

@@ -74,7 +74,9 @@ TEST(RefusalTextTest, NoFailureTheWindowCanShowIsToldInEnglishOnly)
             const PlayRefusal refusal(static_cast<RefusalReason>(reason), 0x0270, detail);
             const std::string text = sonavik::japaneseText(refusal);
             EXPECT_TRUE(hasJapanese(text)) << reason << ": " << text;
-            EXPECT_FALSE(*detail != '\0' && text.starts_with(detail)) << "ours come first: " << text;
+            // NotSupported's detail is the encoding's name, which may lead; any other is words that follow ours.
+            const bool named = static_cast<RefusalReason>(reason) == RefusalReason::NotSupported;
+            EXPECT_FALSE(!named && *detail != '\0' && text.starts_with(detail)) << "ours come first: " << text;
         }
     }
 }

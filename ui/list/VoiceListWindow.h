@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/VoiceExport.h"
 #include "voicelist/SetDetails.h"
 #include "voiceset/VoiceTable.h"
 
@@ -19,11 +20,13 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QPushButton;
 class QTableView;
 
 namespace sonavik {
 
 class BackgroundReader;
+class DecodedSaveRun;
 class ElidedLabel;
 class VoiceListHost;
 class VoiceListModel;
@@ -33,7 +36,8 @@ class VoiceListProxy;
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
 // resumes, and the selection can be saved. Ctrl+F goes to the filter, Esc
-// there clears it; Esc elsewhere or Ctrl+W closes the window. Keeps its place,
+// there clears it; Esc elsewhere stops a decoded save that runs, else it
+// closes the window, as Ctrl+W does. Keeps its place,
 // size and column widths in the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
@@ -49,6 +53,11 @@ public:
     // Why a row did not play, how a save went; cut to the window's width, whole in its tooltip.
     ElidedLabel* statusLabel;
     QAction* saveAction;
+    // Save the selection decoded, as PCM WAV or FLAC, in the background.
+    QAction* wavAction;
+    QAction* flacAction;
+    // Stops a decoded save, as Esc does; shown while one runs.
+    QPushButton* cancelButton;
 
     // Lists a new set: `name` goes into the title; details are read from the table's set anew.
     void setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current);
@@ -70,6 +79,11 @@ public:
 
     void rowActivated(const QModelIndex& index);
     void saveSelection();
+    // Saves the selection decoded into a chosen folder, voice by voice on a
+    // thread of its own; the status line tells how far it got and then how it went.
+    void convertSelection(ExportContainer container);
+    void cancelConversion();
+    bool converting() const { return m_conversion != nullptr; }
 
     // How details are read from the set; tests stand in for the header reader.
     void setDetailsReader(DetailsReader reader) { m_readDetails = std::move(reader); }
@@ -96,11 +110,18 @@ private:
     void showCount();
     void restoreSettings();
     void storeSettings() const;
+    void showConversion();
+    void finishConversion();
+    void reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done);
 
     VoiceListHost& m_host;
     VoiceListModel* m_model;
     VoiceListProxy* m_rows;
     std::unique_ptr<BackgroundReader> m_reader;
+    // The set and voices listed, for a decoded save.
+    VoiceTable m_table;
+    std::unique_ptr<DecodedSaveRun> m_conversion;
+    QTimer m_conversionTimer;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
     QTimer m_preferTimer;

@@ -196,6 +196,7 @@ void TfrmMain::connectHandlers()
         mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuList, &QAction::triggered, this, [this] { mnuListClick(); }, Qt::QueuedConnection);
+    connectHandler(mnuWide, &QAction::triggered, this, [this] { mnuWideToggled(mnuWide->isChecked()); });
     connectHandler(
         mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 // The main window's components with their places, pictures, texts and initial states.
 #include "ui/main/TfrmMain.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/SpeedButtonGroup.h"
@@ -141,6 +142,10 @@ void TfrmMain::createMenu()
     mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
     mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));
     mnuSeparator = PopupMenu->addSeparator();
+    mnuWide = PopupMenu->addAction(QString::fromUtf8("すべての形式を探す(&W)"));
+    mnuWide->setCheckable(true);
+    mnuWide->setChecked(sonavik::AppSettings().value(sonavik::kWideScanKey, false).toBool());
+    m_set.setWide(mnuWide->isChecked());
     mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
     // They would do nothing before a set is open.
     showVoiceSetItems(false);

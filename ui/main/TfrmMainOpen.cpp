@@ -2,6 +2,7 @@
 // The open command: choose a file, scan it for voices, take them as the voice set.
 #include "ui/main/TfrmMain.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "ui/main/FileNameText.h"
@@ -137,5 +138,15 @@ void TfrmMain::showVoiceSet()
     // the tooltip holds the whole path.
     const QString name = sonavik::fileNameText(strVoiceSet);
     lblVoiceSet->setText(lblVoiceSet->fontMetrics().elidedText(name, Qt::ElideMiddle, lblVoiceSet->width()));
-    lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
+    QString tip = QFile::decodeName(QByteArray::fromStdString(strVoiceSet));
+    if (m_set.tableIsWide())
+        tip += QString::fromUtf8("\nすべての形式を探しました");
+    lblVoiceSet->setToolTip(tip);
+}
+
+// Takes effect at the next open; the set open now keeps the voices it was found with.
+void TfrmMain::mnuWideToggled(bool checked)
+{
+    m_set.setWide(checked);
+    sonavik::AppSettings().setValue(sonavik::kWideScanKey, checked);
 }

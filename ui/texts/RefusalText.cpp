@@ -28,7 +28,7 @@ std::string headerText(RefusalReason reason)
     case RefusalReason::NotRiffWave:
         return "RIFF WAVE ファイルではありません";
     case RefusalReason::BigEndian:
-        return "ビッグエンディアン (RIFX) の WAVE ファイルは再生できません";
+        return "ビッグエンディアン (RIFX) の音声は PCM、IEEE float、A-law、mu-law のみ再生できます";
     case RefusalReason::FmtTooShort:
         return "音声の fmt チャンクが短すぎます";
     case RefusalReason::FmtCutShort:
@@ -136,6 +136,9 @@ std::string japaneseText(const PlayRefusal& refusal)
         return withDetail("音声を読み込めません", fileDetail(refusal));
     case RefusalReason::NoDecoder:
         return withDetail(format + " は再生できません", refusal.detail);
+    case RefusalReason::NotSupported:
+        return (refusal.detail.empty() ? formatName(refusal.format) : refusal.detail) + " " + tag(refusal.format) +
+            " には対応していません";
     case RefusalReason::Undecodable:
         return withDetail(format + " のデータを復号できません", refusal.detail);
     case RefusalReason::NoFfmpegModule:
