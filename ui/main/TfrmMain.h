@@ -173,6 +173,7 @@ private:
     void createButtons();
     void createMenu();
     void createShortcuts();
+    void pressFocusedOrPlay();
     void connectHandlers();
 
     void showStatus(const std::string& text);
@@ -190,6 +191,7 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result);
+    void endUnopened();
     void showSetChange(sonavik::SetChange change);
     void showVoiceSet();
 
