@@ -330,7 +330,10 @@ void VoiceListWindow::finishConversion()
     cancelButton->hide();
     const QString done = run->cancelled() ? QString::fromUtf8("中止しました: %1個の音声を変換して保存しました")
                                           : QString::fromUtf8("%1個の音声を変換して保存しました");
-    reportSaved(run->saved(), run->failures(), done);
+    std::vector<std::string> failures;
+    for (const DecodedSaveFailure& failure : run->failures())
+        failures.push_back("Voice " + std::to_string(failure.voice + 1) + ": " + japaneseText(failure.failure));
+    reportSaved(run->saved(), failures, done);
 }
 
 void VoiceListWindow::reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done)

@@ -153,6 +153,11 @@ std::string japaneseText(const PlayRefusal& refusal)
     case RefusalReason::DeviceRefused:
         // The sound system's own words only after ours; with none, the player's own text for an unknown error.
         return refusal.detail.empty() ? kUnknownErrorMessage : "音声デバイスを開けません: " + refusal.detail;
+    case RefusalReason::DecodeStoppedShort:
+        return "音声は全 " + std::to_string(refusal.statedFrames) + " フレームのうち " +
+            std::to_string(refusal.decodedFrames) + " フレームまでしか復号できません";
+    case RefusalReason::CannotEncode:
+        return withDetail("libsndfile で書き出せません", refusal.detail);
     default:
         return headerText(refusal.reason);
     }
@@ -166,6 +171,11 @@ std::string japaneseText(const FileError& error)
 std::string japaneseDescription(const FileError& error)
 {
     return error.path().empty() ? japaneseText(error) : error.path() + ": " + japaneseText(error);
+}
+
+std::string japaneseText(const ExportFailure& failure)
+{
+    return failure.file ? japaneseDescription(*failure.file) : japaneseText(*failure.refusal);
 }
 
 std::string unplayableText(const VoiceDetails& details)
