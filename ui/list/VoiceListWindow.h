@@ -2,6 +2,7 @@
 #pragma once
 
 #include "voicelist/SetDetails.h"
+#include "voicelist/VoicePeaksCache.h"
 #include "voiceset/VoiceTable.h"
 
 #include <QTimer>
@@ -26,12 +27,16 @@ class BackgroundReader;
 class VoiceListHost;
 class VoiceListModel;
 class VoiceListProxy;
+class VoicePeaksReader;
+class VoiceStrip;
 
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
-// resumes, and the selection can be saved. Keeps its place, size and column
-// widths in the settings. Interface thread only.
+// resumes, and the selection can be saved. Below the table, the strip of the
+// current voice: its waveform, read in the background and kept per voice, to
+// see and seek the voice, and the volume. Keeps its place, size, column
+// widths and volume in the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
 
@@ -46,6 +51,7 @@ public:
     // Why a row did not play, how a save went.
     QLabel* statusLabel;
     QAction* saveAction;
+    VoiceStrip* strip;
 
     // Lists a new set: `name` goes into the title; details are read from the table's set anew.
     void setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current);
@@ -53,6 +59,8 @@ public:
     void setCurrentVoice(std::uint32_t voice);
     // Shows the window beside `main`, or where it was last time.
     void showBeside(const QWidget& main);
+    // The strip takes the player's place: at each tick of the main window's timer.
+    void followPlayer();
 
     // The voices in the table's order, with their details.
     VoiceListModel& model() { return *m_model; }
@@ -88,6 +96,8 @@ private:
     void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void preferVisible();
     void showCount();
+    void showStripVoice(std::uint32_t voice);
+    void takePeaks(unsigned generation, const VoicePeaks& peaks);
     void restoreSettings();
     void storeSettings() const;
 
@@ -95,6 +105,12 @@ private:
     VoiceListModel* m_model;
     VoiceListProxy* m_rows;
     std::unique_ptr<BackgroundReader> m_reader;
+    VoiceTable m_table;
+    std::unique_ptr<VoicePeaksReader> m_peaksReader;
+    VoicePeaksCache m_peaks;
+    unsigned m_peaksGeneration = 0;
+    // The voice the strip shows, none after a new set.
+    std::optional<std::uint32_t> m_stripVoice;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
     QTimer m_preferTimer;

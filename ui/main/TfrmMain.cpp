@@ -7,6 +7,7 @@
 #include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "ui/list/VoiceListWindow.h"
+#include "ui/list/VoiceStrip.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/EMCIDeviceError.h"
 #include "ui/main/LoadStatusText.h"
@@ -53,6 +54,8 @@ void TfrmMain::FormCreate()
 {
     m_set.tempVoice().removeLeftovers();
     noteFailure({});
+    // The voice list's volume, as it was left, whether the list opens or not.
+    mp->setVolume(sonavik::rememberedVolume());
 }
 
 void TfrmMain::FormClose()
