@@ -4,16 +4,19 @@
 #include "audio/WaveDecoder.h"
 
 #include <algorithm>
+#include <array>
 
 namespace sonavik {
 
 namespace {
 
-// Frames decoded at a time; the buffer never exceeds kChunkSamples whatever the channel count.
-constexpr std::size_t kChunkFrames = 8192;
-constexpr std::size_t kChunkSamples = std::size_t{1} << 16;
+// Frames decoded at a time: few enough that the samples are still in the
+// nearest cache when their peaks are taken, whatever the channel count.
+constexpr std::size_t kChunkFrames = 2048;
+constexpr std::size_t kChunkSamples = 4096;
 // Columns between two calls of the progress callback.
 constexpr std::size_t kColumnsPerCall = 64;
+constexpr std::size_t kLanes = 16;
 
 // Builds the columns one stretch of frames after another as chunks come in.
 class ColumnBuilder {
@@ -49,6 +52,9 @@ public:
     }
 
     const std::vector<PeakColumn>& done() const { return m_done; }
+    // Whether the frames delivered reach into the last column, as those of a
+    // decoder that delivers a few frames fewer than it declares.
+    bool inLastColumn() const { return m_done.size() + 1 >= m_columns; }
 
 private:
     std::uint64_t columnEnd() const { return (m_done.size() + 1) * m_frames / m_columns; }
@@ -57,14 +63,26 @@ private:
     {
         if (count == 0)
             return;
-        float low = m_started ? m_open.low : samples[0];
-        float high = m_started ? m_open.high : samples[0];
-        for (std::size_t i = 0; i < count; ++i) {
-            low = std::min(low, samples[i]);
-            high = std::max(high, samples[i]);
-        }
-        m_open = {low, high};
+        if (!m_started)
+            m_open = {samples[0], samples[0]};
         m_started = true;
+        // Lanes of their own, which the compiler turns into vector instructions.
+        std::array<float, kLanes> low;
+        std::array<float, kLanes> high;
+        low.fill(m_open.low);
+        high.fill(m_open.high);
+        std::size_t i = 0;
+        for (; i + kLanes <= count; i += kLanes) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                low[lane] = std::min(low[lane], samples[i + lane]);
+                high[lane] = std::max(high[lane], samples[i + lane]);
+            }
+        }
+        for (; i < count; ++i) {
+            low[0] = std::min(low[0], samples[i]);
+            high[0] = std::max(high[0], samples[i]);
+        }
+        m_open = {*std::min_element(low.begin(), low.end()), *std::max_element(high.begin(), high.end())};
     }
 
     void closeColumn()
@@ -100,9 +118,10 @@ PeaksEnd readPeaks(WaveDecoder& decoder, const PeaksProgress& progress)
     while (left > 0) {
         const std::size_t got = decoder.read(samples.data(), chunk);
         if (got == 0) {
+            const bool nearlyAll = columns.inLastColumn();
             columns.closePartial();
             progress(columns.done());
-            return PeaksEnd::DataEnded;
+            return nearlyAll ? PeaksEnd::Complete : PeaksEnd::DataEnded;
         }
         left -= got;
         if (columns.take(samples.data(), got) && left > 0 && !progress(columns.done()))

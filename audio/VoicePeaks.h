@@ -27,7 +27,7 @@ std::size_t peakColumnsOf(std::uint64_t frames);
 // How a reading of peaks ended.
 enum class PeaksEnd {
     Complete, // every column is there
-    DataEnded, // the decoder delivered no more frames short of frames(): damaged or cut data
+    DataEnded, // the decoder delivered no more frames short of the last column: damaged or cut data
     Cancelled, // the progress callback asked to stop
 };
 
@@ -37,7 +37,9 @@ using PeaksProgress = std::function<bool(const std::vector<PeakColumn>& done)>;
 // Decodes the voice `decoder` holds from its first frame to frames(), a chunk
 // at a time in bounded memory, into peakColumnsOf(frames()) columns, each of an
 // equal stretch of frames. The last call of `progress` holds every column
-// that is done, the one a failing decode ends in among them.
+// that is done, the one a failing decode ends in among them. A decode that
+// ends in the last column is complete: decoders of frames may deliver a few
+// fewer than their voice declares.
 PeaksEnd readPeaks(WaveDecoder& decoder, const PeaksProgress& progress);
 
 } // namespace sonavik
