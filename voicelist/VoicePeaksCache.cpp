@@ -7,7 +7,7 @@
 namespace sonavik {
 
 std::list<VoicePeaksCache::Entry>::const_iterator VoicePeaksCache::place(const VoiceSetFile& set,
-                                                                        const VoiceRange& voice) const
+                                                                         const VoiceRange& voice) const
 {
     return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
         return entry.voice.start == voice.start && entry.voice.length == voice.length &&

@@ -11,8 +11,7 @@
 
 namespace sonavik {
 
-VoicePeaksReader::VoicePeaksReader(VoiceSetFile set, VoiceRange voice, OnPeaks onPeaks)
-    : m_onPeaks(std::move(onPeaks))
+VoicePeaksReader::VoicePeaksReader(VoiceSetFile set, VoiceRange voice, OnPeaks onPeaks) : m_onPeaks(std::move(onPeaks))
 {
     // Signals go to the interface thread's handlers, never to this one.
     const SignalBlock blocked;

@@ -38,7 +38,7 @@ constexpr AVCodecID kAllowedCodecs[] = {
 
 // Codecs whose state runs on from packet to packet, so that decoding cannot start anew at one.
 constexpr AVCodecID kStreamStateCodecs[] = {
-    AV_CODEC_ID_ADPCM_YAMAHA, AV_CODEC_ID_ADPCM_G726, AV_CODEC_ID_ADPCM_G722,
+    AV_CODEC_ID_ADPCM_YAMAHA,  AV_CODEC_ID_ADPCM_G726, AV_CODEC_ID_ADPCM_G722,
     AV_CODEC_ID_ADPCM_IMA_OKI, AV_CODEC_ID_ADPCM_CT,
 };
 

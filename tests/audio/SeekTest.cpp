@@ -125,10 +125,10 @@ struct SndfileCase {
 TEST_F(SeekTest, LibsndfileEncodingsLandOnTheVeryFrame)
 {
     const SndfileCase cases[] = {
-        {{"Pcm16", 0, 0}, Codec::Pcm16, 22050, 2},     {{"PcmU8", 0, 0}, Codec::PcmU8, 8000, 1},
-        {{"Float", 0, 0}, Codec::Float, 32000, 2},     {{"ALaw", 0, 0}, Codec::ALaw, 8000, 1},
+        {{"Pcm16", 0, 0}, Codec::Pcm16, 22050, 2},       {{"PcmU8", 0, 0}, Codec::PcmU8, 8000, 1},
+        {{"Float", 0, 0}, Codec::Float, 32000, 2},       {{"ALaw", 0, 0}, Codec::ALaw, 8000, 1},
         {{"ImaAdpcm", 0, 0}, Codec::ImaAdpcm, 22050, 1}, {{"ImaAdpcmStereo", 0, 0}, Codec::ImaAdpcm, 44100, 2},
-        {{"MsAdpcm", 0, 0}, Codec::MsAdpcm, 11025, 2}, {{"Gsm610", 0, 0}, Codec::Gsm610, 8000, 1},
+        {{"MsAdpcm", 0, 0}, Codec::MsAdpcm, 11025, 2},   {{"Gsm610", 0, 0}, Codec::Gsm610, 8000, 1},
     };
     for (const SndfileCase& c : cases) {
         const sonavik::samplegen::VoiceShape shape{1.3, 150, 190, 600, 1500};

@@ -7,18 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
-#include <vector>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sonavik {
 namespace {
@@ -119,7 +119,8 @@ TEST_F(PlayCommandTest, PlaysFromTheStartGivenAndSaysFromWhere)
 TEST_F(PlayCommandTest, AStartThatIsNoTimeOrPastTheEndIsRefused)
 {
     const std::string path = dir.write("set.arc", pcmWave(8000));
-    for (const auto& [start, reason] : {std::pair{"1:5", "is not a time"}, std::pair{"1.0", "cannot start at 0:01.0"}}) {
+    for (const auto& [start, reason] :
+         {std::pair{"1:5", "is not a time"}, std::pair{"1.0", "cannot start at 0:01.0"}}) {
         SCOPED_TRACE(start);
         const CliRun run = runCli({"play", "--start", start, path, "1"});
         EXPECT_EQ(run.exitCode, 1);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/CommandArguments.h"
 #include "cli/StartTime.h"
+#include "cli/CommandArguments.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,24 @@ TEST(StartTimeTest, SecondsOrMinutesAndSecondsToTheMillisecond)
         const char* text;
         std::optional<std::int32_t> milliseconds;
     } cases[] = {
-        {"12.5", 12500},      {"0", 0},          {"90", 90000},         {"1:02.5", 62500},    {"0:07", 7000},
-        {"10:00.125", 600125}, {"2.05", 2050},   {"", std::nullopt},    {"-1", std::nullopt}, {"1:2", std::nullopt},
-        {"1:60", std::nullopt}, {"1.", std::nullopt}, {".5", std::nullopt}, {"1.2345", std::nullopt},
-        {"12s", std::nullopt}, {"1:02:03", std::nullopt}, {"3000000", std::nullopt}, {"99999999999", std::nullopt},
+        {"12.5", 12500},
+        {"0", 0},
+        {"90", 90000},
+        {"1:02.5", 62500},
+        {"0:07", 7000},
+        {"10:00.125", 600125},
+        {"2.05", 2050},
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"1:2", std::nullopt},
+        {"1:60", std::nullopt},
+        {"1.", std::nullopt},
+        {".5", std::nullopt},
+        {"1.2345", std::nullopt},
+        {"12s", std::nullopt},
+        {"1:02:03", std::nullopt},
+        {"3000000", std::nullopt},
+        {"99999999999", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The voice list's strip on the manual clock: the playhead, seeking, the peaks and the volume.
+#include "ui/list/VoiceStrip.h"
 #include "base/TimeText.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
@@ -7,7 +8,6 @@
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/list/VoiceListWindow.h"
-#include "ui/list/VoiceStrip.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -200,7 +200,8 @@ void VoiceListWindow::showStripVoice(std::uint32_t voice)
         return;
     }
     m_peaksReader = std::make_unique<VoicePeaksReader>(m_table.set, place, [this, generation](const VoicePeaks& peaks) {
-        QMetaObject::invokeMethod(this, [this, generation, peaks] { takePeaks(generation, peaks); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation, peaks] { takePeaks(generation, peaks); }, Qt::QueuedConnection);
     });
 }
 

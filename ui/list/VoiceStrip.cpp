@@ -261,7 +261,7 @@ void VoiceStrip::showPlace()
         m_place.held && m_place.length > 0 ? std::optional<double>(m_place.length / 1000.0) : m_seconds;
     timeLabel->setText(placeText(position ? std::optional<double>(*position / 1000.0) : std::nullopt, total));
     waveform->setPlayhead(position && m_place.length > 0 ? std::optional<double>(double(*position) / m_place.length)
-                                                          : std::nullopt);
+                                                         : std::nullopt);
 }
 
 void VoiceStrip::seekToShare(double share)
