@@ -29,10 +29,10 @@ struct VoicePeaks {
     std::optional<FileError> fileError;
     // The player cannot open the voice.
     std::optional<PlayRefusal> refusal;
-    // The decoder stopped short of the voice's end; `readFailure` is the
-    // system's words when a failed read stopped it, empty for damaged data.
+    // The decoder stopped short of the voice's end; `readFailure` says why
+    // when a failed read stopped it, and is empty for damaged data.
     bool dataEnded = false;
-    std::string readFailure;
+    std::optional<FileError> readFailure;
 
     bool complete() const { return finished && total > 0 && columns.size() == total; }
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceStrip.h"
 
+#include "base/TimeText.h"
 #include "platform/widgets/Handler.h"
 #include "ui/list/VoiceListText.h"
 #include "ui/texts/RefusalText.h"
@@ -36,11 +37,13 @@ QSettings stripSettings()
     return QSettings(QStringLiteral("sonavik"), QStringLiteral("sonavik"));
 }
 
-QString placeText(std::optional<double> elapsed, std::optional<double> total)
+// The elapsed time in tenths cut, as the playhead goes; the total as the voice list's column shows it.
+QString placeText(std::optional<std::int32_t> elapsed, std::optional<double> total)
 {
     const QString unknown = QStringLiteral("-:--.-");
-    return (elapsed ? durationText(*elapsed) : unknown) + QStringLiteral(" / ") +
-        (total ? durationText(*total) : unknown);
+    const QString shown =
+        elapsed ? QString::fromStdString(minutesText(static_cast<std::uint64_t>(*elapsed / 100), 1)) : unknown;
+    return shown + QStringLiteral(" / ") + (total ? durationText(*total) : unknown);
 }
 
 } // namespace
@@ -74,8 +77,8 @@ QString WaveformView::reasonText() const
     if (m_peaks.refusal)
         return QString::fromUtf8("再生できません: ") + QString::fromStdString(japaneseText(*m_peaks.refusal));
     if (m_peaks.dataEnded) {
-        const QString why = m_peaks.readFailure.empty() ? QString::fromUtf8("データが壊れているか途切れています")
-                                                        : QString::fromStdString(m_peaks.readFailure);
+        const QString why = m_peaks.readFailure ? QString::fromStdString(japaneseText(*m_peaks.readFailure))
+                                                : QString::fromUtf8("データが壊れているか途切れています");
         return QString::fromUtf8("ここで再生が終わります: ") + why;
     }
     if (!m_peaks.finished && m_peaks.columns.empty())
@@ -259,7 +262,7 @@ void VoiceStrip::showPlace()
     const std::optional<std::int32_t> position = shownPosition();
     const std::optional<double> total =
         m_place.held && m_place.length > 0 ? std::optional<double>(m_place.length / 1000.0) : m_seconds;
-    timeLabel->setText(placeText(position ? std::optional<double>(*position / 1000.0) : std::nullopt, total));
+    timeLabel->setText(placeText(position, total));
     waveform->setPlayhead(position && m_place.length > 0 ? std::optional<double>(double(*position) / m_place.length)
                                                          : std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/widgets/FlatSpeedButton.h"
+#include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/FileNameText.h"
 
@@ -47,6 +48,7 @@ void TfrmMain::playOrPause()
 std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder)
 {
     strSaveDir = folder;
+    sonavik::rememberSaveFolder(folder);
     cmd4Click();
     std::vector<std::string> failures;
     for (const std::uint32_t voice : voices) {
