@@ -3,6 +3,7 @@
 
 #include "audio/VoiceExport.h"
 #include "voicelist/SetDetails.h"
+#include "voicelist/VoicePeaksCache.h"
 #include "voiceset/VoiceTable.h"
 
 #include <QTimer>
@@ -31,14 +32,18 @@ class ElidedLabel;
 class VoiceListHost;
 class VoiceListModel;
 class VoiceListProxy;
+class VoicePeaksReader;
+class VoiceStrip;
 
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
 // resumes, and the selection can be saved. Ctrl+F goes to the filter, Esc
 // there clears it; Esc elsewhere stops a decoded save that runs, else it
-// closes the window, as Ctrl+W does. Keeps its place,
-// size and column widths in the settings. Interface thread only.
+// closes the window, as Ctrl+W does. Below the table, the strip of the
+// current voice: its waveform, read in the background and kept per voice, to
+// see and seek the voice, and the volume. Keeps its place, size, column
+// widths and volume in the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
 
@@ -53,6 +58,7 @@ public:
     // Why a row did not play, how a save went; cut to the window's width, whole in its tooltip.
     ElidedLabel* statusLabel;
     QAction* saveAction;
+    VoiceStrip* strip;
     // Save the selection decoded, as PCM WAV or FLAC, in the background.
     QAction* wavAction;
     QAction* flacAction;
@@ -65,6 +71,8 @@ public:
     void setCurrentVoice(std::uint32_t voice);
     // Shows the window beside `main`, or where it was last time.
     void showBeside(const QWidget& main);
+    // The strip takes the player's place: at each tick of the main window's timer.
+    void followPlayer();
 
     // The voices in the table's order, with their details.
     VoiceListModel& model() { return *m_model; }
@@ -108,6 +116,8 @@ private:
     void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void preferVisible();
     void showCount();
+    void showStripVoice(std::uint32_t voice);
+    void takePeaks(unsigned generation, const VoicePeaks& peaks);
     void restoreSettings();
     void storeSettings() const;
     void showConversion();
@@ -122,6 +132,11 @@ private:
     VoiceTable m_table;
     std::unique_ptr<DecodedSaveRun> m_conversion;
     QTimer m_conversionTimer;
+    std::unique_ptr<VoicePeaksReader> m_peaksReader;
+    VoicePeaksCache m_peaks;
+    unsigned m_peaksGeneration = 0;
+    // The voice the strip shows, none after a new set.
+    std::optional<std::uint32_t> m_stripVoice;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
     QTimer m_preferTimer;

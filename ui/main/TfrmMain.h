@@ -115,6 +115,9 @@ public:
     void playOrPause() override;
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
     std::string saveFolder() const override;
+    sonavik::PlayerPlace playerPlace() const override;
+    void seekVoice(std::int32_t position) override;
+    void setVolume(float volume) override;
 
     // The voice table, the open set's.
     sonavik::FieldView<sonavik::VoiceSetPathField> strVoiceSet{m_set};
