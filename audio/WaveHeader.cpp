@@ -62,7 +62,8 @@ Result<bool, PlayRefusal> readWhole(VoiceBytes& voice, std::uint64_t offset, uns
     if (voice.readAt(offset, buffer, count) == count)
         return true;
     if (offset + count <= voice.size())
-        return PlayRefusal(RefusalReason::CannotRead, 0, voice.failure());
+        return PlayRefusal(RefusalReason::CannotRead,
+                           voice.failure().value_or(FileError(FileErrorKind::ShortFile, {})));
     return false;
 }
 

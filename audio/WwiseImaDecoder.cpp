@@ -89,6 +89,16 @@ private:
         }
     }
 
+    // Straight to the frame's block, which is decoded from its start.
+    bool seekToFrame(std::uint64_t frame, std::uint64_t) override
+    {
+        m_nextBlock = frame / m_framesPerBlock;
+        if (!decodeBlock())
+            return false;
+        m_taken = static_cast<std::size_t>(frame % m_framesPerBlock);
+        return true;
+    }
+
     bool seekToStart() override
     {
         m_nextBlock = 0;

@@ -107,7 +107,7 @@ private:
             return;
         }
         const ExportFailure& failure = saved.error();
-        const std::string reason = failure.file ? failureText(*failure.file, path) : failure.reason;
+        const std::string reason = failure.file ? failureText(*failure.file, path) : englishText(*failure.refusal);
         std::fprintf(stderr, "sonavik-cli: cannot %s voice %llu as %s: %s\n", failure.file ? "save" : "decode",
                      static_cast<unsigned long long>(index + 1), quotedName(path).c_str(), reason.c_str());
         if (failure.file)
@@ -179,6 +179,11 @@ int runExtract(const std::string& setPath, const std::string& dir, const std::ve
     const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
     if (!wanted)
         return 1;
+    if (wanted->size() == 2 && wanted->front() > wanted->back()) {
+        std::fprintf(stderr, "sonavik-cli: FIRST (%s) is greater than LAST (%s)\n", numbers.front().c_str(),
+                     numbers.back().c_str());
+        return kUsageError;
+    }
     FileHandle set = openSetFile(setPath);
     return set.isOpen() ? extract(set, setPath, dir, *wanted, wide, decode) : 1;
 }

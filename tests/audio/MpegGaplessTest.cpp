@@ -77,6 +77,18 @@ TEST(MpegGaplessTest, AFactChunkPlaysTheWholeSoundAsTheTaggedStreamDoes)
     for (std::size_t i = 0; i < kFrames; ++i)
         ASSERT_EQ(played[i], reference[i]) << "frame " << i;
 
+    // A seek goes to the frame in the sound, past the delay; the first
+    // frames decoded after it lack their Layer III overlap.
+    sonavik::DecoderResult decoder = sonavik::openWaveDecoder(folder.path("fact.wav"));
+    ASSERT_TRUE(decoder);
+    constexpr std::size_t kTarget = kFrames / 2;
+    constexpr std::size_t kSettling = 2 * 1152;
+    ASSERT_TRUE((*decoder)->seek(kTarget));
+    std::vector<float> after(2 * kSettling);
+    ASSERT_EQ((*decoder)->read(after.data(), after.size()), after.size());
+    for (std::size_t i = kSettling; i < after.size(); ++i)
+        ASSERT_NEAR(after[i], reference[kTarget + i], 1e-3F) << "frame " << kTarget + i;
+
     // A fact chunk of all ones is no length: the length comes from the data.
     const std::vector<float> unset = playedToTheEnd(folder.write("unset.wav", mp3Wave(untagged, 0xFFFFFFFF)), frames);
     EXPECT_EQ(frames, 78U * 1152U);

@@ -108,6 +108,17 @@ TEST(WwiseImaTest, MonoAndStereoPlayToTheirEndAsFfmpegDecodesTheirBlocks)
             }
         }
 
+        // A seek lands on the very frame, back as well as forth.
+        for (const std::size_t target : {got / 2, std::size_t{5}, got - 3, kFramesPerPart, got / 3}) {
+            SCOPED_TRACE(target);
+            ASSERT_TRUE((*decoder)->seek(target));
+            std::vector<float> after(100 * channels);
+            const std::size_t read = (*decoder)->read(after.data(), 100);
+            ASSERT_EQ(read, std::min<std::size_t>(100, got - target));
+            for (std::size_t i = 0; i < read * channels; ++i)
+                ASSERT_EQ(after[i], played[target * channels + i]) << "sample " << i;
+        }
+
         sonavik::BytesResult bytes = sonavik::openFileBytes(path);
         ASSERT_TRUE(bytes);
         const sonavik::VoiceDetails details = sonavik::readVoiceDetails(**bytes);

@@ -115,6 +115,9 @@ public:
     void playOrPause() override;
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
     std::string saveFolder() const override;
+    sonavik::PlayerPlace playerPlace() const override;
+    void seekVoice(std::int32_t position) override;
+    void setVolume(float volume) override;
 
     // The voice table, the open set's.
     sonavik::FieldView<sonavik::VoiceSetPathField> strVoiceSet{m_set};
@@ -173,6 +176,7 @@ private:
     void createButtons();
     void createMenu();
     void createShortcuts();
+    void pressFocusedOrPlay();
     void connectHandlers();
 
     void showStatus(const std::string& text);
@@ -190,6 +194,7 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result);
+    void endUnopened();
     void showSetChange(sonavik::SetChange change);
     void showVoiceSet();
 
