@@ -66,7 +66,7 @@ std::string japaneseText(const PlayRefusal& refusal)
     case RefusalReason::NoFfmpegModule:
         return withDetail(format +
                               " の再生には Sonavik の FFmpeg モジュールが必要ですが、見つかりません。"
-                              "Sonavik を入れ直してください",
+                              "パッケージ sonavik-ffmpeg を入れてください",
                           refusal.detail);
     case RefusalReason::NoFfmpegLibraries:
         return withDetail(format + " の再生には FFmpeg のライブラリが必要です。パッケージ " +
