@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSettings>
 
 ButtonStates buttonStates(const TfrmMain& w)
 {
@@ -20,6 +21,8 @@ ButtonStates buttonStates(const TfrmMain& w)
 
 MainWindowFixture::MainWindowFixture()
 {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(m_settingsFolder.root().string()));
     sonavik::setExceptionRecorder([this](const QString& text) { m_shownErrors.push_back(text); });
     recreateWindow();
 }

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/OpenFileDialog.h"
 
+#include "ui/main/RecentSets.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSettings>
 #include <QTreeView>
+
+#include <string>
+#include <vector>
 
 namespace sonavik {
 
@@ -18,9 +22,6 @@ const char* const kFilters[] = {
     "全てのファイル(*.*) (*)",
     "ARCファイル(*.arc) (*.arc)",
 };
-
-// Where the folder of the last set chosen is kept across runs.
-constexpr char kFolderKey[] = "OpenDialog/folder";
 
 // Qt's own dialog cuts long names at its first width; its detail columns then fit the names.
 void fitColumns(QFileDialog& dialog)
@@ -55,15 +56,12 @@ std::optional<std::string> OpenFileDialog::runDialog()
     for (const char* filter : kFilters)
         filters << QString::fromUtf8(filter);
     dialog.setNameFilters(filters);
-    QSettings settings;
-    if (const QString folder = settings.value(kFolderKey).toString(); !folder.isEmpty())
-        dialog.setDirectory(folder);
+    if (const std::vector<std::string> recent = recentSets(); !recent.empty())
+        dialog.setDirectory(QFileInfo(QFile::decodeName(QByteArray::fromStdString(recent.front()))).absolutePath());
     fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    settings.setValue(kFolderKey, QFileInfo(chosen).absolutePath());
-    return QFile::encodeName(chosen).toStdString();
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 } // namespace sonavik

@@ -186,7 +186,10 @@ void TfrmMain::connectHandlers()
     connectHandler(cmd4, &QAbstractButton::clicked, this, [this] { cmd4Click(); });
     connectHandler(cmd5, &QAbstractButton::clicked, this, [this] { cmd5Click(); });
     connectHandler(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    connectHandler(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(); });
     // A chosen item's command runs after the menu has closed, as the next event.
+    connectHandler(
+        mnuOpen, &QAction::triggered, this, [this] { cmd6Click(); }, Qt::QueuedConnection);
     connectHandler(
         mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
     connectHandler(

@@ -75,6 +75,9 @@ public:
     sonavik::AutoSizeLabel* Label7;
     sonavik::FlatSpeedButton* cmd0;
     QMenu* PopupMenu;
+    // The open command, as cmd6, and the sets opened last (recentSets()).
+    QAction* mnuOpen;
+    QMenu* mnuRecent;
     QAction* mnuExtract;
     QAction* mnuList;
     QFrame* Bevel1;
@@ -101,6 +104,7 @@ public:
     void mnuExitClick();
     void mnuExtractClick();
     void mnuListClick();
+    void PopupMenuPopup();
 
     // The voice list, created when it is first opened.
     sonavik::VoiceListWindow* frmList = nullptr;
@@ -187,6 +191,7 @@ private:
     void endScan(const sonavik::ScanResult& result);
     void showSetChange(sonavik::SetChange change);
     void showVoiceSet();
+    void showRecentSets();
 
     void showPlayingButtons();
     void showPausedButtons();

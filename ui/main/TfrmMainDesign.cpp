@@ -133,6 +133,9 @@ void TfrmMain::createButtons()
 void TfrmMain::createMenu()
 {
     PopupMenu = new QMenu(this);
+    mnuOpen = PopupMenu->addAction(QString::fromUtf8("開く(&O)..."));
+    mnuRecent = PopupMenu->addMenu(QString::fromUtf8("最近使ったファイル(&R)"));
+    PopupMenu->addSeparator();
     mnuJump = PopupMenu->addAction(QString::fromUtf8("指定Voiceを再生(&J)..."));
     mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
     mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));

@@ -4,13 +4,16 @@
 
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "platform/widgets/Handler.h"
 #include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/main/RecentSets.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 void TfrmMain::cmd6Click()
@@ -34,7 +37,34 @@ void TfrmMain::openVoiceSet(const std::string& path)
         path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
     if (!scan)
         noteFailure(scan.error().describe());
+    else if (!scan->cancelled)
+        sonavik::rememberSet(path);
     endScan(scan ? *scan : sonavik::ScanResult());
+}
+
+// The open items open as the button does, and while it does.
+void TfrmMain::PopupMenuPopup()
+{
+    mnuOpen->setEnabled(cmd6->isEnabled());
+    showRecentSets();
+}
+
+void TfrmMain::showRecentSets()
+{
+    mnuRecent->clear();
+    const std::vector<std::string> paths = sonavik::recentSets();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QString name = QFile::decodeName(QByteArray::fromStdString(paths[i]));
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(name.replace(u'&', QStringLiteral("&&")));
+        const std::string path = paths[i];
+        sonavik::connectHandler(mnuRecent->addAction(text), &QAction::triggered, this,
+                                [this, path] { queueOpen(path); });
+    }
+    mnuRecent->addSeparator();
+    sonavik::connectHandler(
+        mnuRecent->addAction(QString::fromUtf8("履歴を消す")), &QAction::triggered, this,
+        [] { sonavik::forgetRecentSets(); }, Qt::QueuedConnection);
+    mnuRecent->menuAction()->setEnabled(cmd6->isEnabled() && !paths.empty());
 }
 
 void TfrmMain::btnCancelClick()
