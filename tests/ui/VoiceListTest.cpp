@@ -218,6 +218,8 @@ TEST_F(VoiceListTest, RowsReadAfterTheSetChangedOrWasReplacedSaySo)
 {
     for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
         SCOPED_TRACE(change.name);
+        // A list already open would read the new set at once, before the change.
+        recreateWindow();
         openVoices({pcmWave(800), pcmWave(900)});
         change.apply(pathOf("set.arc"));
         VoiceListWindow& list = openListRead();
