@@ -40,6 +40,12 @@ public:
     void playOrPause() override {}
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>&, const std::string&) override { return {}; }
     std::string saveFolder() const override { return {}; }
+    std::vector<std::string> writeDraggedVoices(const std::vector<std::uint32_t>&, const std::string&) override
+    {
+        return {};
+    }
+    bool canOpenSet() const override { return false; }
+    void openDroppedSet(const std::string&) override {}
 };
 
 void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)

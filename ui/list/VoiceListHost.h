@@ -21,6 +21,15 @@ public:
                                                 const std::string& folder) = 0;
     // The folder the last save went to, where choosing a folder starts.
     virtual std::string saveFolder() const = 0;
+    // Writes each of `voices` into `folder` under its number's name, byte for
+    // byte as the save does, for a drag out of the list; the main window's
+    // save folder and status stay. The failures, one text a voice not written.
+    virtual std::vector<std::string> writeDraggedVoices(const std::vector<std::uint32_t>& voices,
+                                                        const std::string& folder) = 0;
+    // Whether a set can be opened now, as by a drop onto the main window.
+    virtual bool canOpenSet() const = 0;
+    // Opens the set at `path` once the current event is done, as a drop onto the main window does.
+    virtual void openDroppedSet(const std::string& path) = 0;
 };
 
 } // namespace sonavik

@@ -6,8 +6,10 @@
 #include "ui/list/VoiceListModel.h"
 #include "ui/list/VoiceListProxy.h"
 #include "ui/list/VoiceListText.h"
+#include "ui/list/VoiceTableView.h"
 #include "ui/texts/RefusalText.h"
 #include "voicelist/BackgroundReader.h"
+#include "voiceset/VoiceSaver.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,9 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -76,7 +80,11 @@ void VoiceListWindow::createComponents()
     filterField->setToolTip(filterTip());
     filterField->setClearButtonEnabled(true);
 
-    voiceView = new QTableView(this);
+    auto* table = new VoiceTableView(this);
+    table->setDragData([this] { return dragSelection(); });
+    table->setDropFile([this] { return m_host.canOpenSet(); },
+                       [this](const std::string& path) { m_host.openDroppedSet(path); });
+    voiceView = table;
     voiceView->setModel(m_rows);
     voiceView->setSelectionBehavior(QAbstractItemView::SelectRows);
     voiceView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -234,6 +242,46 @@ void VoiceListWindow::saveSelection()
     for (const std::string& failure : failures)
         all.push_back(QString::fromStdString(failure));
     statusLabel->setToolTip(all.join(QLatin1Char('\n')));
+}
+
+std::uint64_t VoiceListWindow::bytesOf(const std::vector<std::uint32_t>& voices) const
+{
+    std::uint64_t bytes = 0;
+    for (const std::uint32_t voice : voices)
+        bytes += m_model->table()[voice].length;
+    return bytes;
+}
+
+std::unique_ptr<QMimeData> VoiceListWindow::dragSelection()
+{
+    const std::vector<std::uint32_t> voices = selectedVoices();
+    if (voices.empty())
+        return nullptr;
+    statusLabel->setToolTip({});
+    if (const std::uint64_t bytes = bytesOf(voices); bytes > kDragLimit) {
+        statusLabel->setText(QString::fromUtf8("ドラッグできる音声は合計1 GiBまでです (選択した音声: %1 MiB)")
+                                 .arg(static_cast<qulonglong>(bytes >> 20)));
+        return nullptr;
+    }
+    const FileResult<std::string> folder = m_dragFolder.nextDrag();
+    if (!folder) {
+        statusLabel->setText(QString::fromUtf8("ドラッグする音声を書き出せません: ") +
+                             QString::fromStdString(folder.error().describe()));
+        return nullptr;
+    }
+    const std::vector<std::string> failures = m_host.writeDraggedVoices(voices, *folder);
+    if (!failures.empty()) {
+        statusLabel->setText(QString::fromUtf8("ドラッグする音声を書き出せません: ") +
+                             QString::fromStdString(failures.front()));
+        return nullptr;
+    }
+    QList<QUrl> files;
+    for (const std::uint32_t voice : voices)
+        files.push_back(
+            QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(voiceFilePath(*folder, voice)))));
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(files);
+    return data;
 }
 
 void VoiceListWindow::closeEvent(QCloseEvent* event)

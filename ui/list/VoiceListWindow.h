@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "playback/DragFolder.h"
 #include "voicelist/SetDetails.h"
 #include "voiceset/VoiceTable.h"
 
@@ -17,6 +18,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QModelIndex;
 class QTableView;
 
@@ -30,7 +32,8 @@ class VoiceListProxy;
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
-// resumes, and the selection can be saved. Keeps its place, size and column
+// resumes, and the selection can be saved or dragged out as .wav files; a set
+// dropped onto the table opens. Keeps its place, size and column
 // widths in the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
@@ -67,6 +70,12 @@ public:
 
     void rowActivated(const QModelIndex& index);
     void saveSelection();
+    // What a drag of the selected voices carries: their .wav files, written
+    // into the drag folder now, as URLs. Nothing, with the status saying why,
+    // when none is selected, they exceed kDragLimit or one was not written.
+    std::unique_ptr<QMimeData> dragSelection();
+    // Where dragged voices are written.
+    const DragFolder& dragFolder() const { return m_dragFolder; }
 
     // How details are read from the set; tests stand in for the header reader.
     void setDetailsReader(DetailsReader reader) { m_readDetails = std::move(reader); }
@@ -90,6 +99,7 @@ private:
     void showCount();
     void restoreSettings();
     void storeSettings() const;
+    std::uint64_t bytesOf(const std::vector<std::uint32_t>& voices) const;
 
     VoiceListHost& m_host;
     VoiceListModel* m_model;
@@ -97,6 +107,7 @@ private:
     std::unique_ptr<BackgroundReader> m_reader;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
+    DragFolder m_dragFolder;
     QTimer m_preferTimer;
     unsigned m_generation = 0;
     std::uint32_t m_detailsRead = 0;

@@ -2,12 +2,12 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/file/FileHandle.h"
+#include "platform/widgets/DroppedFile.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "ui/list/VoiceListWindow.h"
-#include "ui/main/DroppedFile.h"
 #include "ui/main/EMCIDeviceError.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"

@@ -114,6 +114,10 @@ public:
     void playOrPause() override;
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
     std::string saveFolder() const override;
+    std::vector<std::string> writeDraggedVoices(const std::vector<std::uint32_t>& voices,
+                                                const std::string& folder) override;
+    bool canOpenSet() const override { return m_set.canOpen(); }
+    void openDroppedSet(const std::string& path) override { queueOpen(path); }
 
     // The voice table, the open set's.
     sonavik::FieldView<sonavik::VoiceSetPathField> strVoiceSet{m_set};

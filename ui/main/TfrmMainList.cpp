@@ -5,6 +5,7 @@
 #include "platform/widgets/FlatSpeedButton.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/FileNameText.h"
+#include "voiceset/VoiceSaver.h"
 
 #include <QAction>
 
@@ -66,6 +67,21 @@ std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& 
 std::string TfrmMain::saveFolder() const
 {
     return strSaveDir;
+}
+
+std::vector<std::string> TfrmMain::writeDraggedVoices(const std::vector<std::uint32_t>& voices,
+                                                      const std::string& folder)
+{
+    beginLongWork();
+    std::vector<std::string> failures;
+    for (const std::uint32_t voice : voices) {
+        if (voice >= nVoices)
+            continue;
+        const sonavik::FileResult<void> saved = m_set.save(voice, sonavik::voiceFilePath(folder, voice), keepAlive());
+        if (!saved)
+            failures.push_back("Voice " + std::to_string(voice + 1) + ": " + saved.error().describe());
+    }
+    return failures;
 }
 
 // The list follows the open set as the window tells it; it only asks, through VoiceListHost.
