@@ -28,7 +28,7 @@ VoiceListProxy::VoiceListProxy(VoiceListModel& voices, QObject* parent)
 
 void VoiceListProxy::setFilterText(const QString& text)
 {
-    m_filter = VoiceFilter(text.toStdString(), kSecondsWord);
+    m_filter = VoiceFilter(text.toStdString(), secondsWord());
     reorder();
 }
 

@@ -4,6 +4,8 @@
 #include "base/TimeText.h"
 #include "ui/texts/RefusalText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -12,27 +14,38 @@ namespace sonavik {
 
 namespace {
 
-constexpr std::array<const char*, kVoiceColumns> kTitles = {"番号", "開始",   "長さ", "形式", "周波数",
-                                                            "ch",   "ビット", "時間", "再生"};
+constexpr std::array<const char*, kVoiceColumns> kTitles = {
+    QT_TRANSLATE_NOOP("VoiceList", "番号"),   QT_TRANSLATE_NOOP("VoiceList", "開始"),
+    QT_TRANSLATE_NOOP("VoiceList", "長さ"),   QT_TRANSLATE_NOOP("VoiceList", "形式"),
+    QT_TRANSLATE_NOOP("VoiceList", "周波数"), "ch",
+    QT_TRANSLATE_NOOP("VoiceList", "ビット"), QT_TRANSLATE_NOOP("VoiceList", "時間"),
+    QT_TRANSLATE_NOOP("VoiceList", "再生")};
 
 template<typename Number> QString numberOrBlank(const std::optional<Number>& value)
 {
     return value ? QString::number(*value) : QString();
 }
 
-const char* const kFilterTip = "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
-                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。";
+// %1 is the seconds word.
+const char* const kFilterTip = QT_TRANSLATE_NOOP("VoiceList",
+                                                 "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (%1>10, %1<=2.5) で"
+                                                 "絞り込みます。空白で区切ると全部に合う音声だけが残ります。");
 
 } // namespace
 
+std::string secondsWord()
+{
+    return QCoreApplication::translate("VoiceList", "秒").toStdString();
+}
+
 QString filterTip()
 {
-    return QString::fromUtf8(kFilterTip);
+    return QCoreApplication::translate("VoiceList", kFilterTip).arg(QString::fromStdString(secondsWord()));
 }
 
 QString columnTitle(VoiceColumn column)
 {
-    return QString::fromUtf8(kTitles[static_cast<std::size_t>(column)]);
+    return QCoreApplication::translate("VoiceList", kTitles[static_cast<std::size_t>(column)]);
 }
 
 Qt::Alignment columnAlignment(VoiceColumn column)

@@ -50,7 +50,7 @@ QSettings listSettings()
 // Folder names are the system's bytes, UTF-8 or not, both ways.
 std::optional<std::string> chooseFolderByDialog(QWidget* parent, const std::string& start)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(parent, QString::fromUtf8("保存先のフォルダ"),
+    const QString chosen = QFileDialog::getExistingDirectory(parent, VoiceListWindow::tr("保存先のフォルダ"),
                                                              QFile::decodeName(QByteArray::fromStdString(start)),
                                                              QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
@@ -76,7 +76,7 @@ VoiceListWindow::~VoiceListWindow() = default;
 void VoiceListWindow::createComponents()
 {
     filterField = new QLineEdit(this);
-    filterField->setPlaceholderText(QString::fromUtf8("絞り込み"));
+    filterField->setPlaceholderText(tr("絞り込み"));
     filterField->setToolTip(filterTip());
     filterField->setClearButtonEnabled(true);
 
@@ -118,7 +118,7 @@ void VoiceListWindow::createComponents()
 
 void VoiceListWindow::createActions()
 {
-    saveAction = new QAction(QString::fromUtf8("選択した音声を保存..."), voiceView);
+    saveAction = new QAction(tr("選択した音声を保存..."), voiceView);
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAction->setShortcutContext(Qt::WidgetShortcut);
     voiceView->addAction(saveAction);
@@ -145,7 +145,7 @@ void VoiceListWindow::connectHandlers()
 
 void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current)
 {
-    setWindowTitle(QString::fromUtf8("音声の一覧 - ") + name);
+    setWindowTitle(tr("音声の一覧 - ") + name);
     m_reader.reset();
     m_model->setVoices(table);
     m_detailsRead = 0;
@@ -216,7 +216,7 @@ void VoiceListWindow::rowActivated(const QModelIndex& index)
     const std::uint32_t voice = m_rows->voiceAt(index.row());
     const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
     if (details && !details->playable) {
-        statusLabel->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
+        statusLabel->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + tr("再生できません: ") +
                              QString::fromStdString(unplayableText(*details)));
         return;
     }
@@ -233,10 +233,9 @@ void VoiceListWindow::saveSelection()
         return;
     const std::vector<std::string> failures = m_host.saveVoices(voices, *folder);
     const auto saved = static_cast<qsizetype>(voices.size() - failures.size());
-    QString text = QString::fromUtf8("%1個の音声を保存しました").arg(saved);
+    QString text = tr("%1個の音声を保存しました").arg(saved);
     if (!failures.empty())
-        text +=
-            QString::fromUtf8("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
+        text += tr("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
     statusLabel->setText(text);
     QStringList all;
     for (const std::string& failure : failures)
@@ -259,20 +258,19 @@ std::unique_ptr<QMimeData> VoiceListWindow::dragSelection()
         return nullptr;
     statusLabel->setToolTip({});
     if (const std::uint64_t bytes = bytesOf(voices); bytes > kDragLimit) {
-        statusLabel->setText(QString::fromUtf8("ドラッグできる音声は合計1 GiBまでです (選択した音声: %1 MiB)")
+        statusLabel->setText(tr("ドラッグできる音声は合計1 GiBまでです (選択した音声: %1 MiB)")
                                  .arg(static_cast<qulonglong>(bytes >> 20)));
         return nullptr;
     }
     const FileResult<std::string> folder = m_dragFolder.nextDrag();
     if (!folder) {
-        statusLabel->setText(QString::fromUtf8("ドラッグする音声を書き出せません: ") +
+        statusLabel->setText(tr("ドラッグする音声を書き出せません: ") +
                              QString::fromStdString(folder.error().describe()));
         return nullptr;
     }
     const std::vector<std::string> failures = m_host.writeDraggedVoices(voices, *folder);
     if (!failures.empty()) {
-        statusLabel->setText(QString::fromUtf8("ドラッグする音声を書き出せません: ") +
-                             QString::fromStdString(failures.front()));
+        statusLabel->setText(tr("ドラッグする音声を書き出せません: ") + QString::fromStdString(failures.front()));
         return nullptr;
     }
     QList<QUrl> files;
@@ -351,11 +349,11 @@ void VoiceListWindow::preferVisible()
 void VoiceListWindow::showCount()
 {
     const std::uint32_t total = m_model->voiceCount();
-    QString text = QString::fromUtf8("%1個の音声").arg(total);
+    QString text = tr("%1個の音声").arg(total);
     if (m_rows->rowCount() != static_cast<int>(total))
-        text += QString::fromUtf8("のうち%1個を表示").arg(m_rows->rowCount());
+        text += tr("のうち%1個を表示").arg(m_rows->rowCount());
     if (m_detailsRead < total)
-        text += QString::fromUtf8("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
+        text += tr("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
     countLabel->setText(text);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/main/RecentSets.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,8 +20,8 @@ namespace {
 // The visible texts are the filter's own; the pattern after them is what is matched.
 // "*.*" means every file, and the matching ignores case, so "VOICE.ARC" is an ARC file.
 const char* const kFilters[] = {
-    "全てのファイル(*.*) (*)",
-    "ARCファイル(*.arc) (*.arc)",
+    QT_TRANSLATE_NOOP("OpenFileDialog", "全てのファイル(*.*) (*)"),
+    QT_TRANSLATE_NOOP("OpenFileDialog", "ARCファイル(*.arc) (*.arc)"),
 };
 
 // Qt's own dialog cuts long names at its first width; its detail columns then fit the names.
@@ -54,7 +55,7 @@ std::optional<std::string> OpenFileDialog::runDialog()
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filters;
     for (const char* filter : kFilters)
-        filters << QString::fromUtf8(filter);
+        filters << QCoreApplication::translate("OpenFileDialog", filter);
     dialog.setNameFilters(filters);
     if (const std::vector<std::string> recent = recentSets(); !recent.empty())
         dialog.setDirectory(QFileInfo(QFile::decodeName(QByteArray::fromStdString(recent.front()))).absolutePath());

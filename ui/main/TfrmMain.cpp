@@ -152,7 +152,12 @@ sonavik::CopyProgress TfrmMain::keepAlive()
 
 void TfrmMain::showStatus(const std::string& text)
 {
-    lblStatus->setText(QString::fromStdString(text));
+    showStatus(QString::fromStdString(text));
+}
+
+void TfrmMain::showStatus(const QString& text)
+{
+    lblStatus->setText(text);
     lblStatus->repaint();
 }
 
@@ -170,7 +175,7 @@ void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& e
 
 void TfrmMain::noteUnplayable(const sonavik::EMCIDeviceError& error)
 {
-    showStatus("Voice " + std::to_string(nCurrent + 1) + "を再生できません");
+    showStatus(tr("Voice %1を再生できません").arg(nCurrent + 1));
     noteFailure("Voice " + std::to_string(nCurrent + 1) + ": " + error.what());
 }
 

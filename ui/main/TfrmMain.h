@@ -179,6 +179,7 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
+    void showStatus(const QString& text);
     // Starts the clock of a load or a save command, however many voices it copies.
     void beginLongWork();
     // The progress of a long load or save: every 100 ms from beginLongWork on it

@@ -53,13 +53,13 @@ std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& 
     }
     if (failures.empty()) {
         noteFailure({});
-        showStatus("音声の保存が完了しました");
+        showStatus(tr("音声の保存が完了しました"));
         return failures;
     }
     std::string all;
     for (const std::string& failure : failures)
         all += (all.empty() ? "" : "\n") + failure;
-    showStatus("音声の保存に失敗しました");
+    showStatus(tr("音声の保存に失敗しました"));
     noteFailure(all);
     return failures;
 }

@@ -62,8 +62,8 @@ void TfrmMain::showRecentSets()
     }
     mnuRecent->addSeparator();
     sonavik::connectHandler(
-        mnuRecent->addAction(QString::fromUtf8("履歴を消す")), &QAction::triggered, this,
-        [] { sonavik::forgetRecentSets(); }, Qt::QueuedConnection);
+        mnuRecent->addAction(tr("履歴を消す")), &QAction::triggered, this, [] { sonavik::forgetRecentSets(); },
+        Qt::QueuedConnection);
     mnuRecent->menuAction()->setEnabled(cmd6->isEnabled() && !paths.empty());
 }
 
@@ -79,7 +79,7 @@ bool TfrmMain::showScanProgress(int percent, int& shownPercent)
     if (bCancel)
         return false;
     if (percent != shownPercent)
-        showStatus("ファイル読み込み中..." + std::to_string(percent) + "%");
+        showStatus(tr("ファイル読み込み中...%1%").arg(percent));
     shownPercent = percent;
     return true;
 }
@@ -114,16 +114,16 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
 {
     if (result.cancelled) {
         showScanEndButtons(nVoices != 0);
-        lblStatus->setText(QString::fromUtf8("読み込みを中止しました"));
+        lblStatus->setText(tr("読み込みを中止しました"));
         return;
     }
     showScanEndButtons(!result.hits.empty());
     if (result.hits.empty()) {
-        lblStatus->setText(QString::fromUtf8("音声がありません"));
+        lblStatus->setText(tr("音声がありません"));
         return;
     }
     // The limit's number is left out of its text: with it the text is wider than the window.
-    lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
+    lblStatus->setText(result.limitReached ? tr("音声数が上限に達しました") : tr("ファイル読み込み完了"));
     lblTime->setCaption(QStringLiteral("00:00"));
 }
 

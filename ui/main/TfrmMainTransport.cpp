@@ -140,7 +140,7 @@ std::string TfrmMain::currentVoiceDetails() const
         return read.error().describe();
     std::string text = sonavik::voiceDetailsText(read->details);
     if (read->pastSetEnd)
-        text += "\n読み込めません: 音声がファイルの終わりを越えています";
+        text += "\n" + tr("読み込めません: 音声がファイルの終わりを越えています").toStdString();
     return text;
 }
 

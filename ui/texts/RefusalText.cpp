@@ -3,7 +3,10 @@
 
 #include "platform/widgets/ExceptionDisplay.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
+#include <initializer_list>
 
 namespace sonavik {
 
@@ -21,29 +24,38 @@ std::string withDetail(std::string text, const std::string& detail)
     return detail.empty() ? text : text + ": " + detail;
 }
 
+// A text of this file in the window's language; %1 and on take `arguments`.
+std::string said(const char* source, std::initializer_list<std::string> arguments = {})
+{
+    QString text = QCoreApplication::translate("RefusalText", source);
+    for (const std::string& argument : arguments)
+        text = text.arg(QString::fromStdString(argument));
+    return text.toStdString();
+}
+
 std::string headerText(RefusalReason reason)
 {
     switch (reason) {
     case RefusalReason::NotRiffWave:
-        return "RIFF WAVE ファイルではありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "RIFF WAVE ファイルではありません"));
     case RefusalReason::BigEndian:
-        return "ビッグエンディアン (RIFX) の WAVE ファイルは再生できません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ビッグエンディアン (RIFX) の WAVE ファイルは再生できません"));
     case RefusalReason::FmtTooShort:
-        return "音声の fmt チャンクが短すぎます";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声の fmt チャンクが短すぎます"));
     case RefusalReason::FmtCutShort:
-        return "音声の fmt チャンクが途中で切れています";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声の fmt チャンクが途中で切れています"));
     case RefusalReason::NoFmtChunk:
-        return "音声に fmt チャンクがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声に fmt チャンクがありません"));
     case RefusalReason::NoDataChunk:
-        return "音声に data チャンクがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声に data チャンクがありません"));
     case RefusalReason::NoChannels:
-        return "音声のチャンネル数が 0 です";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声のチャンネル数が 0 です"));
     case RefusalReason::RateZero:
-        return "音声のサンプリングレートが 0 です";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声のサンプリングレートが 0 です"));
     case RefusalReason::TooLong:
-        return "音声が長すぎて再生時間を表せません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声が長すぎて再生時間を表せません"));
     case RefusalReason::NotHeld:
-        return "MCI ﾃﾞﾊﾞｲｽがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "MCI ﾃﾞﾊﾞｲｽがありません"));
     default:
         return {};
     }
@@ -53,28 +65,35 @@ std::string headerText(RefusalReason reason)
 
 std::string japaneseText(const PlayRefusal& refusal)
 {
-    const std::string format = "この音声の形式 " + tag(refusal.format);
+    const std::string format = tag(refusal.format);
     switch (refusal.reason) {
     case RefusalReason::CannotOpenFile:
-        return withDetail("音声のファイルを開けません", refusal.detail);
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声のファイルを開けません")), refusal.detail);
     case RefusalReason::CannotRead:
-        return withDetail("音声を読み込めません", refusal.detail);
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声を読み込めません")), refusal.detail);
     case RefusalReason::NoDecoder:
-        return withDetail(format + " は再生できません", refusal.detail);
-    case RefusalReason::Undecodable:
-        return withDetail(format + " のデータを復号できません", refusal.detail);
-    case RefusalReason::NoFfmpegModule:
-        return withDetail(format +
-                              " の再生には Sonavik の FFmpeg モジュールが必要ですが、見つかりません。"
-                              "パッケージ sonavik-ffmpeg を入れてください",
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "この音声の形式 %1 は再生できません"), {format}),
                           refusal.detail);
+    case RefusalReason::Undecodable:
+        return withDetail(
+            said(QT_TRANSLATE_NOOP("RefusalText", "この音声の形式 %1 のデータを復号できません"), {format}),
+            refusal.detail);
+    case RefusalReason::NoFfmpegModule:
+        return withDetail(
+            said(QT_TRANSLATE_NOOP("RefusalText",
+                                   "この音声の形式 %1 の再生には Sonavik の FFmpeg モジュールが必要ですが、"
+                                   "見つかりません。パッケージ sonavik-ffmpeg を入れてください"),
+                 {format}),
+            refusal.detail);
     case RefusalReason::NoFfmpegLibraries:
-        return withDetail(format + " の再生には FFmpeg のライブラリが必要です。パッケージ " +
-                              std::string(kFfmpegPackages) + " を入れてください",
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText",
+                                                 "この音声の形式 %1 の再生には FFmpeg のライブラリが必要です。"
+                                                 "パッケージ %2 を入れてください"),
+                               {format, kFfmpegPackages}),
                           refusal.detail);
     case RefusalReason::DeviceRefused:
         // The sound system's own words, as it gives them.
-        return refusal.detail.empty() ? kUnknownErrorMessage : refusal.detail;
+        return refusal.detail.empty() ? unknownErrorText().toStdString() : refusal.detail;
     default:
         return headerText(refusal.reason);
     }
@@ -82,7 +101,8 @@ std::string japaneseText(const PlayRefusal& refusal)
 
 std::string japaneseText(const FileError& error)
 {
-    return error.kind() == FileErrorKind::Changed ? "音声セットが変更されました" : error.reason();
+    return error.kind() == FileErrorKind::Changed ? said(QT_TRANSLATE_NOOP("RefusalText", "音声セットが変更されました"))
+                                                  : error.reason();
 }
 
 std::string unplayableText(const VoiceDetails& details)

@@ -1,0 +1,365 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>ExceptionDisplay</name>
+    <message>
+        <source>原因不明のｴﾗｰ</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>LoadStatusText</name>
+    <message>
+        <source>Voice %1を読み込み中...</source>
+        <translation>Loading voice %1...</translation>
+    </message>
+    <message>
+        <source>音声の読み込みに失敗しました</source>
+        <translation>Loading the voice failed</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFileDialog</name>
+    <message>
+        <source>全てのファイル(*.*) (*)</source>
+        <translation>All files (*.*) (*)</translation>
+    </message>
+    <message>
+        <source>ARCファイル(*.arc) (*.arc)</source>
+        <translation>ARC files (*.arc) (*.arc)</translation>
+    </message>
+</context>
+<context>
+    <name>RefusalText</name>
+    <message>
+        <source>RIFF WAVE ファイルではありません</source>
+        <translation>Not a RIFF WAVE file</translation>
+    </message>
+    <message>
+        <source>ビッグエンディアン (RIFX) の WAVE ファイルは再生できません</source>
+        <translation>Big-endian (RIFX) wave files cannot be played</translation>
+    </message>
+    <message>
+        <source>音声の fmt チャンクが短すぎます</source>
+        <translation>The voice&apos;s fmt chunk is too short</translation>
+    </message>
+    <message>
+        <source>音声の fmt チャンクが途中で切れています</source>
+        <translation>The voice&apos;s fmt chunk is cut short</translation>
+    </message>
+    <message>
+        <source>音声に fmt チャンクがありません</source>
+        <translation>The voice has no fmt chunk</translation>
+    </message>
+    <message>
+        <source>音声に data チャンクがありません</source>
+        <translation>The voice has no data chunk</translation>
+    </message>
+    <message>
+        <source>音声のチャンネル数が 0 です</source>
+        <translation>The voice has 0 channels</translation>
+    </message>
+    <message>
+        <source>音声のサンプリングレートが 0 です</source>
+        <translation>The voice&apos;s sample rate is 0</translation>
+    </message>
+    <message>
+        <source>音声が長すぎて再生時間を表せません</source>
+        <translation>The voice is too long to be timed</translation>
+    </message>
+    <message>
+        <source>MCI ﾃﾞﾊﾞｲｽがありません</source>
+        <translation>No MCI device</translation>
+    </message>
+    <message>
+        <source>音声のファイルを開けません</source>
+        <translation>Cannot open the voice&apos;s file</translation>
+    </message>
+    <message>
+        <source>音声を読み込めません</source>
+        <translation>Cannot read the voice</translation>
+    </message>
+    <message>
+        <source>この音声の形式 %1 は再生できません</source>
+        <translation>This voice&apos;s format %1 cannot be played</translation>
+    </message>
+    <message>
+        <source>この音声の形式 %1 のデータを復号できません</source>
+        <translation>The data of this voice&apos;s format %1 cannot be decoded</translation>
+    </message>
+    <message>
+        <source>この音声の形式 %1 の再生には Sonavik の FFmpeg モジュールが必要ですが、見つかりません。パッケージ sonavik-ffmpeg を入れてください</source>
+        <translation>This voice&apos;s format %1 needs Sonavik&apos;s FFmpeg module, which is missing: install sonavik-ffmpeg</translation>
+    </message>
+    <message>
+        <source>この音声の形式 %1 の再生には FFmpeg のライブラリが必要です。パッケージ %2 を入れてください</source>
+        <translation>This voice&apos;s format %1 needs FFmpeg&apos;s libraries: install the packages %2</translation>
+    </message>
+    <message>
+        <source>音声セットが変更されました</source>
+        <translation>The voice set has changed</translation>
+    </message>
+</context>
+<context>
+    <name>StrToInt</name>
+    <message>
+        <source>&apos;%1&apos; は数値ではありません</source>
+        <translation>&apos;%1&apos; is not a number</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmExtract</name>
+    <message>
+        <source>音声をファイルに保存</source>
+        <translation>Save voices to files</translation>
+    </message>
+    <message>
+        <source>吸い出すVoiceの番号</source>
+        <translation>Voice numbers to save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>１つの音声を吸い出す</source>
+        <translation>Save one voice</translation>
+    </message>
+    <message>
+        <source>指定範囲の音声を吸い出す</source>
+        <translation>Save a range of voices</translation>
+    </message>
+    <message>
+        <source>全ての音声を吸い出す</source>
+        <translation>Save all voices</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmJump</name>
+    <message>
+        <source>指定Voiceを再生</source>
+        <translation>Play a voice</translation>
+    </message>
+    <message>
+        <source>再生するVoiceの番号</source>
+        <translation>Voice to play</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Voice %1を再生できません</source>
+        <translation>Cannot play voice %1</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>前の音声 (←)</source>
+        <translation>Previous voice (←)</translation>
+    </message>
+    <message>
+        <source>再生 (Space)</source>
+        <translation>Play (Space)</translation>
+    </message>
+    <message>
+        <source>一時停止 (Space)</source>
+        <translation>Pause (Space)</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>次の音声 (→)</source>
+        <translation>Next voice (→)</translation>
+    </message>
+    <message>
+        <source>音声セットを開く (Ctrl+O)</source>
+        <translation>Open a voice set (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>連続再生</source>
+        <translation>Play on</translation>
+    </message>
+    <message>
+        <source>繰り返し再生</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル(&amp;R)</source>
+        <translation>&amp;Recent sets</translation>
+    </message>
+    <message>
+        <source>指定Voiceを再生(&amp;J)...</source>
+        <translation>&amp;Jump to voice...</translation>
+    </message>
+    <message>
+        <source>音声をファイルに保存(&amp;S)...</source>
+        <translation>&amp;Save voices...</translation>
+    </message>
+    <message>
+        <source>音声の一覧(&amp;L)...</source>
+        <translation>Voice &amp;list...</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>音声の保存が完了しました</source>
+        <translation>Voices saved</translation>
+    </message>
+    <message>
+        <source>音声の保存に失敗しました</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>履歴を消す</source>
+        <translation>Clear the list</translation>
+    </message>
+    <message>
+        <source>ファイル読み込み中...%1%</source>
+        <translation>Reading file...%1%</translation>
+    </message>
+    <message>
+        <source>読み込みを中止しました</source>
+        <translation>Reading cancelled</translation>
+    </message>
+    <message>
+        <source>音声がありません</source>
+        <translation>No voices found</translation>
+    </message>
+    <message>
+        <source>音声数が上限に達しました</source>
+        <translation>Voice limit reached</translation>
+    </message>
+    <message>
+        <source>ファイル読み込み完了</source>
+        <translation>File read</translation>
+    </message>
+    <message>
+        <source>Voice %1を保存中...</source>
+        <translation>Saving voice %1...</translation>
+    </message>
+    <message>
+        <source>読み込めません: 音声がファイルの終わりを越えています</source>
+        <translation>Cannot be read: the voice runs past the end of the file</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceDetailsText</name>
+    <message>
+        <source>再生できません: %1</source>
+        <translation>Cannot be played: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceList</name>
+    <message>
+        <source>番号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>形式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>周波数</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>ビット</source>
+        <translation>Bits</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Plays</translation>
+    </message>
+    <message>
+        <source>形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (%1&gt;10, %1&lt;=2.5) で絞り込みます。空白で区切ると全部に合う音声だけが残ります。</source>
+        <translation>Filters by a part of the format (PCM, ADPCM, MP3 ...) or by a range of time (%1&gt;10, %1&lt;=2.5). Words separated by blanks keep only the voices that match them all.</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>sonavik::VoiceListWindow</name>
+    <message>
+        <source>保存先のフォルダ</source>
+        <translation>Folder to save into</translation>
+    </message>
+    <message>
+        <source>絞り込み</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>選択した音声を保存...</source>
+        <translation>Save the selected voices...</translation>
+    </message>
+    <message>
+        <source>音声の一覧 - </source>
+        <translation>Voice list - </translation>
+    </message>
+    <message>
+        <source>再生できません: </source>
+        <translation>Cannot be played: </translation>
+    </message>
+    <message>
+        <source>%1個の音声を保存しました</source>
+        <translation>Voices saved: %1</translation>
+    </message>
+    <message>
+        <source>、%1個は失敗しました: </source>
+        <translation>, failed: %1: </translation>
+    </message>
+    <message>
+        <source>ドラッグできる音声は合計1 GiBまでです (選択した音声: %1 MiB)</source>
+        <translation>A drag takes at most 1 GiB of voices (selected: %1 MiB)</translation>
+    </message>
+    <message>
+        <source>ドラッグする音声を書き出せません: </source>
+        <translation>Cannot write the dragged voices: </translation>
+    </message>
+    <message>
+        <source>%1個の音声</source>
+        <translation>Voices: %1</translation>
+    </message>
+    <message>
+        <source>のうち%1個を表示</source>
+        <translation>, shown: %1</translation>
+    </message>
+    <message>
+        <source>、詳細を読み込み中 %1/%2</source>
+        <translation>, reading details %1/%2</translation>
+    </message>
+</context>
+</TS>
