@@ -72,6 +72,12 @@ private:
         return static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
     }
 
+    std::size_t decodeInts(std::int32_t* out, std::size_t count) override
+    {
+        const sf_count_t got = sf_readf_int(m_file.get(), out, static_cast<sf_count_t>(count));
+        return static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
+    }
+
     bool seekToStart() override { return sf_seek(m_file.get(), 0, SEEK_SET) == 0; }
 
     // Declared before the file, which reads through it until it is closed.

@@ -9,6 +9,7 @@
 #include "audio/WaveHeader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sonavik {
 
@@ -39,9 +40,34 @@ DecoderResult openSndfileOrBackup(std::shared_ptr<VoiceBytes> voice, const WaveH
 
 std::size_t WaveDecoder::read(float* out, std::size_t count)
 {
-    const std::uint64_t left = m_frames - m_delivered;
-    const std::size_t got = decode(out, static_cast<std::size_t>(std::min<std::uint64_t>(count, left)));
+    return counted(decode(out, framesLeft(count)));
+}
+
+std::size_t WaveDecoder::readInts(std::int32_t* out, std::size_t count)
+{
+    return counted(decodeInts(out, framesLeft(count)));
+}
+
+std::size_t WaveDecoder::framesLeft(std::size_t count) const
+{
+    return static_cast<std::size_t>(std::min<std::uint64_t>(count, m_frames - m_delivered));
+}
+
+std::size_t WaveDecoder::counted(std::size_t got)
+{
     m_delivered += got;
+    return got;
+}
+
+std::size_t WaveDecoder::decodeInts(std::int32_t* out, std::size_t count)
+{
+    m_floats.resize(count * static_cast<std::size_t>(m_channels));
+    const std::size_t got = decode(m_floats.data(), count);
+    const std::size_t samples = got * static_cast<std::size_t>(m_channels);
+    for (std::size_t i = 0; i < samples; ++i) {
+        const double scaled = std::nearbyint(static_cast<double>(m_floats[i]) * 2147483648.0);
+        out[i] = static_cast<std::int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
+    }
     return got;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonavik {
 
@@ -31,6 +32,10 @@ public:
     // Decodes up to `count` frames into `out`; 0 at the end of the data, at
     // frames() since the start, or on an error of the data.
     std::size_t read(float* out, std::size_t count);
+    // The same as 32-bit integers, full scale at 2^31: libsndfile hands PCM
+    // of up to 32 bits over as it is stored, the others are the floats scaled
+    // and rounded, which keeps samples of up to 24 bits exact.
+    std::size_t readInts(std::int32_t* out, std::size_t count);
     // Back to the first frame; false when the decoder cannot go there.
     bool rewind();
 
@@ -41,11 +46,16 @@ private:
     // What the encoding's decoder does for read() and rewind().
     virtual std::size_t decode(float* out, std::size_t count) = 0;
     virtual bool seekToStart() = 0;
+    virtual std::size_t decodeInts(std::int32_t* out, std::size_t count);
+    std::size_t counted(std::size_t got);
+    std::size_t framesLeft(std::size_t count) const;
 
     int m_rate;
     int m_channels;
     std::uint64_t m_frames;
     std::uint64_t m_delivered = 0;
+    // What decodeInts() converts, a chunk at a time.
+    std::vector<float> m_floats;
 };
 
 // An open decoder, or why the voice cannot be played.

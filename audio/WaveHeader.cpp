@@ -18,6 +18,7 @@ constexpr std::size_t kMinFmtBytes = 16;
 // WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID, which for a format tag is the
 // tag followed by a fixed tail.
 constexpr std::size_t kExtensibleFmtBytes = 40;
+constexpr std::size_t kChannelMaskAt = 20;
 constexpr std::size_t kSubFormatAt = 24;
 constexpr std::uint8_t kTagGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -64,9 +65,10 @@ Result<void, PlayRefusal> readFmt(VoiceBytes& voice, std::uint64_t offset, std::
     header.byteRate = littleEndian32(&fmt[8]);
     header.blockAlign = littleEndian16(&fmt[12]);
     header.bitsPerSample = littleEndian16(&fmt[14]);
-    if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes)
+    if (header.format == kWaveFormatExtensible && size >= kExtensibleFmtBytes) {
+        header.channelMask = littleEndian32(&fmt[kChannelMaskAt]);
         takeSubFormat(&fmt[kSubFormatAt], header);
-    else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes)
+    } else if (header.format == kWaveFormatXma2 && size >= kXmaFmtBytes)
         header.xmaFrames = littleEndian32(&fmt[kXmaSamplesAt]);
     return {};
 }

@@ -29,6 +29,8 @@ struct WaveHeader {
     bool extensible = false;
     // The sub-format's GUID of WAVE_FORMAT_EXTENSIBLE; zeros otherwise.
     Guid subFormat{};
+    // WAVE_FORMAT_EXTENSIBLE's speaker positions of the channels; 0 otherwise.
+    std::uint32_t channelMask = 0;
     std::uint16_t channels = 0;
     std::uint32_t rate = 0;
     std::uint32_t byteRate = 0;

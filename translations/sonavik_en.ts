@@ -361,5 +361,29 @@
         <source>、詳細を読み込み中 %1/%2</source>
         <translation>, reading details %1/%2</translation>
     </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>PCM WAVに変換して保存...</source>
+        <translation>Save as PCM WAV...</translation>
+    </message>
+    <message>
+        <source>FLACに変換して保存...</source>
+        <translation>Save as FLAC...</translation>
+    </message>
+    <message>
+        <source>変換して保存しています... %1/%2</source>
+        <translation>Converting... %1/%2</translation>
+    </message>
+    <message>
+        <source>中止しました: %1個の音声を変換して保存しました</source>
+        <translation>Stopped: voices converted: %1</translation>
+    </message>
+    <message>
+        <source>%1個の音声を変換して保存しました</source>
+        <translation>Voices converted: %1</translation>
+    </message>
 </context>
 </TS>

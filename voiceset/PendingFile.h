@@ -6,6 +6,7 @@
 #include "platform/file/RemovedOnSignal.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -69,6 +70,8 @@ public:
 
     // Appends the bytes whole. Failures here and in commit name the final path.
     FileResult<void> write(const std::byte* bytes, std::size_t count);
+    // The same at `offset`, for a writer that comes back to fill in a header.
+    FileResult<void> writeAt(std::uint64_t offset, const std::byte* bytes, std::size_t count);
 
     // Gives the file the final name, then closes it: a file with no name
     // first gets a hidden one (tried as at create), then that is renamed over

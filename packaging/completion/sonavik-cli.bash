@@ -4,7 +4,7 @@
 
 # Each command's arguments by kind, in their order, and its options.
 declare -gA _sonavik_cli_arguments=([list]="file" [play]="file number" [extract]="file dir number number")
-declare -gA _sonavik_cli_options=([list]="--long --json --wide" [play]="--wide" [extract]="--wide")
+declare -gA _sonavik_cli_options=([list]="--long --json --wide" [play]="--wide" [extract]="--wide --decode --decode=wav --decode=flac --bits=16 --bits=24 --bits=32f")
 _sonavik_cli_global_options="--help --version"
 
 _sonavik_cli()

@@ -273,7 +273,8 @@ TEST(CliHelpTest, ListsTheCommands)
     const CliRun run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* text : {"list [--long | --json] [--wide] FILE", "play [--wide] FILE NUMBER",
-                             "extract [--wide] FILE DIR [FIRST [LAST]]", "  --long ", "  --json ", "  --wide "})
+                             "extract [--wide] FILE DIR [FIRST [LAST]]", "  --long ", "  --json ", "  --wide ",
+                             "  --decode ", "  --bits "})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

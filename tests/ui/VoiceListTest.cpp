@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
@@ -269,6 +270,50 @@ TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)
     EXPECT_TRUE(
         list.statusLabel->text().startsWith(QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
     EXPECT_EQ(window().lblStatus->text(), QString::fromUtf8("音声の保存に失敗しました"));
+}
+
+TEST_F(VoiceListTest, ConvertsAScatteredSelectionInTheBackgroundAndStopsAtEsc)
+{
+    std::string set = "ARC0";
+    for (std::uint32_t i = 0; i < 5; ++i)
+        set += pcmWave(100 + 50 * i) + "xx";
+    // A voice that no decoder knows.
+    set += pcmWave(80).replace(20, 2, sonavik::test::littleEndian16(0x1234));
+    chooseFile(writeFile("set.arc", set));
+    window().cmd6Click();
+    ASSERT_EQ(window().nVoices, 6u);
+    sonavik::test::TempDir target;
+    VoiceListWindow& list = openListRead();
+    list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(folderOf(target)); });
+    const QList<QAction*> menu = list.voiceView->actions();
+    ASSERT_GE(menu.size(), 3);
+    EXPECT_EQ(menu[1]->text(), QString::fromUtf8("PCM WAVに変換して保存..."));
+    EXPECT_EQ(menu[2]->text(), QString::fromUtf8("FLACに変換して保存..."));
+
+    QItemSelectionModel& selection = *list.voiceView->selectionModel();
+    for (const std::uint32_t voice : {4u, 1u, 5u})
+        selection.select(list.rows().index(list.rows().rowOf(voice), 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.flacAction->trigger();
+    EXPECT_TRUE(list.converting());
+    EXPECT_TRUE(list.cancelButton->isVisibleTo(&list));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.converting(); }, 20000));
+    EXPECT_TRUE(std::filesystem::exists(target.path("00002.flac")));
+    EXPECT_TRUE(std::filesystem::exists(target.path("00005.flac")));
+    EXPECT_FALSE(std::filesystem::exists(target.path("00006.flac")));
+    EXPECT_FALSE(std::filesystem::exists(target.path("00001.flac")));
+    EXPECT_TRUE(list.statusLabel->text().startsWith(
+        QString::fromUtf8("2個の音声を変換して保存しました、1個は失敗しました: Voice 6")))
+        << list.statusLabel->text().toStdString();
+
+    list.wavAction->trigger();
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.converting(); }, 20000));
+    EXPECT_FALSE(list.cancelButton->isVisibleTo(&list));
+    EXPECT_TRUE(list.wavAction->isEnabled());
+    // Whatever was saved before Esc stays whole; nothing hidden is left.
+    for (const auto& entry : std::filesystem::directory_iterator(target.root()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
 TEST_F(VoiceListTest, ClosesWithTheMainWindowAndKeepsItsPlaceSizeAndColumnWidths)

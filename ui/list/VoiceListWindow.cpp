@@ -9,6 +9,7 @@
 #include "ui/list/VoiceTableView.h"
 #include "ui/texts/RefusalText.h"
 #include "voicelist/BackgroundReader.h"
+#include "voicelist/DecodedSaveRun.h"
 #include "voiceset/VoiceSaver.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
@@ -39,6 +41,8 @@ namespace {
 // Small enough that the rows on screen wait for at most one batch after a scroll.
 constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
+// How often the status line follows a decoded save.
+constexpr int kConversionPollMs = 100;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
 
@@ -107,6 +111,9 @@ void VoiceListWindow::createComponents()
     auto* statusLine = new QHBoxLayout;
     statusLine->addWidget(countLabel);
     statusLine->addWidget(statusLabel, 1);
+    cancelButton = new QPushButton(tr("中止"), this);
+    cancelButton->hide();
+    statusLine->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -122,6 +129,15 @@ void VoiceListWindow::createActions()
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAction->setShortcutContext(Qt::WidgetShortcut);
     voiceView->addAction(saveAction);
+    wavAction = new QAction(tr("PCM WAVに変換して保存..."), voiceView);
+    voiceView->addAction(wavAction);
+    flacAction = new QAction(tr("FLACに変換して保存..."), voiceView);
+    voiceView->addAction(flacAction);
+    m_cancelAction = new QAction(this);
+    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelAction->setShortcutContext(Qt::WindowShortcut);
+    m_cancelAction->setEnabled(false);
+    addAction(m_cancelAction);
     // On the table only: the filter field takes blanks as text.
     voiceView->installEventFilter(this);
 }
@@ -131,6 +147,12 @@ void VoiceListWindow::connectHandlers()
     connect(voiceView, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { runGuarded([&] { rowActivated(index); }); });
     connectHandler(saveAction, &QAction::triggered, this, [this] { saveSelection(); });
+    connectHandler(wavAction, &QAction::triggered, this, [this] { convertSelection(ExportContainer::Wav); });
+    connectHandler(flacAction, &QAction::triggered, this, [this] { convertSelection(ExportContainer::Flac); });
+    connect(cancelButton, &QPushButton::clicked, this, &VoiceListWindow::cancelConversion);
+    connect(m_cancelAction, &QAction::triggered, this, &VoiceListWindow::cancelConversion);
+    m_conversionTimer.setInterval(kConversionPollMs);
+    connect(&m_conversionTimer, &QTimer::timeout, this, &VoiceListWindow::showConversion);
     connect(filterField, &QLineEdit::textChanged, m_rows, &VoiceListProxy::setFilterText);
 
     m_preferTimer.setSingleShot(true);
@@ -148,6 +170,7 @@ void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::ui
     setWindowTitle(tr("音声の一覧 - ") + name);
     m_reader.reset();
     m_model->setVoices(table);
+    m_table = table;
     m_detailsRead = 0;
     setCurrentVoice(current);
     startReading(table.set, std::move(table.voices));
@@ -232,8 +255,61 @@ void VoiceListWindow::saveSelection()
     if (!folder)
         return;
     const std::vector<std::string> failures = m_host.saveVoices(voices, *folder);
-    const auto saved = static_cast<qsizetype>(voices.size() - failures.size());
-    QString text = tr("%1個の音声を保存しました").arg(saved);
+    reportSaved(voices.size() - failures.size(), failures, tr("%1個の音声を保存しました"));
+}
+
+void VoiceListWindow::convertSelection(ExportContainer container)
+{
+    const std::vector<std::uint32_t> voices = selectedVoices();
+    if (voices.empty() || converting())
+        return;
+    const std::optional<std::string> folder = m_chooseFolder(m_host.saveFolder());
+    if (!folder)
+        return;
+    m_conversion = std::make_unique<DecodedSaveRun>(m_table, voices, *folder, ExportFormat{container});
+    saveAction->setEnabled(false);
+    wavAction->setEnabled(false);
+    flacAction->setEnabled(false);
+    cancelButton->show();
+    m_cancelAction->setEnabled(true);
+    statusLabel->setToolTip({});
+    showConversion();
+    m_conversionTimer.start();
+}
+
+void VoiceListWindow::cancelConversion()
+{
+    if (m_conversion)
+        m_conversion->cancel();
+}
+
+void VoiceListWindow::showConversion()
+{
+    if (m_conversion->finished()) {
+        finishConversion();
+        return;
+    }
+    statusLabel->setText(
+        tr("変換して保存しています... %1/%2").arg(m_conversion->done() + 1).arg(m_conversion->total()));
+}
+
+void VoiceListWindow::finishConversion()
+{
+    m_conversionTimer.stop();
+    const std::unique_ptr<DecodedSaveRun> run = std::move(m_conversion);
+    saveAction->setEnabled(true);
+    wavAction->setEnabled(true);
+    flacAction->setEnabled(true);
+    cancelButton->hide();
+    m_cancelAction->setEnabled(false);
+    const QString done = run->cancelled() ? tr("中止しました: %1個の音声を変換して保存しました")
+                                          : tr("%1個の音声を変換して保存しました");
+    reportSaved(run->saved(), run->failures(), done);
+}
+
+void VoiceListWindow::reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done)
+{
+    QString text = done.arg(static_cast<qsizetype>(saved));
     if (!failures.empty())
         text += tr("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
     statusLabel->setText(text);

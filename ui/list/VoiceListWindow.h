@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/VoiceExport.h"
 #include "playback/DragFolder.h"
 #include "voicelist/SetDetails.h"
 #include "voiceset/VoiceTable.h"
@@ -20,11 +21,13 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 class QModelIndex;
+class QPushButton;
 class QTableView;
 
 namespace sonavik {
 
 class BackgroundReader;
+class DecodedSaveRun;
 class VoiceListHost;
 class VoiceListModel;
 class VoiceListProxy;
@@ -49,6 +52,11 @@ public:
     // Why a row did not play, how a save went.
     QLabel* statusLabel;
     QAction* saveAction;
+    // Save the selection decoded, as PCM WAV or FLAC, in the background.
+    QAction* wavAction;
+    QAction* flacAction;
+    // Stops a decoded save, as Esc does; shown while one runs.
+    QPushButton* cancelButton;
 
     // Lists a new set: `name` goes into the title; details are read from the table's set anew.
     void setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current);
@@ -76,6 +84,11 @@ public:
     std::unique_ptr<QMimeData> dragSelection();
     // Where dragged voices are written.
     const DragFolder& dragFolder() const { return m_dragFolder; }
+    // Saves the selection decoded into a chosen folder, voice by voice on a
+    // thread of its own; the status line tells how far it got and then how it went.
+    void convertSelection(ExportContainer container);
+    void cancelConversion();
+    bool converting() const { return m_conversion != nullptr; }
 
     // How details are read from the set; tests stand in for the header reader.
     void setDetailsReader(DetailsReader reader) { m_readDetails = std::move(reader); }
@@ -100,11 +113,20 @@ private:
     void restoreSettings();
     void storeSettings() const;
     std::uint64_t bytesOf(const std::vector<std::uint32_t>& voices) const;
+    void showConversion();
+    void finishConversion();
+    void reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done);
 
     VoiceListHost& m_host;
     VoiceListModel* m_model;
     VoiceListProxy* m_rows;
     std::unique_ptr<BackgroundReader> m_reader;
+    // The set and voices listed, for a decoded save.
+    VoiceTable m_table;
+    std::unique_ptr<DecodedSaveRun> m_conversion;
+    // Esc anywhere in the window, while a decoded save runs.
+    QAction* m_cancelAction;
+    QTimer m_conversionTimer;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
     DragFolder m_dragFolder;
