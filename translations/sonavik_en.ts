@@ -116,7 +116,7 @@
     </message>
     <message>
         <source>吸い出すVoiceの番号</source>
-        <translation>Voice numbers to save</translation>
+        <translation>Voices to save</translation>
     </message>
     <message>
         <source>キャンセル</source>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/texts/Language.h"
+#include "platform/widgets/AutoSizeLabel.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/extract/TfrmExtract.h"
@@ -11,10 +12,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -193,6 +196,36 @@ TEST_F(EnglishWindowTest, EveryTextOfTheWindowsDialogsAndListIsEnglish)
         EXPECT_FALSE(hasJapanese(text)) << owner.toStdString() << ": " << text.toStdString();
     EXPECT_EQ(window().lblStatus->text(), QStringLiteral("File read"));
     EXPECT_EQ(window().mnuOpen->text(), QStringLiteral("&Open..."));
+}
+
+// The widest number a text of the window holds.
+QString withNumber(const QString& text)
+{
+    return text.contains(QStringLiteral("%1")) ? text.arg(65536) : text;
+}
+
+// The fixed layouts keep their Japanese sizes: each English text fits its place.
+TEST_F(EnglishWindowTest, TheEnglishTextsFitTheFixedLayouts)
+{
+    const QLabel& status = *window().lblStatus;
+    const QFontMetrics metrics(status.font());
+    const char* const statuses[] = {"ファイル読み込み中...%1%", "読み込みを中止しました", "音声がありません",
+                                    "音声数が上限に達しました", "ファイル読み込み完了",   "音声の保存が完了しました",
+                                    "音声の保存に失敗しました", "Voice %1を保存中...",    "Voice %1を再生できません"};
+    for (const char* source : statuses) {
+        const QString text = withNumber(QCoreApplication::translate("TfrmMain", source));
+        EXPECT_LE(metrics.horizontalAdvance(text), status.width()) << text.toStdString();
+    }
+    for (const char* source : {"Voice %1を読み込み中...", "音声の読み込みに失敗しました"}) {
+        const QString text = withNumber(QCoreApplication::translate("LoadStatusText", source));
+        EXPECT_LE(metrics.horizontalAdvance(text), status.width()) << text.toStdString();
+    }
+    TfrmJump jump;
+    EXPECT_LT(jump.Label1->geometry().right(), jump.Edit1->geometry().left()) << jump.Label1->text().toStdString();
+    TfrmExtract extract;
+    EXPECT_LE(extract.Label1->geometry().bottom(), extract.Edit1->geometry().top())
+        << extract.Label1->text().toStdString();
+    EXPECT_LT(extract.Label1->geometry().right(), extract.Button1->geometry().left());
 }
 
 TEST_F(EnglishWindowTest, TheReasonsAreEnglishWithTheirNamesAndNumbers)

@@ -74,6 +74,8 @@ protected:
 TEST_F(VoiceDragTest, TheDraggedVoicesAreFilesOfTheirBytesInAPrivateFolderRemovedAtTheEnd)
 {
     VoiceListWindow& list = openList();
+    EXPECT_TRUE(list.voiceView->dragEnabled());
+    EXPECT_TRUE(list.rows().flags(list.rows().index(0, 0)) & Qt::ItemIsDragEnabled) << "else no drag starts";
     window().strSaveDir = pathOf("");
     select(list, {2, 0});
     const std::unique_ptr<QMimeData> data = list.dragSelection();
