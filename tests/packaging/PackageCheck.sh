@@ -41,6 +41,7 @@ grep -qF "sonavik (= $version)" <<<"$depends" || fail "sonavik-ffmpeg does not d
 grep -qE 'libavcodec[0-9]+' <<<"$depends" && grep -qE 'libavformat[0-9]+' <<<"$depends" ||
   fail "sonavik-ffmpeg does not depend on FFmpeg's libraries: $depends"
 [ -z "$(dpkg-deb -c "$programs" | grep 'sonavik-ffmpeg\.so')" ] || fail "sonavik holds the FFmpeg module"
+dpkg-deb -c "$programs" | grep -q '/usr/share/sonavik/translations/sonavik_en\.qm$' || fail "sonavik lacks its English texts"
 dpkg-deb -c "$module" | grep -q '/usr/lib/.*/sonavik/sonavik-ffmpeg\.so$' || fail "sonavik-ffmpeg lacks the module"
 echo "the Depends: sonavik has no FFmpeg and recommends sonavik-ffmpeg, which has FFmpeg and sonavik $version"
 
