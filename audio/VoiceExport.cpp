@@ -348,8 +348,8 @@ Result<std::uint64_t, ExportFailure> exportVoice(std::unique_ptr<VoiceBytes> voi
         if (progress && !progress(frames))
             return ExportFailure{"cancelled", FileError(FileErrorKind::Cancelled, {})};
     }
-    if (!voice->failure().empty())
-        return failure("cannot read the voice: " + voice->failure());
+    if (const std::optional<FileError> cut = voice->failure())
+        return failure("cannot read the voice: " + cut->reason());
     if (frames + kPacketSlack < source.frames() && statesLength(*header))
         return failure("the voice cannot be decoded past frame " + std::to_string(frames) + " of " +
                        std::to_string(source.frames()));

@@ -4,6 +4,7 @@
 #include "audio/Encodings.h"
 #include "audio/FfmpegDecoder.h"
 #include "audio/MpegDecoder.h"
+#include "audio/PcmDecoder.h"
 #include "audio/SndfileDecoder.h"
 #include "audio/VoiceBytes.h"
 #include "audio/WaveHeader.h"
@@ -19,13 +20,45 @@ DecoderRoute routeOf(const WaveHeader& header)
 {
     if (header.format == kWaveFormatExtensible)
         return isFfmpegGuid(header.subFormat) ? DecoderRoute::Ffmpeg : DecoderRoute::None;
-    return findEncoding(header.format).route;
+    const DecoderRoute route = findEncoding(header.format).route;
+    // libsndfile knows no BW64, and XWMA has a demuxer of FFmpeg's own.
+    const bool ffmpegForm = header.form == WaveForm::Bw64 || header.form == WaveForm::Xwma;
+    return ffmpegForm && route == DecoderRoute::Sndfile ? DecoderRoute::Ffmpeg : route;
 }
 
-// What libsndfile refuses by design rather than for damage, and FFmpeg decodes.
+// What libsndfile refuses by design rather than for damage, and FFmpeg
+// decodes; FFmpeg reads a big-endian voice's samples as little-endian.
 bool hasFfmpegBackup(const WaveHeader& header)
 {
-    return header.extensible || header.bitsPerSample > 32;
+    return header.form != WaveForm::Rifx && (header.extensible || header.bitsPerSample > 32);
+}
+
+bool playsBigEndian(std::uint16_t format)
+{
+    return format == kWaveFormatPcm || format == kWaveFormatIeeeFloat || format == kWaveFormatALaw ||
+        format == kWaveFormatMuLaw;
+}
+
+// The layouts of game engines that no library reads, decoded here or refused by name.
+std::optional<DecoderResult> openOwnLayout(std::shared_ptr<VoiceBytes>& bytes, const WaveHeader& header)
+{
+    switch (header.layout) {
+    case WaveLayout::WwisePcm:
+        return openPcmDecoder(std::move(bytes), header);
+    case WaveLayout::WwiseIma:
+        return DecoderResult(PlayRefusal(RefusalReason::NotSupported, header.format, "Wwise IMA ADPCM"));
+    case WaveLayout::Standard:
+        break;
+    }
+    // libsndfile believes a data size of 0.
+    if (header.dataSizeUnset && header.format == kWaveFormatPcm && !header.extensible)
+        return openPcmDecoder(std::move(bytes), header);
+    if (header.form == WaveForm::Rifx && !playsBigEndian(header.format))
+        return DecoderResult(PlayRefusal(RefusalReason::BigEndian, header.format));
+    if (findEncoding(header.format).name && routeOf(header) == DecoderRoute::None &&
+        header.format != kWaveFormatExtensible)
+        return DecoderResult(PlayRefusal(RefusalReason::NotSupported, header.format));
+    return std::nullopt;
 }
 
 DecoderResult openSndfileOrBackup(std::shared_ptr<VoiceBytes> voice, const WaveHeader& header)
@@ -132,6 +165,8 @@ DecoderResult openWaveDecoder(std::unique_ptr<VoiceBytes> voice)
         return PlayRefusal(RefusalReason::NoChannels, header.format);
     if (header.rate == 0)
         return PlayRefusal(RefusalReason::RateZero, header.format);
+    if (std::optional<DecoderResult> own = openOwnLayout(bytes, header))
+        return std::move(*own);
     switch (routeOf(header)) {
     case DecoderRoute::Sndfile:
         return openSndfileOrBackup(std::move(bytes), header);

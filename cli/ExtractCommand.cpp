@@ -179,6 +179,11 @@ int runExtract(const std::string& setPath, const std::string& dir, const std::ve
     const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
     if (!wanted)
         return 1;
+    if (wanted->size() == 2 && wanted->front() > wanted->back()) {
+        std::fprintf(stderr, "sonavik-cli: FIRST (%s) is greater than LAST (%s)\n", numbers.front().c_str(),
+                     numbers.back().c_str());
+        return kUsageError;
+    }
     FileHandle set = openSetFile(setPath);
     return set.isOpen() ? extract(set, setPath, dir, *wanted, wide, decode) : 1;
 }

@@ -15,11 +15,12 @@ namespace sonavik {
 // (00001.wav, ..., 99999.wav, 100000.wav): with no number all voices, with one
 // number that voice, with two the range between them. Numbers are 1-based; one
 // past the count selects the last voice, and a first number above the last
-// saves nothing. Every voice counts, by the wide rule of the scan when `wide`;
+// is a usage error. Every voice counts, by the wide rule of the scan when `wide`;
 // each is saved as the scan finds it, so memory stays bounded. Stops at the
 // first voice that cannot be saved; the files before it stay. Shows a progress
 // bar on stderr when stderr is a terminal. Returns the exit
-// status: 0 when every chosen voice was written, or 1 with the reason on stderr,
+// status: 0 when every chosen voice was written, kUsageError when FIRST is
+// greater than LAST, or 1 with the reason on stderr,
 // also when the scan ended on a failed read and the voices chosen reach the
 // last one found: voices past it may lie beyond that read. A write past the
 // process's file-size limit fails as on a full disk while SIGXFSZ is ignored,
@@ -30,6 +31,9 @@ namespace sonavik {
 // with its reason and the others are still saved, and the last line then
 // counts the voices saved and failed (exit status 1). A failure of the files
 // themselves (the folder, the disk, the set) still stops the run.
+// The exit status of a command given wrongly.
+inline constexpr int kUsageError = 2;
+
 int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers,
                bool wide = false, const std::optional<ExportFormat>& decode = {});
 

@@ -63,7 +63,7 @@ constexpr char kHelp[] = "\n"
 int usageError()
 {
     std::fputs(kUsage, stderr);
-    return 2;
+    return sonavik::kUsageError;
 }
 
 std::optional<sonavik::ListOptions> listOptions(const std::set<std::string>& options)
@@ -103,8 +103,9 @@ int runExtract(const std::vector<std::string>& words)
     if (!options || arguments->operands.size() < 2 || arguments->operands.size() > 4)
         return usageError();
     const std::vector<std::string>& operands = arguments->operands;
-    return sonavik::runExtract(operands[0], operands[1], {operands.begin() + 2, operands.end()}, options->wide,
-                               options->decode);
+    const int status = sonavik::runExtract(operands[0], operands[1], {operands.begin() + 2, operands.end()},
+                                           options->wide, options->decode);
+    return status == sonavik::kUsageError ? usageError() : status;
 }
 
 int runCommand(const std::vector<std::string>& args)

@@ -37,10 +37,6 @@
         <translation>Not a RIFF WAVE file</translation>
     </message>
     <message>
-        <source>ビッグエンディアン (RIFX) の WAVE ファイルは再生できません</source>
-        <translation>Big-endian (RIFX) wave files cannot be played</translation>
-    </message>
-    <message>
         <source>音声の fmt チャンクが短すぎます</source>
         <translation>The voice&apos;s fmt chunk is too short</translation>
     </message>
@@ -99,6 +95,110 @@
     <message>
         <source>音声セットが変更されました</source>
         <translation>The voice set has changed</translation>
+    </message>
+    <message>
+        <source>ビッグエンディアン (RIFX) の音声は PCM、IEEE float、A-law、mu-law のみ再生できます</source>
+        <translation>Big-endian (RIFX) voices play only as PCM, IEEE float, A-law or mu-law</translation>
+    </message>
+    <message>
+        <source>ファイルかそのフォルダがありません</source>
+        <translation>The file or its folder does not exist</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダでないものがあります</source>
+        <translation>A part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation>Access is not permitted</translation>
+    </message>
+    <message>
+        <source>ディスクがいっぱいです</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>ディスクの割り当てを使い切りました</source>
+        <translation>The disk quota is used up</translation>
+    </message>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>The file system is read-only</translation>
+    </message>
+    <message>
+        <source>フォルダです</source>
+        <translation>It is a folder</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクです</source>
+        <translation>It is a symbolic link</translation>
+    </message>
+    <message>
+        <source>ファイルの大きさの上限を超えます</source>
+        <translation>The file would exceed the size limit</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きに失敗しました</source>
+        <translation>Reading or writing the disk failed</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>The file name is too long</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation>Too many files are open</translation>
+    </message>
+    <message>
+        <source>ファイルは使用中です</source>
+        <translation>The file is in use</translation>
+    </message>
+    <message>
+        <source>デバイスがありません</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>システムのエラーです (%1)</source>
+        <translation>A system error (%1)</translation>
+    </message>
+    <message>
+        <source>他のプログラムが使用中です</source>
+        <translation>Another program is using it</translation>
+    </message>
+    <message>
+        <source>通常のファイルでもブロックデバイスでもありません</source>
+        <translation>Neither a regular file nor a block device</translation>
+    </message>
+    <message>
+        <source>ファイルの大きさを読み取れません</source>
+        <translation>The file&apos;s size cannot be read</translation>
+    </message>
+    <message>
+        <source>ファイルは読み取り専用です</source>
+        <translation>The file is read-only</translation>
+    </message>
+    <message>
+        <source>ファイルが途中で終わっています</source>
+        <translation>The file ends too early</translation>
+    </message>
+    <message>
+        <source>フォルダがありません</source>
+        <translation>The folder does not exist</translation>
+    </message>
+    <message>
+        <source>書き込み中に他のプログラムがファイルを削除しました</source>
+        <translation>Another program removed the file while it was written</translation>
+    </message>
+    <message>
+        <source>中止しました</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>%1 %2 には対応していません</source>
+        <translation>%1 %2 is not supported</translation>
+    </message>
+    <message>
+        <source>音声デバイスを開けません: %1</source>
+        <translation>Cannot open the sound device: %1</translation>
     </message>
 </context>
 <context>
@@ -177,24 +277,12 @@
         <translation>Pause (Space)</translation>
     </message>
     <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
         <source>次の音声 (→)</source>
         <translation>Next voice (→)</translation>
     </message>
     <message>
         <source>音声セットを開く (Ctrl+O)</source>
         <translation>Open a voice set (Ctrl+O)</translation>
-    </message>
-    <message>
-        <source>連続再生</source>
-        <translation>Play on</translation>
-    </message>
-    <message>
-        <source>繰り返し再生</source>
-        <translation>Repeat</translation>
     </message>
     <message>
         <source>開く(&amp;O)...</source>
@@ -260,6 +348,34 @@
         <source>読み込めません: 音声がファイルの終わりを越えています</source>
         <translation>Cannot be read: the voice runs past the end of the file</translation>
     </message>
+    <message>
+        <source>停止 (S)</source>
+        <translation>Stop (S)</translation>
+    </message>
+    <message>
+        <source>連続再生 (C)</source>
+        <translation>Play on (C)</translation>
+    </message>
+    <message>
+        <source>繰り返し再生 (R)</source>
+        <translation>Repeat (R)</translation>
+    </message>
+    <message>
+        <source>すべての形式を探す(&amp;W)</source>
+        <translation>Find all &amp;wave forms</translation>
+    </message>
+    <message>
+        <source>ファイルの読み込みに失敗しました</source>
+        <translation>Reading the file failed</translation>
+    </message>
+    <message>
+        <source>ファイルを開けません</source>
+        <translation>Cannot open the file</translation>
+    </message>
+    <message>
+        <source>すべての形式を探しました</source>
+        <translation>Scanned for all wave forms</translation>
+    </message>
 </context>
 <context>
     <name>VoiceDetailsText</name>
@@ -303,12 +419,16 @@
         <translation>Plays</translation>
     </message>
     <message>
-        <source>形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (%1&gt;10, %1&lt;=2.5) で絞り込みます。空白で区切ると全部に合う音声だけが残ります。</source>
-        <translation>Filters by a part of the format (PCM, ADPCM, MP3 ...) or by a range of time (%1&gt;10, %1&lt;=2.5). Words separated by blanks keep only the voices that match them all.</translation>
-    </message>
-    <message>
         <source>秒</source>
         <translation>s</translation>
+    </message>
+    <message>
+        <source>形式の名前 (PCM, ADPCM, MP3, AAC, WMA ...) か、時間の範囲 (%1&gt;10, %1&lt;=2.5) で絞り込みます。空白で区切ると全部に合う音声だけが残ります。Ctrl+F でここへ、Esc で消去します。</source>
+        <translation>Filters by the name of the format (PCM, ADPCM, MP3, AAC, WMA ...) or by a range of time (%1&gt;10, %1&lt;=2.5). Words separated by blanks keep only the voices that match them all. Ctrl+F comes here, Esc clears it.</translation>
+    </message>
+    <message>
+        <source>一致する音声はありません: 形式の名前 (PCM, MP3 ...) か時間の範囲 (%1&gt;10) で絞り込めます</source>
+        <translation>No voice matches: filter by the name of a format (PCM, MP3 ...) or a range of time (%1&gt;10)</translation>
     </message>
 </context>
 <context>

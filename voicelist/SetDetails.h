@@ -15,10 +15,10 @@
 namespace sonavik {
 
 // Reads the details of the voice of `length` bytes at `start` of an open set.
-using DetailsReader = std::function<VoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length)>;
+using DetailsReader = std::function<VoiceDetails(FileHandle& set, std::uint64_t start, std::uint64_t length)>;
 
 // The details of the voice of `length` bytes at `start` of an open set, read in place.
-VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length);
+VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint64_t length);
 
 // The details of `voices` (0-based numbers into `places`) of the set as its scan
 // found it, which is opened once for them all. A set that cannot be opened gives

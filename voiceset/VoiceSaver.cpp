@@ -29,7 +29,7 @@ void sweepStaleVoiceFiles(const std::string& dir)
     });
 }
 
-FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,
+FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint64_t length, const std::string& path,
                            const CopyProgress& progress)
 {
     FileResult<FileHandle> file = openVoiceRange(set, start, length);
@@ -38,7 +38,7 @@ FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::ui
     return saveVoice(*file, set, length, path, progress);
 }
 
-FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint32_t length, const std::string& path,
+FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint64_t length, const std::string& path,
                            const CopyProgress& progress)
 {
     FileResult<PendingFile> saved = PendingFile::create(path);
@@ -53,7 +53,7 @@ FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint3
     return saved->commit();
 }
 
-FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length,
+FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length,
                              const std::string& path)
 {
     const FileResult<std::int64_t> back = file.position();

@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -33,7 +34,8 @@ constexpr AVCodecID kAllowedCodecs[] = {
     AV_CODEC_ID_WMAVOICE,      AV_CODEC_ID_WMAV1,         AV_CODEC_ID_WMAV2,         AV_CODEC_ID_WMAPRO,
     AV_CODEC_ID_WMALOSSLESS,   AV_CODEC_ID_XMA1,          AV_CODEC_ID_XMA2,          AV_CODEC_ID_ATRAC3,
     AV_CODEC_ID_ATRAC3P,       AV_CODEC_ID_ATRAC9,        AV_CODEC_ID_AAC,           AV_CODEC_ID_AAC_LATM,
-    AV_CODEC_ID_AC3,           AV_CODEC_ID_EAC3,          AV_CODEC_ID_DTS,
+    AV_CODEC_ID_AC3,           AV_CODEC_ID_EAC3,          AV_CODEC_ID_DTS,           AV_CODEC_ID_FLAC,
+    AV_CODEC_ID_ADPCM_SWF,     AV_CODEC_ID_DFPWM,
 };
 
 bool isAllowed(AVCodecID id)
@@ -151,6 +153,15 @@ bool nextFrame(SonavikFfmpegVoice& voice)
     return false;
 }
 
+// XWMA has a demuxer of its own; the wav demuxer reads every other form.
+const char* demuxerOf(const SonavikFfmpegVoice& voice)
+{
+    std::uint8_t form[4] = {};
+    const bool xwma = voice.source.readAt(voice.source.opaque, 8, form, sizeof form) == sizeof form &&
+        std::memcmp(form, "XWMA", sizeof form) == 0;
+    return xwma ? "xwma" : "wav";
+}
+
 const char* openDecoding(SonavikFfmpegVoice& voice)
 {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
@@ -165,7 +176,7 @@ const char* openDecoding(SonavikFfmpegVoice& voice)
     }
     voice.format->pb = voice.io;
     voice.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&voice.format, nullptr, av_find_input_format("wav"), nullptr) < 0)
+    if (avformat_open_input(&voice.format, nullptr, av_find_input_format(demuxerOf(voice)), nullptr) < 0)
         return "the wave header cannot be read";
     voice.stream = av_find_best_stream(voice.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (voice.stream < 0)

@@ -95,8 +95,9 @@ TEST_F(OpenSetTest, ALoadIsLoadingMeanwhileAndGivesBackTheStateItBeganIn)
     ASSERT_TRUE(openSet.play());
     for (const TransportState before : {TransportState::Playing, TransportState::Paused, TransportState::Idle}) {
         SCOPED_TRACE(static_cast<int>(before));
-        if (before == TransportState::Paused)
+        if (before == TransportState::Paused) {
             ASSERT_TRUE(openSet.pause());
+        }
         if (before == TransportState::Idle)
             openSet.stop();
         openSet.select((openSet.current() + 1) % 3);

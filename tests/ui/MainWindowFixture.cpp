@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/MainWindowFixture.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/ExceptionDisplay.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "tests/support/WaveFixture.h"
@@ -24,6 +25,8 @@ MainWindowFixture::MainWindowFixture()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(m_settingsFolder.root().string()));
     sonavik::setExceptionRecorder([this](const QString& text) { m_shownErrors.push_back(text); });
+    // Each test starts with no settings from the one before.
+    sonavik::AppSettings().clear();
     recreateWindow();
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/widgets/ElidedLabel.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
@@ -79,7 +80,7 @@ TEST_F(VoiceDragTest, TheDraggedVoicesAreFilesOfTheirBytesInAPrivateFolderRemove
     window().strSaveDir = pathOf("");
     select(list, {2, 0});
     const std::unique_ptr<QMimeData> data = list.dragSelection();
-    ASSERT_NE(data, nullptr) << list.statusLabel->text().toStdString();
+    ASSERT_NE(data, nullptr) << list.statusLabel->fullText().toStdString();
     const QList<QUrl> urls = data->urls();
     ASSERT_EQ(urls.size(), 2);
     const std::vector<std::pair<std::string, std::string>> expected = {{"00001.wav", m_voices[0]},
@@ -115,7 +116,7 @@ TEST_F(VoiceDragTest, ADragOfMoreThanAGibibyteIsRefusedSayingWhy)
     EXPECT_NE(list.dragSelection(), nullptr) << "600 MiB is within the limit";
     select(list, {0, 1});
     EXPECT_EQ(list.dragSelection(), nullptr);
-    EXPECT_EQ(list.statusLabel->text(),
+    EXPECT_EQ(list.statusLabel->fullText(),
               QString::fromUtf8("ドラッグできる音声は合計1 GiBまでです (選択した音声: 1200 MiB)"));
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceListWindow.h"
 
+#include "platform/widgets/AppSettings.h"
+#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/Handler.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
@@ -16,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -45,10 +49,23 @@ constexpr int kGapBesideMain = 8;
 constexpr int kConversionPollMs = 100;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
+// The widest numbers of the place columns: the last voice, a start past 10 GB, a length past 1 GB.
+constexpr std::array<const char*, 3> kWidestPlaces = {"65536", "99999999999", "9999999999"};
+// The cell's margins and the sort indicator's room.
+constexpr int kCellPadding = 16;
 
-QSettings listSettings()
+// The current row is bold: a column that holds its numbers in bold never cuts them.
+int columnWidth(const QFont& font, int column)
 {
-    return QSettings(QStringLiteral("sonavik"), QStringLiteral("sonavik"));
+    const int base = kColumnWidths[static_cast<std::size_t>(column)];
+    if (column >= static_cast<int>(kWidestPlaces.size()))
+        return base;
+    QFont bold = font;
+    bold.setBold(true);
+    const int needed =
+        QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(kWidestPlaces[static_cast<std::size_t>(column)])) +
+        kCellPadding;
+    return std::max(base, needed);
 }
 
 // Folder names are the system's bytes, UTF-8 or not, both ways.
@@ -101,13 +118,15 @@ void VoiceListWindow::createComponents()
     voiceView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     voiceView->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < kVoiceColumns; ++column)
-        voiceView->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+        voiceView->setColumnWidth(column, columnWidth(voiceView->font(), column));
     voiceView->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     voiceView->setSortingEnabled(true);
 
-    countLabel = new QLabel(this);
-    statusLabel = new QLabel(this);
-    statusLabel->setTextFormat(Qt::PlainText);
+    // Neither label widens the window: a long text is cut, whole in the tooltip.
+    countLabel = new ElidedLabel(this);
+    statusLabel = new ElidedLabel(this);
+    // The count keeps its room first; the status line takes what is left.
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* statusLine = new QHBoxLayout;
     statusLine->addWidget(countLabel);
     statusLine->addWidget(statusLabel, 1);
@@ -120,7 +139,8 @@ void VoiceListWindow::createComponents()
     layout->addWidget(filterField);
     layout->addWidget(voiceView);
     layout->addLayout(statusLine);
-    resize(640, 400);
+    // Room for every column at its first width.
+    resize(720, 400);
 }
 
 void VoiceListWindow::createActions()
@@ -133,13 +153,29 @@ void VoiceListWindow::createActions()
     voiceView->addAction(wavAction);
     flacAction = new QAction(tr("FLACに変換して保存..."), voiceView);
     voiceView->addAction(flacAction);
-    m_cancelAction = new QAction(this);
-    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
-    m_cancelAction->setShortcutContext(Qt::WindowShortcut);
-    m_cancelAction->setEnabled(false);
-    addAction(m_cancelAction);
     // On the table only: the filter field takes blanks as text.
     voiceView->installEventFilter(this);
+    filterField->installEventFilter(this);
+    createKeys();
+}
+
+void VoiceListWindow::createKeys()
+{
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        filterField->setFocus(Qt::ShortcutFocusReason);
+        filterField->selectAll();
+    });
+    // Esc stops a conversion that runs, else it closes the window as Ctrl+W does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (converting())
+            cancelConversion();
+        else
+            close();
+    });
+    auto* closing = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closing, &QShortcut::activated, this, &QWidget::close);
 }
 
 void VoiceListWindow::connectHandlers()
@@ -150,7 +186,6 @@ void VoiceListWindow::connectHandlers()
     connectHandler(wavAction, &QAction::triggered, this, [this] { convertSelection(ExportContainer::Wav); });
     connectHandler(flacAction, &QAction::triggered, this, [this] { convertSelection(ExportContainer::Flac); });
     connect(cancelButton, &QPushButton::clicked, this, &VoiceListWindow::cancelConversion);
-    connect(m_cancelAction, &QAction::triggered, this, &VoiceListWindow::cancelConversion);
     m_conversionTimer.setInterval(kConversionPollMs);
     connect(&m_conversionTimer, &QTimer::timeout, this, &VoiceListWindow::showConversion);
     connect(filterField, &QLineEdit::textChanged, m_rows, &VoiceListProxy::setFilterText);
@@ -239,8 +274,9 @@ void VoiceListWindow::rowActivated(const QModelIndex& index)
     const std::uint32_t voice = m_rows->voiceAt(index.row());
     const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
     if (details && !details->playable) {
-        statusLabel->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + tr("再生できません: ") +
-                             QString::fromStdString(unplayableText(*details)));
+        statusLabel->setFullToolTip({});
+        statusLabel->setFullText(QStringLiteral("Voice %1: ").arg(voice + 1) + tr("再生できません: ") +
+                                 QString::fromStdString(unplayableText(*details)));
         return;
     }
     m_host.playVoice(voice);
@@ -271,8 +307,7 @@ void VoiceListWindow::convertSelection(ExportContainer container)
     wavAction->setEnabled(false);
     flacAction->setEnabled(false);
     cancelButton->show();
-    m_cancelAction->setEnabled(true);
-    statusLabel->setToolTip({});
+    statusLabel->setFullToolTip({});
     showConversion();
     m_conversionTimer.start();
 }
@@ -289,7 +324,7 @@ void VoiceListWindow::showConversion()
         finishConversion();
         return;
     }
-    statusLabel->setText(
+    statusLabel->setFullText(
         tr("変換して保存しています... %1/%2").arg(m_conversion->done() + 1).arg(m_conversion->total()));
 }
 
@@ -301,7 +336,6 @@ void VoiceListWindow::finishConversion()
     wavAction->setEnabled(true);
     flacAction->setEnabled(true);
     cancelButton->hide();
-    m_cancelAction->setEnabled(false);
     const QString done = run->cancelled() ? tr("中止しました: %1個の音声を変換して保存しました")
                                           : tr("%1個の音声を変換して保存しました");
     reportSaved(run->saved(), run->failures(), done);
@@ -312,11 +346,11 @@ void VoiceListWindow::reportSaved(std::size_t saved, const std::vector<std::stri
     QString text = done.arg(static_cast<qsizetype>(saved));
     if (!failures.empty())
         text += tr("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
-    statusLabel->setText(text);
+    statusLabel->setFullText(text);
     QStringList all;
     for (const std::string& failure : failures)
         all.push_back(QString::fromStdString(failure));
-    statusLabel->setToolTip(all.join(QLatin1Char('\n')));
+    statusLabel->setFullToolTip(all.join(QLatin1Char('\n')));
 }
 
 std::uint64_t VoiceListWindow::bytesOf(const std::vector<std::uint32_t>& voices) const
@@ -332,21 +366,21 @@ std::unique_ptr<QMimeData> VoiceListWindow::dragSelection()
     const std::vector<std::uint32_t> voices = selectedVoices();
     if (voices.empty())
         return nullptr;
-    statusLabel->setToolTip({});
+    statusLabel->setFullToolTip({});
     if (const std::uint64_t bytes = bytesOf(voices); bytes > kDragLimit) {
-        statusLabel->setText(tr("ドラッグできる音声は合計1 GiBまでです (選択した音声: %1 MiB)")
-                                 .arg(static_cast<qulonglong>(bytes >> 20)));
+        statusLabel->setFullText(tr("ドラッグできる音声は合計1 GiBまでです (選択した音声: %1 MiB)")
+                                     .arg(static_cast<qulonglong>(bytes >> 20)));
         return nullptr;
     }
     const FileResult<std::string> folder = m_dragFolder.nextDrag();
     if (!folder) {
-        statusLabel->setText(tr("ドラッグする音声を書き出せません: ") +
-                             QString::fromStdString(folder.error().describe()));
+        statusLabel->setFullText(tr("ドラッグする音声を書き出せません: ") +
+                                 QString::fromStdString(japaneseDescription(folder.error())));
         return nullptr;
     }
     const std::vector<std::string> failures = m_host.writeDraggedVoices(voices, *folder);
     if (!failures.empty()) {
-        statusLabel->setText(tr("ドラッグする音声を書き出せません: ") + QString::fromStdString(failures.front()));
+        statusLabel->setFullText(tr("ドラッグする音声を書き出せません: ") + QString::fromStdString(failures.front()));
         return nullptr;
     }
     QList<QUrl> files;
@@ -372,10 +406,32 @@ void VoiceListWindow::resizeEvent(QResizeEvent* event)
 
 bool VoiceListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != voiceView || event->type() != QEvent::KeyPress)
+    // Esc reaches the field as a shortcut override first; taking it there keeps the window's Esc from closing.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key || (watched != voiceView && watched != filterField))
         return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+    if (watched == filterField)
+        return filterKey(*static_cast<QKeyEvent*>(event));
+    return event->type() == QEvent::KeyPress && tableKey(*static_cast<const QKeyEvent*>(event));
+}
+
+// Esc in a filter that holds text clears it; in an empty one it closes the window as elsewhere.
+bool VoiceListWindow::filterKey(QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier || filterField->text().isEmpty())
+        return false;
+    // Accepted, the override keeps the key from the window's shortcut and brings it here as a press.
+    if (key.type() == QEvent::ShortcutOverride) {
+        key.accept();
+        return false;
+    }
+    filterField->clear();
+    return true;
+}
+
+bool VoiceListWindow::tableKey(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Space || key.modifiers() != Qt::NoModifier)
         return false;
     runGuarded([this] { m_host.playOrPause(); });
     return true;
@@ -425,17 +481,23 @@ void VoiceListWindow::preferVisible()
 void VoiceListWindow::showCount()
 {
     const std::uint32_t total = m_model->voiceCount();
+    if (total != 0 && m_rows->rowCount() == 0 && !filterField->text().isEmpty()) {
+        countLabel->setFullText(noMatchText());
+        countLabel->setFullToolTip(filterTip());
+        return;
+    }
+    countLabel->setFullToolTip({});
     QString text = tr("%1個の音声").arg(total);
     if (m_rows->rowCount() != static_cast<int>(total))
         text += tr("のうち%1個を表示").arg(m_rows->rowCount());
     if (m_detailsRead < total)
         text += tr("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
-    countLabel->setText(text);
+    countLabel->setFullText(text);
 }
 
 void VoiceListWindow::restoreSettings()
 {
-    const QSettings settings = listSettings();
+    const AppSettings settings;
     if (restoreGeometry(settings.value(QStringLiteral("voiceList/geometry")).toByteArray()))
         m_placed = true;
     voiceView->horizontalHeader()->restoreState(settings.value(QStringLiteral("voiceList/columns")).toByteArray());
@@ -443,7 +505,7 @@ void VoiceListWindow::restoreSettings()
 
 void VoiceListWindow::storeSettings() const
 {
-    QSettings settings = listSettings();
+    AppSettings settings;
     settings.setValue(QStringLiteral("voiceList/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("voiceList/columns"), voiceView->horizontalHeader()->saveState());
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMimeData;
@@ -28,6 +29,7 @@ namespace sonavik {
 
 class BackgroundReader;
 class DecodedSaveRun;
+class ElidedLabel;
 class VoiceListHost;
 class VoiceListModel;
 class VoiceListProxy;
@@ -36,8 +38,10 @@ class VoiceListProxy;
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
 // resumes, and the selection can be saved or dragged out as .wav files; a set
-// dropped onto the table opens. Keeps its place, size and column
-// widths in the settings. Interface thread only.
+// dropped onto the table opens. Ctrl+F goes to the filter, Esc there clears
+// it; Esc elsewhere stops a decoded save that runs, else it closes the window,
+// as Ctrl+W does. Keeps its place, size and column widths in the settings.
+// Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
 
@@ -47,10 +51,10 @@ public:
 
     QLineEdit* filterField;
     QTableView* voiceView;
-    // How many voices, how many shown, how many details read.
-    QLabel* countLabel;
-    // Why a row did not play, how a save went.
-    QLabel* statusLabel;
+    // How many voices, how many shown, how many details read; or that none match the filter.
+    ElidedLabel* countLabel;
+    // Why a row did not play, how a save went; cut to the window's width, whole in its tooltip.
+    ElidedLabel* statusLabel;
     QAction* saveAction;
     // Save the selection decoded, as PCM WAV or FLAC, in the background.
     QAction* wavAction;
@@ -99,12 +103,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // Space on the table pauses and resumes rather than selecting.
+    // Space on the table pauses and resumes rather than selecting; Esc in the filter clears it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createComponents();
     void createActions();
+    void createKeys();
+    bool filterKey(QKeyEvent& key);
+    bool tableKey(const QKeyEvent& key);
     void connectHandlers();
     void startReading(const VoiceSetFile& set, std::vector<VoiceRange> places);
     void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
@@ -124,8 +131,6 @@ private:
     // The set and voices listed, for a decoded save.
     VoiceTable m_table;
     std::unique_ptr<DecodedSaveRun> m_conversion;
-    // Esc anywhere in the window, while a decoded save runs.
-    QAction* m_cancelAction;
     QTimer m_conversionTimer;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/OpenFileDialog.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "ui/main/RecentSets.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,9 @@ const char* const kFilters[] = {
     QT_TRANSLATE_NOOP("OpenFileDialog", "全てのファイル(*.*) (*)"),
     QT_TRANSLATE_NOOP("OpenFileDialog", "ARCファイル(*.arc) (*.arc)"),
 };
+
+// Where the folder of the last file chosen is kept across runs.
+constexpr char kFolderKey[] = "OpenDialog/folder";
 
 // Qt's own dialog cuts long names at its first width; its detail columns then fit the names.
 void fitColumns(QFileDialog& dialog)
@@ -57,12 +61,20 @@ std::optional<std::string> OpenFileDialog::runDialog()
     for (const char* filter : kFilters)
         filters << QCoreApplication::translate("OpenFileDialog", filter);
     dialog.setNameFilters(filters);
-    if (const std::vector<std::string> recent = recentSets(); !recent.empty())
-        dialog.setDirectory(QFileInfo(QFile::decodeName(QByteArray::fromStdString(recent.front()))).absolutePath());
+    // The folder of the newest recent set, else that of the last file chosen.
+    AppSettings settings;
+    const std::vector<std::string> recent = recentSets();
+    const QString folder = recent.empty()
+        ? settings.value(kFolderKey).toString()
+        : QFileInfo(QFile::decodeName(QByteArray::fromStdString(recent.front()))).absolutePath();
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    settings.setValue(kFolderKey, QFileInfo(chosen).absolutePath());
+    return QFile::encodeName(chosen).toStdString();
 }
 
 } // namespace sonavik

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/RecentSets.h"
 
+#include "platform/widgets/AppSettings.h"
+
 #include <QByteArray>
-#include <QSettings>
 #include <QVariantList>
 
 #include <filesystem>
@@ -15,15 +16,10 @@ namespace {
 // Bytes, not text: a name that is not UTF-8 comes back as it was.
 constexpr char kRecentKey[] = "recentSets/files";
 
-QSettings settingsFile()
-{
-    return QSettings(QStringLiteral("sonavik"), QStringLiteral("sonavik"));
-}
-
 std::vector<std::string> storedSets()
 {
     std::vector<std::string> paths;
-    for (const QVariant& value : settingsFile().value(kRecentKey).toList())
+    for (const QVariant& value : AppSettings().value(kRecentKey).toList())
         if (const QByteArray path = value.toByteArray(); !path.isEmpty())
             paths.push_back(path.toStdString());
     return paths;
@@ -34,8 +30,7 @@ void storeSets(const std::vector<std::string>& paths)
     QVariantList values;
     for (const std::string& path : paths)
         values.push_back(QByteArray::fromStdString(path));
-    QSettings settings = settingsFile();
-    settings.setValue(kRecentKey, values);
+    AppSettings().setValue(kRecentKey, values);
 }
 
 bool isThere(const std::string& path)
@@ -75,8 +70,7 @@ void rememberSet(const std::string& path)
 
 void forgetRecentSets()
 {
-    QSettings settings = settingsFile();
-    settings.remove(kRecentKey);
+    AppSettings().remove(kRecentKey);
 }
 
 } // namespace sonavik

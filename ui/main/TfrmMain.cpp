@@ -7,6 +7,7 @@
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
+#include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/EMCIDeviceError.h"
 #include "ui/main/LoadStatusText.h"
@@ -44,6 +45,8 @@ TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent
     connectHandlers();
     createShortcuts();
     setAcceptDrops(true);
+    // Where the voice list's folder dialog opens; the save dialog's list opens there too.
+    strSaveDir = sonavik::rememberedSaveFolder().value_or(std::string());
     sonavik::runGuarded([this] { FormCreate(); });
 }
 
@@ -170,7 +173,7 @@ void TfrmMain::noteFailure(const std::string& detail)
 
 void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)
 {
-    noteFailure("Voice " + std::to_string(index + 1) + ": " + error.describe());
+    noteFailure("Voice " + std::to_string(index + 1) + ": " + sonavik::japaneseDescription(error));
 }
 
 void TfrmMain::noteUnplayable(const sonavik::EMCIDeviceError& error)
@@ -201,6 +204,7 @@ void TfrmMain::connectHandlers()
         mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuList, &QAction::triggered, this, [this] { mnuListClick(); }, Qt::QueuedConnection);
+    connectHandler(mnuWide, &QAction::triggered, this, [this] { mnuWideToggled(mnuWide->isChecked()); });
     connectHandler(
         mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -35,6 +35,9 @@ class FlatSpeedButton;
 class OpenFileDialog;
 class SpeedButtonGroup;
 class VoiceListWindow;
+
+// The setting of the popup item that makes the next open scan by the wide rule.
+inline constexpr char kWideScanKey[] = "scan/wide";
 } // namespace sonavik
 
 // The main window. Runs its commands on the open set, which holds the voice
@@ -86,6 +89,7 @@ public:
     QTimer* Timer;
     QAction* mnuJump;
     QAction* mnuSeparator;
+    QAction* mnuWide;
     QAction* mnuExit;
 
     // Event handlers.
@@ -104,6 +108,7 @@ public:
     void mnuExitClick();
     void mnuExtractClick();
     void mnuListClick();
+    void mnuWideToggled(bool checked);
     void PopupMenuPopup();
 
     // The voice list, created when it is first opened.
@@ -176,6 +181,7 @@ private:
     void createButtons();
     void createMenu();
     void createShortcuts();
+    void pressFocusedOrPlay();
     void connectHandlers();
 
     void showStatus(const std::string& text);
@@ -194,6 +200,7 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result);
+    void endUnopened();
     void showSetChange(sonavik::SetChange change);
     void showVoiceSet();
     void showRecentSets();

@@ -3,8 +3,10 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/widgets/FlatSpeedButton.h"
+#include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/FileNameText.h"
+#include "ui/texts/RefusalText.h"
 #include "voiceset/VoiceSaver.h"
 
 #include <QAction>
@@ -45,6 +47,7 @@ void TfrmMain::playOrPause()
 std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder)
 {
     strSaveDir = folder;
+    sonavik::rememberSaveFolder(folder);
     cmd4Click();
     std::vector<std::string> failures;
     for (const std::uint32_t voice : voices) {
@@ -79,7 +82,8 @@ std::vector<std::string> TfrmMain::writeDraggedVoices(const std::vector<std::uin
             continue;
         const sonavik::FileResult<void> saved = m_set.save(voice, sonavik::voiceFilePath(folder, voice), keepAlive());
         if (!saved)
-            failures.push_back("Voice " + std::to_string(voice + 1) + ": " + saved.error().describe());
+            failures.push_back("Voice " + std::to_string(voice + 1) + ": " +
+                               sonavik::japaneseDescription(saved.error()));
     }
     return failures;
 }

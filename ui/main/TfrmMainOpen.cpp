@@ -2,12 +2,14 @@
 // The open command: choose a file, scan it for voices, take them as the voice set.
 #include "ui/main/TfrmMain.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
 #include "ui/main/RecentSets.h"
+#include "ui/texts/RefusalText.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -35,11 +37,16 @@ void TfrmMain::openVoiceSet(const std::string& path)
     // current and not loaded; the labels follow (showSetChange).
     const sonavik::FileResult<sonavik::ScanResult> scan = m_set.open(
         path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
-    if (!scan)
-        noteFailure(scan.error().describe());
+    if (!scan) {
+        noteFailure(sonavik::japaneseDescription(scan.error()));
+        endUnopened();
+        return;
+    }
+    if (scan->readFailure)
+        noteFailure(sonavik::japaneseDescription(*scan->readFailure));
     else if (!scan->cancelled)
         sonavik::rememberSet(path);
-    endScan(scan ? *scan : sonavik::ScanResult());
+    endScan(*scan);
 }
 
 // The open items open as the button does, and while it does.
@@ -118,6 +125,13 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
         return;
     }
     showScanEndButtons(!result.hits.empty());
+    // The voices found before a failed read stay, but the list may lack some.
+    if (result.readFailure) {
+        lblStatus->setText(tr("ファイルの読み込みに失敗しました"));
+        if (!result.hits.empty())
+            lblTime->setCaption(QStringLiteral("00:00"));
+        return;
+    }
     if (result.hits.empty()) {
         lblStatus->setText(tr("音声がありません"));
         return;
@@ -125,6 +139,13 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
     // The limit's number is left out of its text: with it the text is wider than the window.
     lblStatus->setText(result.limitReached ? tr("音声数が上限に達しました") : tr("ファイル読み込み完了"));
     lblTime->setCaption(QStringLiteral("00:00"));
+}
+
+// As a scan that found nothing ends, but telling that the file could not be opened.
+void TfrmMain::endUnopened()
+{
+    showScanEndButtons(false);
+    lblStatus->setText(tr("ファイルを開けません"));
 }
 
 // Once a set is loaded the labels mirror the table, and the voice list, while
@@ -143,7 +164,19 @@ void TfrmMain::showSetChange(sonavik::SetChange change)
 void TfrmMain::showVoiceSet()
 {
     lblTotal->setCaption(QString::number(nVoices));
-    lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
-    // The label cuts a long name at both ends; its tooltip holds the whole path.
-    lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
+    // A name wider than the label loses its middle to "…", keeping its start and its extension;
+    // the tooltip holds the whole path.
+    const QString name = sonavik::fileNameText(strVoiceSet);
+    lblVoiceSet->setText(lblVoiceSet->fontMetrics().elidedText(name, Qt::ElideMiddle, lblVoiceSet->width()));
+    QString tip = QFile::decodeName(QByteArray::fromStdString(strVoiceSet));
+    if (m_set.tableIsWide())
+        tip += QLatin1Char('\n') + tr("すべての形式を探しました");
+    lblVoiceSet->setToolTip(tip);
+}
+
+// Takes effect at the next open; the set open now keeps the voices it was found with.
+void TfrmMain::mnuWideToggled(bool checked)
+{
+    m_set.setWide(checked);
+    sonavik::AppSettings().setValue(sonavik::kWideScanKey, checked);
 }

@@ -2,6 +2,7 @@
 // The save command: write one voice, a range or all voices as numbered files.
 #include "ui/main/TfrmMain.h"
 
+#include "ui/exchange/SaveFolder.h"
 #include "ui/extract/TfrmExtract.h"
 #include "voiceset/VoiceSaver.h"
 
@@ -35,6 +36,7 @@ void TfrmMain::mnuExtractClick()
         ++i;
     if (i == last + 1)
         showStatus(tr("音声の保存が完了しました"));
+    sonavik::rememberSaveFolder(strSaveDir);
 }
 
 bool TfrmMain::SaveVoice(std::uint32_t i)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 
@@ -39,7 +40,8 @@ std::string headerText(RefusalReason reason)
     case RefusalReason::NotRiffWave:
         return said(QT_TRANSLATE_NOOP("RefusalText", "RIFF WAVE ファイルではありません"));
     case RefusalReason::BigEndian:
-        return said(QT_TRANSLATE_NOOP("RefusalText", "ビッグエンディアン (RIFX) の WAVE ファイルは再生できません"));
+        return said(QT_TRANSLATE_NOOP(
+            "RefusalText", "ビッグエンディアン (RIFX) の音声は PCM、IEEE float、A-law、mu-law のみ再生できます"));
     case RefusalReason::FmtTooShort:
         return said(QT_TRANSLATE_NOOP("RefusalText", "音声の fmt チャンクが短すぎます"));
     case RefusalReason::FmtCutShort:
@@ -61,6 +63,81 @@ std::string headerText(RefusalReason reason)
     }
 }
 
+std::string systemReason(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルかそのフォルダがありません"));
+    case ENOTDIR:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "パスの途中にフォルダでないものがあります"));
+    case EACCES:
+    case EPERM:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "アクセスが許可されていません"));
+    case ENOSPC:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ディスクがいっぱいです"));
+    case EDQUOT:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ディスクの割り当てを使い切りました"));
+    case EROFS:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "読み取り専用のファイルシステムです"));
+    case EISDIR:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "フォルダです"));
+    case ELOOP:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "シンボリックリンクです"));
+    case EFBIG:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルの大きさの上限を超えます"));
+    case EIO:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ディスクの読み書きに失敗しました"));
+    case ENAMETOOLONG:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイル名が長すぎます"));
+    case EMFILE:
+    case ENFILE:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "開いているファイルが多すぎます"));
+    case EBUSY:
+    case ETXTBSY:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルは使用中です"));
+    case ENXIO:
+    case ENODEV:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "デバイスがありません"));
+    default:
+        // The system's own words after ours, for a failure too rare to have a text here.
+        return said(QT_TRANSLATE_NOOP("RefusalText", "システムのエラーです (%1)"),
+                    {FileError::fromSystem(code, {}).reason()});
+    }
+}
+
+std::string kindReason(FileErrorKind kind)
+{
+    switch (kind) {
+    case FileErrorKind::InUse:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "他のプログラムが使用中です"));
+    case FileErrorKind::NotARegularFile:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "通常のファイルでもブロックデバイスでもありません"));
+    case FileErrorKind::SizeUnknown:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルの大きさを読み取れません"));
+    case FileErrorKind::ReadOnly:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルは読み取り専用です"));
+    case FileErrorKind::Changed:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声セットが変更されました"));
+    case FileErrorKind::ShortFile:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルが途中で終わっています"));
+    case FileErrorKind::FolderMissing:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "フォルダがありません"));
+    case FileErrorKind::Removed:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "書き込み中に他のプログラムがファイルを削除しました"));
+    case FileErrorKind::Cancelled:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "中止しました"));
+    case FileErrorKind::System:
+        break;
+    }
+    return unknownErrorText().toStdString();
+}
+
+// The file's failure in Japanese when the refusal carries it.
+std::string fileDetail(const PlayRefusal& refusal)
+{
+    return refusal.fileError ? japaneseText(*refusal.fileError) : refusal.detail;
+}
+
 } // namespace
 
 std::string japaneseText(const PlayRefusal& refusal)
@@ -68,12 +145,15 @@ std::string japaneseText(const PlayRefusal& refusal)
     const std::string format = tag(refusal.format);
     switch (refusal.reason) {
     case RefusalReason::CannotOpenFile:
-        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声のファイルを開けません")), refusal.detail);
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声のファイルを開けません")), fileDetail(refusal));
     case RefusalReason::CannotRead:
-        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声を読み込めません")), refusal.detail);
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声を読み込めません")), fileDetail(refusal));
     case RefusalReason::NoDecoder:
         return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "この音声の形式 %1 は再生できません"), {format}),
                           refusal.detail);
+    case RefusalReason::NotSupported:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "%1 %2 には対応していません"),
+                    {refusal.detail.empty() ? formatName(refusal.format) : refusal.detail, format});
     case RefusalReason::Undecodable:
         return withDetail(
             said(QT_TRANSLATE_NOOP("RefusalText", "この音声の形式 %1 のデータを復号できません"), {format}),
@@ -92,8 +172,10 @@ std::string japaneseText(const PlayRefusal& refusal)
                                {format, kFfmpegPackages}),
                           refusal.detail);
     case RefusalReason::DeviceRefused:
-        // The sound system's own words, as it gives them.
-        return refusal.detail.empty() ? unknownErrorText().toStdString() : refusal.detail;
+        // The sound system's own words only after ours; with none, the player's own text for an unknown error.
+        return refusal.detail.empty()
+            ? unknownErrorText().toStdString()
+            : said(QT_TRANSLATE_NOOP("RefusalText", "音声デバイスを開けません: %1"), {refusal.detail});
     default:
         return headerText(refusal.reason);
     }
@@ -101,8 +183,12 @@ std::string japaneseText(const PlayRefusal& refusal)
 
 std::string japaneseText(const FileError& error)
 {
-    return error.kind() == FileErrorKind::Changed ? said(QT_TRANSLATE_NOOP("RefusalText", "音声セットが変更されました"))
-                                                  : error.reason();
+    return error.kind() == FileErrorKind::System ? systemReason(error.systemCode()) : kindReason(error.kind());
+}
+
+std::string japaneseDescription(const FileError& error)
+{
+    return error.path().empty() ? japaneseText(error) : error.path() + ": " + japaneseText(error);
 }
 
 std::string unplayableText(const VoiceDetails& details)
