@@ -81,6 +81,11 @@ std::string englishText(const PlayRefusal& refusal)
         return "The player holds no voice";
     case RefusalReason::DeviceRefused:
         return refusal.detail.empty() ? "The sound device cannot be opened and gives no reason" : refusal.detail;
+    case RefusalReason::DecodeStoppedShort:
+        return "the voice cannot be decoded past frame " + std::to_string(refusal.decodedFrames) + " of " +
+            std::to_string(refusal.statedFrames);
+    case RefusalReason::CannotEncode:
+        return "libsndfile cannot write it: " + refusal.detail;
     }
     return "The voice cannot be played";
 }

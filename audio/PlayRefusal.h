@@ -31,6 +31,8 @@ enum class RefusalReason {
     NoFfmpegLibraries, // detail: the loader's reason
     NotHeld, // an operation that needs a held file while the player holds none
     DeviceRefused, // detail: the sound system's words, empty when it gives none
+    DecodeStoppedShort, // the decoder ended well before the length the header states
+    CannotEncode, // detail: libsndfile's words for why it cannot write the decoded voice
 };
 
 struct PlayRefusal {
@@ -47,6 +49,9 @@ struct PlayRefusal {
     std::string detail;
     // The file's failure behind the detail, for texts in other languages.
     std::optional<FileError> fileError;
+    // Where a decode stopped short (DecodeStoppedShort): the frames it gave and those the header states.
+    std::uint64_t decodedFrames = 0;
+    std::uint64_t statedFrames = 0;
 };
 
 // The Debian packages that hold FFmpeg's decoding libraries.

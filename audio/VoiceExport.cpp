@@ -282,16 +282,28 @@ bool statesLength(const WaveHeader& header)
         (header.xmaFrames && *header.xmaFrames > 0);
 }
 
-ExportFailure failure(std::string reason)
+ExportFailure failure(PlayRefusal refusal)
 {
-    return ExportFailure{std::move(reason), std::nullopt};
+    return ExportFailure{std::move(refusal), std::nullopt};
+}
+
+// libsndfile's own failure, told with its words: of `file`, or of opening one when null.
+ExportFailure encoderFailure(SNDFILE* file)
+{
+    return failure(PlayRefusal(RefusalReason::CannotEncode, 0, sf_strerror(file)));
 }
 
 ExportFailure writeFailure(const TargetFile& target, SNDFILE* file)
 {
-    if (target.error)
-        return ExportFailure{target.error->reason(), target.error};
-    return failure(std::string("libsndfile: ") + sf_strerror(file));
+    return target.error ? ExportFailure{std::nullopt, target.error} : encoderFailure(file);
+}
+
+ExportFailure stoppedShort(const WaveHeader& header, std::uint64_t decoded, std::uint64_t stated)
+{
+    PlayRefusal refusal(RefusalReason::DecodeStoppedShort, header.format);
+    refusal.decodedFrames = decoded;
+    refusal.statedFrames = stated;
+    return failure(std::move(refusal));
 }
 
 SndfilePtr openTarget(TargetFile& target, const ExportPlan& plan, const WaveDecoder& decoder, const WaveHeader& header)
@@ -325,17 +337,16 @@ Result<std::uint64_t, ExportFailure> exportVoice(std::unique_ptr<VoiceBytes> voi
 {
     const Result<WaveHeader, PlayRefusal> header = readWaveHeader(*voice);
     if (!header)
-        return failure(englishText(header.error()));
+        return failure(header.error());
     DecoderResult decoder = openWaveDecoder(borrowBytes(*voice));
     if (!decoder)
-        return failure(englishText(decoder.error()));
+        return failure(decoder.error());
     WaveDecoder& source = **decoder;
     const ExportPlan plan = planExport(*header, format, source.channels());
     TargetFile target{write, 0, 0, std::nullopt, {}, 0};
     SndfilePtr file = openTarget(target, plan, source, *header);
     if (!file)
-        return target.error ? writeFailure(target, nullptr)
-                            : failure(std::string("libsndfile cannot write it: ") + sf_strerror(nullptr));
+        return writeFailure(target, nullptr);
     ChunkCopy copy(source, file.get(), plan);
     std::uint64_t frames = 0;
     for (;;) {
@@ -346,13 +357,12 @@ Result<std::uint64_t, ExportFailure> exportVoice(std::unique_ptr<VoiceBytes> voi
             break;
         frames += *got;
         if (progress && !progress(frames))
-            return ExportFailure{"cancelled", FileError(FileErrorKind::Cancelled, {})};
+            return ExportFailure{std::nullopt, FileError(FileErrorKind::Cancelled, {})};
     }
     if (const std::optional<FileError> cut = voice->failure())
-        return failure("cannot read the voice: " + cut->reason());
+        return failure(PlayRefusal(RefusalReason::CannotRead, *cut));
     if (frames + kPacketSlack < source.frames() && statesLength(*header))
-        return failure("the voice cannot be decoded past frame " + std::to_string(frames) + " of " +
-                       std::to_string(source.frames()));
+        return stoppedShort(*header, frames, source.frames());
     const int closed = sf_close(file.release());
     target.flush();
     if (closed != 0 || target.error)

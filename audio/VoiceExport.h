@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/PlayRefusal.h"
 #include "base/Result.h"
 #include "platform/file/FileError.h"
 #include "platform/file/FileResult.h"
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace sonavik {
 
@@ -33,10 +33,11 @@ using ExportWriter = std::function<FileResult<void>(std::uint64_t offset, const 
 // Told after each chunk how many frames are written; false cancels the export.
 using ExportProgress = std::function<bool(std::uint64_t frames)>;
 
-// Why a voice was not exported: `file` when writing failed or the export was
-// cancelled (Cancelled), otherwise the voice could not be decoded whole.
+// Why a voice was not exported, as a value each front end tells in its own
+// language: `file` when writing failed or the export was cancelled
+// (Cancelled), otherwise `refusal`, why the voice could not be decoded whole.
 struct ExportFailure {
-    std::string reason;
+    std::optional<PlayRefusal> refusal;
     std::optional<FileError> file;
 };
 

@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sonavik {
 
 namespace {
+
+constexpr std::size_t kSkipSamples = std::size_t{1} << 16;
 
 DecoderRoute routeOf(const WaveHeader& header)
 {
@@ -108,6 +111,43 @@ bool WaveDecoder::rewind()
 {
     m_delivered = 0;
     return seekToStart();
+}
+
+bool WaveDecoder::seek(std::uint64_t frame)
+{
+    if (frame == 0)
+        return rewind();
+    const std::uint64_t from = m_delivered;
+    // read() answers 0 from frames() on: the voice has ended.
+    m_delivered = m_frames;
+    if (frame >= m_frames || !seekToFrame(frame, from))
+        return frame >= m_frames;
+    m_delivered = frame;
+    return true;
+}
+
+bool WaveDecoder::seekToFrame(std::uint64_t frame, std::uint64_t from)
+{
+    if (frame < from) {
+        if (!seekToStart())
+            return false;
+        from = 0;
+    }
+    return skipFrames(frame - from);
+}
+
+bool WaveDecoder::skipFrames(std::uint64_t count)
+{
+    // A bounded buffer whatever the channel count.
+    const std::size_t chunk = std::max<std::size_t>(1, kSkipSamples / static_cast<std::size_t>(m_channels));
+    std::vector<float> dropped(chunk * static_cast<std::size_t>(m_channels));
+    while (count > 0) {
+        const std::size_t got = decode(dropped.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, chunk)));
+        if (got == 0)
+            return false;
+        count -= got;
+    }
+    return true;
 }
 
 namespace {

@@ -38,17 +38,31 @@ public:
     std::size_t readInts(std::int32_t* out, std::size_t count);
     // Back to the first frame; false when the decoder cannot go there.
     bool rewind();
+    // Goes to `frame`, from where read() then decodes: that very frame for
+    // PCM, IEEE float, A-law, mu-law, the ADPCM families and GSM 6.10, whose
+    // block is decoded from its start and the frames before `frame` dropped;
+    // within one codec frame of it for MPEG and FFmpeg's other codecs, which
+    // land on a frame boundary the stream's timestamps tell. `frame` at or past
+    // frames() ends the voice. False when the decoder cannot go there, which
+    // ends it too. Frame 0 is rewind().
+    bool seek(std::uint64_t frame);
 
 protected:
     WaveDecoder(int rate, int channels, std::uint64_t frames) : m_rate(rate), m_channels(channels), m_frames(frames) {}
 
+    // Goes to `frame` (0 < frame < frames()) from `from`, the frame read() is at.
+    // By default decodes forward, from the start when `frame` lies behind, and
+    // drops what it decoded: exact, and as slow as decoding the way there.
+    virtual bool seekToFrame(std::uint64_t frame, std::uint64_t from);
+
 private:
-    // What the encoding's decoder does for read() and rewind().
+    // What the encoding's decoder does for read(), rewind() and seek().
     virtual std::size_t decode(float* out, std::size_t count) = 0;
     virtual bool seekToStart() = 0;
     virtual std::size_t decodeInts(std::int32_t* out, std::size_t count);
     std::size_t counted(std::size_t got);
     std::size_t framesLeft(std::size_t count) const;
+    bool skipFrames(std::uint64_t count);
 
     int m_rate;
     int m_channels;

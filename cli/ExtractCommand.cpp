@@ -107,7 +107,7 @@ private:
             return;
         }
         const ExportFailure& failure = saved.error();
-        const std::string reason = failure.file ? failureText(*failure.file, path) : failure.reason;
+        const std::string reason = failure.file ? failureText(*failure.file, path) : englishText(*failure.refusal);
         std::fprintf(stderr, "sonavik-cli: cannot %s voice %llu as %s: %s\n", failure.file ? "save" : "decode",
                      static_cast<unsigned long long>(index + 1), quotedName(path).c_str(), reason.c_str());
         if (failure.file)

@@ -200,6 +200,14 @@
         <source>音声デバイスを開けません: %1</source>
         <translation>Cannot open the sound device: %1</translation>
     </message>
+    <message>
+        <source>音声は全 %1 フレームのうち %2 フレームまでしか復号できません</source>
+        <translation>Only %2 of the voice&apos;s %1 frames can be decoded</translation>
+    </message>
+    <message>
+        <source>libsndfile で書き出せません</source>
+        <translation>libsndfile cannot write it</translation>
+    </message>
 </context>
 <context>
     <name>StrToInt</name>
@@ -504,6 +512,48 @@
     <message>
         <source>%1個の音声を変換して保存しました</source>
         <translation>Voices converted: %1</translation>
+    </message>
+</context>
+<context>
+    <name>sonavik::VoiceStrip</name>
+    <message>
+        <source>消音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>音を消す</source>
+        <translation>Silence the sound</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+</context>
+<context>
+    <name>sonavik::WaveformView</name>
+    <message>
+        <source>クリックかドラッグでその位置へ、←→で5秒ずつ移動</source>
+        <translation>Click or drag to go there; ← → move 5 seconds</translation>
+    </message>
+    <message>
+        <source>読み込めません: </source>
+        <translation>Cannot be read: </translation>
+    </message>
+    <message>
+        <source>再生できません: </source>
+        <translation>Cannot be played: </translation>
+    </message>
+    <message>
+        <source>データが壊れているか途切れています</source>
+        <translation>The data is damaged or cut short</translation>
+    </message>
+    <message>
+        <source>ここで再生が終わります: </source>
+        <translation>Playing ends here: </translation>
+    </message>
+    <message>
+        <source>波形を読み込み中...</source>
+        <translation>Reading the waveform...</translation>
     </message>
 </context>
 </TS>

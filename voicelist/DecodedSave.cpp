@@ -13,7 +13,7 @@ namespace {
 
 ExportFailure fileFailure(const FileError& error)
 {
-    return ExportFailure{error.reason(), error};
+    return ExportFailure{std::nullopt, error};
 }
 
 } // namespace

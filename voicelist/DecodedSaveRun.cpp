@@ -21,7 +21,7 @@ DecodedSaveRun::~DecodedSaveRun()
     m_thread.join();
 }
 
-std::vector<std::string> DecodedSaveRun::failures() const
+std::vector<DecodedSaveFailure> DecodedSaveRun::failures() const
 {
     const std::lock_guard lock(m_mutex);
     return m_failures;
@@ -42,10 +42,11 @@ void DecodedSaveRun::run()
 void DecodedSaveRun::saveOne(std::uint32_t voice)
 {
     const ExportProgress goOn = [this](std::uint64_t) { return !cancelled(); };
+    // A number past the table is no voice of the set it holds.
     const Result<void, ExportFailure> saved = voice < m_table.count()
         ? saveDecodedVoice(m_table.set, m_table[voice], decodedFilePath(m_folder, voice, m_format.container), m_format,
                            goOn)
-        : Result<void, ExportFailure>(ExportFailure{"no such voice", std::nullopt});
+        : Result<void, ExportFailure>(ExportFailure{std::nullopt, FileError(FileErrorKind::Changed, {})});
     if (saved) {
         ++m_saved;
         return;
@@ -53,10 +54,8 @@ void DecodedSaveRun::saveOne(std::uint32_t voice)
     const ExportFailure& failure = saved.error();
     if (failure.file && failure.file->kind() == FileErrorKind::Cancelled)
         return;
-    const std::string reason =
-        failure.file && !failure.file->path().empty() ? failure.file->describe() : failure.reason;
     const std::lock_guard lock(m_mutex);
-    m_failures.push_back("Voice " + std::to_string(voice + 1) + ": " + reason);
+    m_failures.push_back({voice, failure});
 }
 
 } // namespace sonavik

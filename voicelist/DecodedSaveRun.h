@@ -13,6 +13,13 @@
 
 namespace sonavik {
 
+// A voice not saved, with why, for each front end to tell in its own language.
+struct DecodedSaveFailure {
+    // 0-based, as the run was given it.
+    std::uint32_t voice = 0;
+    ExportFailure failure;
+};
+
 // The chosen voices of a set saved decoded into a folder, one after another on
 // a thread of its own that blocks every signal, so that the window that
 // started it stays responsive. Cancelling stops the voice being written,
@@ -33,8 +40,8 @@ public:
     std::size_t done() const { return m_done.load(); }
     std::size_t total() const { return m_voices.size(); }
     std::size_t saved() const { return m_saved.load(); }
-    // One text a voice not saved, "Voice N: reason"; cancelling is no failure.
-    std::vector<std::string> failures() const;
+    // The voices not saved, in the order they were tried; cancelling is no failure.
+    std::vector<DecodedSaveFailure> failures() const;
 
 private:
     void run();
@@ -49,7 +56,7 @@ private:
     std::atomic<std::size_t> m_done{0};
     std::atomic<std::size_t> m_saved{0};
     mutable std::mutex m_mutex;
-    std::vector<std::string> m_failures;
+    std::vector<DecodedSaveFailure> m_failures;
     std::thread m_thread;
 };
 

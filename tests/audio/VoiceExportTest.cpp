@@ -141,6 +141,11 @@ protected:
         return path;
     }
 
+    static std::string whyNot(const ExportFailure& failure)
+    {
+        return failure.file ? failure.file->describe() : englishText(*failure.refusal);
+    }
+
     // Exports the voice and returns the file's path.
     std::string exported(const std::string& voice, const ExportFormat& format, const std::string& name)
     {
@@ -148,7 +153,7 @@ protected:
         EXPECT_TRUE(bytes);
         MemoryFile memory;
         const Result<std::uint64_t, ExportFailure> done = exportVoice(std::move(*bytes), format, memory.writer());
-        EXPECT_TRUE(done) << (done ? "" : done.error().reason);
+        EXPECT_TRUE(done) << (done ? "" : whyNot(done.error()));
         return folder.write(name, memory.bytes);
     }
 
@@ -249,7 +254,9 @@ TEST_F(VoiceExportTest, AVoiceThatCannotBeDecodedOrWrittenSaysWhy)
     const Result<std::uint64_t, ExportFailure> undecoded = exportVoice(std::move(*refused), {}, memory.writer());
     ASSERT_FALSE(undecoded);
     EXPECT_FALSE(undecoded.error().file);
-    EXPECT_NE(undecoded.error().reason.find("0x1234"), std::string::npos) << undecoded.error().reason;
+    ASSERT_TRUE(undecoded.error().refusal);
+    EXPECT_NE(englishText(*undecoded.error().refusal).find("0x1234"), std::string::npos)
+        << englishText(*undecoded.error().refusal);
 
     BytesResult cancelled = openFileBytes(voice);
     const Result<std::uint64_t, ExportFailure> stopped =

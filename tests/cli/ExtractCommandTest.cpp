@@ -286,9 +286,9 @@ TEST(CliHelpTest, ListsTheCommands)
 {
     const CliRun run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* text : {"list [--long | --json] [--wide] FILE", "play [--wide] FILE NUMBER",
+    for (const char* text : {"list [--long | --json] [--wide] FILE", "play [--wide] [--start TIME] FILE NUMBER",
                              "extract [--wide] FILE DIR [FIRST [LAST]]", "  --long ", "  --json ", "  --wide ",
-                             "  --decode ", "  --bits "})
+                             "  --start ", "  --decode ", "  --bits "})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

@@ -69,7 +69,7 @@ TEST(RefusalTextTest, NoFailureTheWindowCanShowIsToldInEnglishOnly)
         const FileError error(static_cast<FileErrorKind>(kind), "/a");
         EXPECT_TRUE(hasJapanese(sonavik::japaneseText(error))) << error.reason();
     }
-    for (int reason = 0; reason <= static_cast<int>(RefusalReason::DeviceRefused); ++reason) {
+    for (int reason = 0; reason <= static_cast<int>(RefusalReason::CannotEncode); ++reason) {
         for (const char* detail : {"", "ALSA: Couldn't open audio device"}) {
             const PlayRefusal refusal(static_cast<RefusalReason>(reason), 0x0270, detail);
             const std::string text = sonavik::japaneseText(refusal);
@@ -89,6 +89,26 @@ TEST(RefusalTextTest, AFileFailureBehindARefusalIsToldInJapanese)
     EXPECT_EQ(sonavik::japaneseText(denied), "音声のファイルを開けません: アクセスが許可されていません");
     EXPECT_EQ(sonavik::japaneseText(PlayRefusal(RefusalReason::DeviceRefused, 0, "ALSA: no card")),
               "音声デバイスを開けません: ALSA: no card");
+}
+
+TEST(RefusalTextTest, ADecodedSaveThatFailedIsToldInJapanese)
+{
+    PlayRefusal stopped(RefusalReason::DecodeStoppedShort, 0x0055);
+    stopped.decodedFrames = 22050;
+    stopped.statedFrames = 66150;
+    const struct {
+        sonavik::ExportFailure failure;
+        const char* text;
+    } cases[] = {
+        {{stopped, std::nullopt}, "音声は全 66150 フレームのうち 22050 フレームまでしか復号できません"},
+        {{PlayRefusal(RefusalReason::CannotEncode, 0, "Unspecified internal error."), std::nullopt},
+         "libsndfile で書き出せません: Unspecified internal error."},
+        {{std::nullopt, FileError::fromSystem(ENOSPC, "/out/00001.wav")}, "/out/00001.wav: ディスクがいっぱいです"},
+        {{std::nullopt, FileError(FileErrorKind::Changed, {})}, "音声セットが変更されました"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sonavik::japaneseText(c.failure), c.text);
+    EXPECT_EQ(englishText(stopped), "the voice cannot be decoded past frame 22050 of 66150") << "the CLI's words";
 }
 
 } // namespace

@@ -390,6 +390,38 @@ TEST_F(VoiceListTest, ConvertsAScatteredSelectionInTheBackgroundAndStopsAtEsc)
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 }
 
+TEST_F(VoiceListTest, AFailedConversionTellsWhyInJapanese)
+{
+    const std::string pcm = pcmWave(100);
+    const struct {
+        const char* name;
+        std::string voice;
+        bool folderMissing;
+        const char* reason;
+    } cases[] = {
+        {"UnknownEncoding", std::string(pcm).replace(20, 2, sonavik::test::littleEndian16(0x1234)), false,
+         "この音声の形式 (0x1234) は再生できません"},
+        {"RateZero", std::string(pcm).replace(24, 4, sonavik::test::littleEndian32(0)), false,
+         "音声のサンプリングレートが 0 です"},
+        {"MissingFolder", pcm, true, "/missing/00001.wav: フォルダがありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openVoices({c.voice});
+        sonavik::test::TempDir target;
+        const std::string folder = folderOf(target) + (c.folderMissing ? "/missing" : "");
+        VoiceListWindow& list = openListRead();
+        list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(folder); });
+        list.voiceView->selectAll();
+        list.wavAction->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.converting(); }, 20000));
+        const QString told = list.statusLabel->fullText();
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8("0個の音声を変換して保存しました、1個は失敗しました: Voice 1: ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QString::fromUtf8(c.reason))) << told.toStdString();
+    }
+}
+
 TEST_F(VoiceListTest, ClosesWithTheMainWindowAndKeepsItsPlaceSizeAndColumnWidths)
 {
     openSet(2);

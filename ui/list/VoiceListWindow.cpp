@@ -8,10 +8,12 @@
 #include "ui/list/VoiceListModel.h"
 #include "ui/list/VoiceListProxy.h"
 #include "ui/list/VoiceListText.h"
+#include "ui/list/VoiceStrip.h"
 #include "ui/list/VoiceTableView.h"
 #include "ui/texts/RefusalText.h"
 #include "voicelist/BackgroundReader.h"
 #include "voicelist/DecodedSaveRun.h"
+#include "voicelist/VoicePeaksReader.h"
 #include "voiceset/VoiceSaver.h"
 
 #include <QAction>
@@ -138,9 +140,11 @@ void VoiceListWindow::createComponents()
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(filterField);
     layout->addWidget(voiceView);
+    strip = new VoiceStrip(m_host, this);
+    layout->addWidget(strip);
     layout->addLayout(statusLine);
-    // Room for every column at its first width.
-    resize(720, 400);
+    // Room for every column at its first width, and for the strip below them.
+    resize(720, 480);
 }
 
 void VoiceListWindow::createActions()
@@ -207,6 +211,7 @@ void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::ui
     m_model->setVoices(table);
     m_table = table;
     m_detailsRead = 0;
+    m_stripVoice.reset();
     setCurrentVoice(current);
     startReading(table.set, std::move(table.voices));
     showCount();
@@ -215,6 +220,7 @@ void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::ui
 void VoiceListWindow::setCurrentVoice(std::uint32_t voice)
 {
     m_model->setCurrentVoice(voice);
+    showStripVoice(voice);
     const int row = m_rows->rowOf(voice);
     if (row < 0)
         return;
@@ -236,6 +242,42 @@ void VoiceListWindow::showBeside(const QWidget& main)
     activateWindow();
     voiceView->setFocus();
     m_preferTimer.start();
+}
+
+void VoiceListWindow::followPlayer()
+{
+    strip->followPlayer();
+}
+
+// Peaks kept are shown at once; others are read anew, the reading of the voice before dropped.
+void VoiceListWindow::showStripVoice(std::uint32_t voice)
+{
+    if (m_stripVoice == voice || voice >= m_table.count())
+        return;
+    m_stripVoice = voice;
+    m_peaksReader.reset();
+    const unsigned generation = ++m_peaksGeneration;
+    const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
+    strip->showVoice(details ? details->seconds : std::nullopt);
+    const VoiceRange place = m_table[voice];
+    if (const VoicePeaks* kept = m_peaks.find(m_table.set, place)) {
+        strip->setPeaks(*kept);
+        return;
+    }
+    m_peaksReader = std::make_unique<VoicePeaksReader>(m_table.set, place, [this, generation](const VoicePeaks& peaks) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, peaks] { takePeaks(generation, peaks); }, Qt::QueuedConnection);
+    });
+}
+
+// Peaks of a voice no longer current may still be on their way.
+void VoiceListWindow::takePeaks(unsigned generation, const VoicePeaks& peaks)
+{
+    if (generation != m_peaksGeneration)
+        return;
+    strip->setPeaks(peaks);
+    if (peaks.finished)
+        m_peaks.keep(m_table.set, m_table[m_model->currentVoice()], peaks);
 }
 
 std::vector<std::uint32_t> VoiceListWindow::visibleVoices() const
@@ -338,7 +380,10 @@ void VoiceListWindow::finishConversion()
     cancelButton->hide();
     const QString done = run->cancelled() ? tr("中止しました: %1個の音声を変換して保存しました")
                                           : tr("%1個の音声を変換して保存しました");
-    reportSaved(run->saved(), run->failures(), done);
+    std::vector<std::string> failures;
+    for (const DecodedSaveFailure& failure : run->failures())
+        failures.push_back("Voice " + std::to_string(failure.voice + 1) + ": " + japaneseText(failure.failure));
+    reportSaved(run->saved(), failures, done);
 }
 
 void VoiceListWindow::reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done)

@@ -4,6 +4,7 @@
 #include "audio/VoiceExport.h"
 #include "playback/DragFolder.h"
 #include "voicelist/SetDetails.h"
+#include "voicelist/VoicePeaksCache.h"
 #include "voiceset/VoiceTable.h"
 
 #include <QTimer>
@@ -33,6 +34,8 @@ class ElidedLabel;
 class VoiceListHost;
 class VoiceListModel;
 class VoiceListProxy;
+class VoicePeaksReader;
+class VoiceStrip;
 
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
@@ -40,8 +43,10 @@ class VoiceListProxy;
 // resumes, and the selection can be saved or dragged out as .wav files; a set
 // dropped onto the table opens. Ctrl+F goes to the filter, Esc there clears
 // it; Esc elsewhere stops a decoded save that runs, else it closes the window,
-// as Ctrl+W does. Keeps its place, size and column widths in the settings.
-// Interface thread only.
+// as Ctrl+W does. Below the table, the strip of the current voice: its
+// waveform, read in the background and kept per voice, to see and seek the
+// voice, and the volume. Keeps its place, size, column widths and volume in
+// the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
 
@@ -56,6 +61,7 @@ public:
     // Why a row did not play, how a save went; cut to the window's width, whole in its tooltip.
     ElidedLabel* statusLabel;
     QAction* saveAction;
+    VoiceStrip* strip;
     // Save the selection decoded, as PCM WAV or FLAC, in the background.
     QAction* wavAction;
     QAction* flacAction;
@@ -68,6 +74,8 @@ public:
     void setCurrentVoice(std::uint32_t voice);
     // Shows the window beside `main`, or where it was last time.
     void showBeside(const QWidget& main);
+    // The strip takes the player's place: at each tick of the main window's timer.
+    void followPlayer();
 
     // The voices in the table's order, with their details.
     VoiceListModel& model() { return *m_model; }
@@ -117,6 +125,8 @@ private:
     void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void preferVisible();
     void showCount();
+    void showStripVoice(std::uint32_t voice);
+    void takePeaks(unsigned generation, const VoicePeaks& peaks);
     void restoreSettings();
     void storeSettings() const;
     std::uint64_t bytesOf(const std::vector<std::uint32_t>& voices) const;
@@ -132,6 +142,11 @@ private:
     VoiceTable m_table;
     std::unique_ptr<DecodedSaveRun> m_conversion;
     QTimer m_conversionTimer;
+    std::unique_ptr<VoicePeaksReader> m_peaksReader;
+    VoicePeaksCache m_peaks;
+    unsigned m_peaksGeneration = 0;
+    // The voice the strip shows, none after a new set.
+    std::optional<std::uint32_t> m_stripVoice;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
     DragFolder m_dragFolder;

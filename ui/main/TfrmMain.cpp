@@ -9,6 +9,7 @@
 #include "platform/widgets/SpeedButtonGroup.h"
 #include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
+#include "ui/list/VoiceStrip.h"
 #include "ui/main/EMCIDeviceError.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
@@ -56,6 +57,8 @@ void TfrmMain::FormCreate()
 {
     m_set.tempVoice().removeLeftovers();
     noteFailure({});
+    // The voice list's volume, as it was left, whether the list opens or not.
+    mp->setVolume(sonavik::rememberedVolume());
 }
 
 void TfrmMain::FormClose()

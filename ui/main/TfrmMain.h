@@ -119,6 +119,9 @@ public:
     void playOrPause() override;
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
     std::string saveFolder() const override;
+    sonavik::PlayerPlace playerPlace() const override;
+    void seekVoice(std::int32_t position) override;
+    void setVolume(float volume) override;
     std::vector<std::string> writeDraggedVoices(const std::vector<std::uint32_t>& voices,
                                                 const std::string& folder) override;
     bool canOpenSet() const override { return m_set.canOpen(); }

@@ -10,6 +10,7 @@
 #include "voiceset/VoiceSaver.h"
 
 #include <QAction>
+#include <QTimer>
 
 void TfrmMain::mnuListClick()
 {
@@ -17,6 +18,8 @@ void TfrmMain::mnuListClick()
         return;
     if (!frmList) {
         frmList = new sonavik::VoiceListWindow(*this, this);
+        // The list's playhead follows the player on the time label's timer.
+        connect(Timer, &QTimer::timeout, frmList, &sonavik::VoiceListWindow::followPlayer);
         showInList(sonavik::SetChange::NewSet);
     }
     frmList->showBeside(*this);
@@ -86,6 +89,30 @@ std::vector<std::string> TfrmMain::writeDraggedVoices(const std::vector<std::uin
                                sonavik::japaneseDescription(saved.error()));
     }
     return failures;
+}
+
+sonavik::PlayerPlace TfrmMain::playerPlace() const
+{
+    if (!bLoaded || !mp->isHeld())
+        return {};
+    const auto length = mp->length();
+    return {true, mp->mode() == sonavik::PlayerMode::Playing, mp->position(), length ? *length : 0};
+}
+
+// The time label follows at once; a seek past the end ends the voice as the timer would see it end.
+void TfrmMain::seekVoice(std::int32_t position)
+{
+    if (!bLoaded || !mp->isHeld() || m_set.busy())
+        return;
+    (void)mp->seek(position);
+    ShowTime();
+    if (bPlaying && mp->mode() == sonavik::PlayerMode::Stopped)
+        endVoice();
+}
+
+void TfrmMain::setVolume(float volume)
+{
+    mp->setVolume(volume);
 }
 
 // The list follows the open set as the window tells it; it only asks, through VoiceListHost.

@@ -176,6 +176,11 @@ std::string japaneseText(const PlayRefusal& refusal)
         return refusal.detail.empty()
             ? unknownErrorText().toStdString()
             : said(QT_TRANSLATE_NOOP("RefusalText", "音声デバイスを開けません: %1"), {refusal.detail});
+    case RefusalReason::DecodeStoppedShort:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声は全 %1 フレームのうち %2 フレームまでしか復号できません"),
+                    {std::to_string(refusal.statedFrames), std::to_string(refusal.decodedFrames)});
+    case RefusalReason::CannotEncode:
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "libsndfile で書き出せません")), refusal.detail);
     default:
         return headerText(refusal.reason);
     }
@@ -189,6 +194,11 @@ std::string japaneseText(const FileError& error)
 std::string japaneseDescription(const FileError& error)
 {
     return error.path().empty() ? japaneseText(error) : error.path() + ": " + japaneseText(error);
+}
+
+std::string japaneseText(const ExportFailure& failure)
+{
+    return failure.file ? japaneseDescription(*failure.file) : japaneseText(*failure.refusal);
 }
 
 std::string unplayableText(const VoiceDetails& details)

@@ -3,6 +3,7 @@
 
 #include "audio/PlayRefusal.h"
 #include "audio/VoiceDetails.h"
+#include "audio/VoiceExport.h"
 
 #include <string>
 
@@ -20,6 +21,10 @@ std::string japaneseText(const PlayRefusal& refusal);
 std::string japaneseText(const FileError& error);
 // The same after the path, as the file layer's describe() gives it: "/a/b.wav: フォルダがありません".
 std::string japaneseDescription(const FileError& error);
+
+// Why a voice was not saved decoded, in the window's words: a refusal as
+// japaneseText tells it, a file's failure after its path when it has one.
+std::string japaneseText(const ExportFailure& failure);
 
 // Why a voice does not play, in the window's words: a refusal of the player
 // or a failure of the set's file as japaneseText tells them, any other reason
