@@ -35,17 +35,17 @@ void TfrmMain::mnuExtractClick()
     while (i <= last && SaveVoice(i))
         ++i;
     if (i == last + 1)
-        showStatus("音声の保存が完了しました");
+        showStatus(tr("音声の保存が完了しました"));
     sonavik::rememberSaveFolder(strSaveDir);
 }
 
 bool TfrmMain::SaveVoice(std::uint32_t i)
 {
-    showStatus("Voice " + std::to_string(i + 1) + "を保存中...");
+    showStatus(tr("Voice %1を保存中...").arg(i + 1));
     const sonavik::FileResult<void> saved = m_set.save(i, sonavik::voiceFilePath(strSaveDir, i), keepAlive());
     if (saved)
         return true;
-    showStatus("音声の保存に失敗しました");
+    showStatus(tr("音声の保存に失敗しました"));
     noteVoiceFailure(i, saved.error());
     return false;
 }
