@@ -329,15 +329,18 @@ void AheadSearch::work(std::size_t thread)
 // Runs without the lock: the memory and the block are the searcher's alone
 // until it is done.
 // The tail past the signatures of the block's end is read only for a block
-// with a candidate whose test may look into it: most blocks have none.
+// with a candidate whose test may look into it: most blocks have none. Where
+// the last block searched needed it, the next is read with it at once, so
+// that a file full of candidates costs one read a block.
 void AheadSearch::search(std::byte* memory, SearchedBlock& block, std::uint64_t start)
 {
     const std::size_t signaturesSize = m_blockSize + kSignatureLength - 1;
-    ReadOutcome read = readRun(m_file, memory, signaturesSize, start, m_size);
+    const std::size_t readSize = m_tailsNeeded.load(std::memory_order_relaxed) ? m_readSize : signaturesSize;
+    ReadOutcome read = readRun(m_file, memory, readSize, start, m_size);
     block.start = start;
     block.bytes = memory;
     block.count = read.count;
-    block.cutShort = block.count < signaturesSize;
+    block.cutShort = block.count < readSize;
     block.failure = std::move(read.failure);
     block.candidates.clear();
     if (block.count < kSignatureLength)
@@ -348,7 +351,9 @@ void AheadSearch::search(std::byte* memory, SearchedBlock& block, std::uint64_t 
             block.candidates.push_back(start + p);
     }
     const std::size_t tail = m_readSize - m_blockSize;
-    if (!block.cutShort && !block.candidates.empty() && block.candidates.back() - start + tail > signaturesSize)
+    const bool needsTail = !block.candidates.empty() && block.candidates.back() - start + tail > signaturesSize;
+    m_tailsNeeded.store(needsTail, std::memory_order_relaxed);
+    if (needsTail && !block.cutShort && block.count < m_readSize)
         readTail(memory, block);
 }
 

@@ -5,6 +5,7 @@
 #include "voiceset/CandidateSearch.h"
 #include "voiceset/PageMemory.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -105,6 +106,8 @@ private:
     const std::size_t m_blockSize;
     const std::size_t m_readSize;
     const CandidateSearchFunction m_find;
+    // The last block searched had a candidate that looks into its tail.
+    std::atomic<bool> m_tailsNeeded{false};
     bool (*const m_test)(const std::byte*);
     PageMemory m_memory;
     std::vector<Slot> m_slots;
