@@ -121,12 +121,14 @@ inline std::uint64_t wideLengthAt(const std::string& bytes, std::uint64_t i, boo
 // The scan done the slow and obvious way, over the whole file at once: every
 // position from which 15 bytes remain, in order, one byte at a time. An open
 // voice ends where the next voice starts or at the end; `lastOpen`, given, says
-// whether the last hit was one.
+// where the scan went on after the last hit when that was one (where its chunk
+// walk stopped), and is left empty otherwise.
 inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std::size_t limit = kVoiceCapacity,
-                                bool* lastOpen = nullptr)
+                                std::optional<std::uint64_t>* lastOpen = nullptr)
 {
     ScanResult result;
     std::optional<std::size_t> open;
+    std::uint64_t openResume = 0;
     const auto add = [&](VoiceRange hit) {
         result.hits.push_back(hit);
         result.limitReached = result.hits.size() == limit;
@@ -149,9 +151,10 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
             endOpen(i);
             if (result.limitReached)
                 break;
-            if (opens)
+            if (opens) {
                 open = i;
-            else
+                openResume = i + length;
+            } else
                 add({i, length});
             if (result.limitReached)
                 break;
@@ -161,7 +164,7 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
         ++i;
     }
     if (lastOpen)
-        *lastOpen = open.has_value();
+        *lastOpen = open ? std::optional(openResume) : std::nullopt;
     if (!result.limitReached)
         endOpen(bytes.size());
     result.found = result.hits.size();
@@ -177,27 +180,37 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
 // own start where a voice skipped the failure.
 inline ScanResult referenceScanReadable(const std::string& file, std::uint64_t readable, bool wide)
 {
-    bool lastOpen = false;
+    std::optional<std::uint64_t> lastOpen;
     ScanResult result =
         referenceScan(file.substr(0, std::min<std::uint64_t>(readable, file.size())), wide, kVoiceCapacity, &lastOpen);
     if (readable >= file.size() || result.limitReached)
         return result;
     constexpr std::uint64_t kStep = kScanWindow - kScanOverlap;
+    // The windows go on after an open voice where its chunk walk stopped, as
+    // after any other voice at its end.
+    const auto resumeAfter = [&](std::size_t hit) {
+        const VoiceRange& voice = result.hits[hit];
+        return lastOpen && hit + 1 == result.hits.size() ? *lastOpen : voice.start + voice.length;
+    };
     std::uint64_t window = 0;
     std::size_t hit = 0;
     while (window + kScanWindow <= readable) {
         std::uint64_t next = window + kStep;
         for (; hit < result.hits.size() && result.hits[hit].start < window + kStep; ++hit)
-            next = std::max(next, result.hits[hit].start + result.hits[hit].length);
+            next = std::max(next, resumeAfter(hit));
         window = next;
     }
-    if (window < file.size()) {
-        result.readFailure = FileError::fromSystem(SplitTransferFile::kReadError, {});
-        result.readFailedAt = std::max(window, readable);
-        // An open voice ends where the bytes that could be read end.
+    // An open voice ends where the scan ends: at the file's end when its walk
+    // stepped past every byte that could not be read, else at the failure.
+    if (window >= file.size()) {
         if (lastOpen)
-            result.hits.back().length = result.readFailedAt - result.hits.back().start;
+            result.hits.back().length = file.size() - result.hits.back().start;
+        return result;
     }
+    result.readFailure = FileError::fromSystem(SplitTransferFile::kReadError, {});
+    result.readFailedAt = std::max(window, readable);
+    if (lastOpen)
+        result.hits.back().length = result.readFailedAt - result.hits.back().start;
     return result;
 }
 
