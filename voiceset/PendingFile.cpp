@@ -119,10 +119,19 @@ std::string randomNameSuffix()
     return suffix;
 }
 
-FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSource& names, PendingStore store)
+FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSource& names, PendingStore store,
+                                            const FileLayer& layer)
 {
     if (FileResult<void> writable = checkWritable(finalPath, olderFile(finalPath)); !writable)
         return writable.error();
+    FileResult<PendingFile> pending = createIn(std::move(finalPath), names, store);
+    if (pending)
+        pending->m_file.layer(layer);
+    return pending;
+}
+
+FileResult<PendingFile> PendingFile::createIn(std::string finalPath, const NameSource& names, PendingStore store)
+{
     if (store == PendingStore::Hidden)
         return createHidden(std::move(finalPath), names);
     FileResult<FileHandle> file = FileHandle::createUnnamed(folderOf(finalPath));
@@ -180,6 +189,26 @@ FileResult<void> PendingFile::write(const std::byte* bytes, std::size_t count)
     return named(m_file.write(bytes, count));
 }
 
+FileResult<void> PendingFile::copyFrom(FileHandle& source, std::uint64_t start, std::uint64_t length,
+                                       const CopyProgress& progress)
+{
+    const FileResult<void> copied = copyRange(source, start, length, m_file, progress);
+    // A failure of the source names the source; one of this file is told of the final path.
+    if (copied || copied.error().path() != m_file.path())
+        return copied;
+    return named(copied);
+}
+
+FileResult<void> PendingFile::makeDurable()
+{
+    if (m_durable || !olderFile(m_finalPath))
+        return {};
+    if (FileResult<void> flushed = m_file.flush(); !flushed)
+        return named(flushed);
+    m_durable = true;
+    return {};
+}
+
 FileResult<void> PendingFile::named(FileResult<void> result) const
 {
     if (result)
@@ -218,27 +247,60 @@ FileError PendingFile::renameFailure(int code) const
 FileResult<void> PendingFile::commit()
 {
     const std::optional<struct stat> older = olderFile(m_finalPath);
+    if (older || !m_path.empty())
+        return replace(older);
+    if (FileResult<void> written = m_file.checkWritten(); !written)
+        return named(written);
+    // A link never replaces a file: one that took the name since is replaced
+    // as any older one.
+    const FileResult<void> linked = m_file.link(m_finalPath);
+    if (linked)
+        return finishCommit();
+    if (!nameTaken(linked.error()))
+        return linked;
+    return replace(olderFile(m_finalPath));
+}
+
+FileResult<void> PendingFile::replace(const std::optional<struct stat>& older)
+{
     if (FileResult<void> writable = checkWritable(m_finalPath, older); !writable)
         return writable;
     // Only a replaced file can be lost in a crash between rename and write-back,
-    // so only then is the new data forced to disk first; fresh files stay as fast
-    // as a plain copy. A late write error (a network file system) shows here too.
+    // so only then is the new data forced to disk first. A late write error (a
+    // network file system) shows here too.
     if (older) {
         if (FileResult<void> kept = m_file.setPermissions(older->st_mode & 0777); !kept)
             return named(kept);
-        if (FileResult<void> flushed = m_file.flush(); !flushed)
-            return named(flushed);
+        if (FileResult<void> flushed = makeDurable(); !flushed)
+            return flushed;
     }
     if (FileResult<void> written = m_file.checkWritten(); !written)
         return named(written);
     if (m_path.empty())
         if (FileResult<void> linked = nameHidden(); !linked)
             return linked;
+    // Where no file was to be replaced, one that took the name since is not
+    // replaced unseen: it is respected as an older file.
+    if (!older && ::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_finalPath.c_str(), RENAME_NOREPLACE) == 0)
+        return renamed();
+    if (!older && errno == EEXIST)
+        if (const std::optional<struct stat> came = olderFile(m_finalPath))
+            return replace(came);
     // Renamed while still open and locked: no sweep takes a file held so.
     if (std::rename(m_path.c_str(), m_finalPath.c_str()) != 0)
         return renameFailure(errno);
+    return renamed();
+}
+
+FileResult<void> PendingFile::renamed()
+{
     m_path.clear();
     m_removedOnSignal = RemovedOnSignal();
+    return finishCommit();
+}
+
+FileResult<void> PendingFile::finishCommit()
+{
     // The saved file is no longer pending; a mark left on it would do no harm,
     // as the sweep looks at hidden names only.
     (void)m_file.clearMark(kPendingMark);

@@ -48,6 +48,20 @@ FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std
 // the sink's error; what the sink took before stays with it.
 FileResult<void> copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink);
 
+// Copies the `length` bytes from `start` on of `source` to the position of
+// `target`, at most kCopyChunk at a time, calling `progress` after each, and
+// leaves the source's position alone. The kernel copies them where it can (the
+// two files on one file system), else they go through memory. Fails as
+// copyBytes, and as Cancelled when `progress` cancels.
+FileResult<void> copyRange(FileHandle& source, std::uint64_t start, std::uint64_t length, FileHandle& target,
+                           const CopyProgress& progress = {});
+
+// Checks, without moving the open set's position, that the voice of `length`
+// bytes at `start` lies inside the set as its scan found it (else ShortFile)
+// and still begins with the signature of a voice of that length (else
+// Changed). Whether the set is still that file is checkUnchanged's to tell.
+FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length);
+
 // A sink that writes each chunk whole to `target`.
 ChunkSink writerTo(FileHandle& target);
 

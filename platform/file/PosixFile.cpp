@@ -185,6 +185,20 @@ void PosixFile::adviseSequential()
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
+RawResult PosixFile::copySomeTo(RawFile& target, std::size_t count, std::int64_t offset)
+{
+    auto* const file = dynamic_cast<PosixFile*>(&target);
+    if (!file)
+        return RawResult::failed(EXDEV);
+    loff_t from = offset;
+    return outcome(::copy_file_range(m_fd, &from, file->m_fd, nullptr, count, 0));
+}
+
+void PosixFile::startWriteBack()
+{
+    ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 RawResult PosixFile::writeSome(const void* data, std::size_t count)
 {
     return outcome(::write(m_fd, data, count));

@@ -54,6 +54,8 @@ public:
     RawResult readSomeAt(void* buffer, std::size_t count, std::int64_t offset) override;
     bool readsAtOffsetsAlongside() const override { return true; }
     void adviseSequential() override;
+    RawResult copySomeTo(RawFile& target, std::size_t count, std::int64_t offset) override;
+    void startWriteBack() override;
     int identify(FileIdentity& identity) const override;
     int link(const std::string& path) override;
     int setMode(unsigned mode) override;
