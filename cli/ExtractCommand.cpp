@@ -5,6 +5,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
+#include "voiceset/VoiceBatchSave.h"
 #include "voiceset/VoiceSaver.h"
 
 #include <cstdio>
@@ -43,7 +44,7 @@ std::string failureText(const FileError& error, const std::string& savedPath)
 class Extraction {
 public:
     Extraction(FileHandle& set, VoiceSetFile scanned, const std::string& dir, const std::vector<std::uint64_t>& numbers)
-        : m_set(set), m_scanned(std::move(scanned)), m_dir(dir), m_first(numbers.empty() ? 0 : numbers.front() - 1),
+        : m_save(set, std::move(scanned)), m_dir(dir), m_first(numbers.empty() ? 0 : numbers.front() - 1),
           m_last(numbers.empty() ? std::numeric_limits<std::uint64_t>::max() : numbers.back() - 1)
     {
     }
@@ -56,11 +57,14 @@ public:
             save(index, hit);
     }
 
-    // Saves the last voice when the numbers chose it by passing the count.
+    // Saves the last voice when the numbers chose it by passing the count,
+    // then names the files that wait.
     void finish()
     {
         if (m_found > 0 && m_first >= m_found && m_last >= m_found - 1)
             save(m_found - 1, m_lastFound);
+        if (!m_failed)
+            report(m_save.finish());
     }
 
     bool failed() const { return m_failed; }
@@ -74,17 +78,21 @@ private:
         if (m_failed)
             return;
         const auto fileIndex = static_cast<std::uint32_t>(index);
-        const std::string path = voiceFilePath(m_dir, fileIndex);
-        if (const FileResult<void> saved = saveVoiceAt(m_set, m_scanned, hit.start, hit.length, path); !saved) {
-            std::fprintf(stderr, "sonavik-cli: cannot save voice %llu as %s: %s\n",
-                         static_cast<unsigned long long>(index + 1), quotedName(path).c_str(),
-                         failureText(saved.error(), path).c_str());
-            m_failed = true;
-        }
+        report(m_save.add(fileIndex, hit, voiceFilePath(m_dir, fileIndex)));
     }
 
-    FileHandle& m_set;
-    VoiceSetFile m_scanned;
+    void report(const Result<void, SaveFailure>& saved)
+    {
+        if (saved)
+            return;
+        const std::string path = voiceFilePath(m_dir, saved.error().voice);
+        std::fprintf(stderr, "sonavik-cli: cannot save voice %llu as %s: %s\n",
+                     static_cast<unsigned long long>(saved.error().voice) + 1, quotedName(path).c_str(),
+                     failureText(saved.error().error, path).c_str());
+        m_failed = true;
+    }
+
+    VoiceBatchSave m_save;
     std::string m_dir;
     std::uint64_t m_first;
     std::uint64_t m_last;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/VoiceBatchSave.h"
 
+#include <optional>
 #include <utility>
 
 namespace sonavik {
@@ -16,9 +17,14 @@ Result<void, SaveFailure> VoiceBatchSave::add(std::uint32_t voice, const VoiceRa
 {
     Result<void, SaveFailure> written = write(voice, range, path, progress);
     if (!written) {
-        // The voices before it are still worth saving; a failure of theirs is the earlier one.
+        // The voices before it are still worth saving; a failure of theirs is
+        // the earlier one, and this voice is dropped with the rest.
         Result<void, SaveFailure> earlier = nameAll();
-        return earlier ? written : earlier;
+        if (earlier)
+            return written;
+        SaveFailure first = earlier.error();
+        first.dropped.push_back(voice);
+        return first;
     }
     if (m_waiting.size() >= m_options.voices || m_bytes >= m_options.bytes)
         return nameAll();
@@ -37,7 +43,7 @@ Result<void, SaveFailure> VoiceBatchSave::finish()
 Result<void, SaveFailure> VoiceBatchSave::write(std::uint32_t voice, const VoiceRange& range, const std::string& path,
                                                 const CopyProgress& progress)
 {
-    const auto failed = [voice](const FileError& error) { return SaveFailure{voice, error}; };
+    const auto failed = [voice](const FileError& error) { return SaveFailure{voice, error, {}}; };
     if (m_waiting.empty())
         if (FileResult<void> same = checkUnchanged(m_set, m_scanned); !same)
             return failed(same.error());
@@ -64,18 +70,32 @@ Result<void, SaveFailure> VoiceBatchSave::nameAll()
     if (batch.empty())
         return {};
     if (FileResult<void> same = checkUnchanged(m_set, m_scanned); !same)
-        return SaveFailure{batch.front().voice, same.error()};
-    // Written out together: the disk writes all of the batch while the first flush waits.
-    for (Waiting& waiting : batch)
-        if (FileResult<void> durable = waiting.file.makeDurable(); !durable)
-            return SaveFailure{waiting.voice, durable.error()};
+        return failure(batch, 0, same.error());
+    // Written out together: the disk writes all of the batch while the first
+    // flush waits. A file that cannot be is told as the batch's failure, and
+    // no file of the batch is named.
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        if (FileResult<void> durable = batch[i].file.makeDurable(); !durable)
+            return failure(batch, 0, durable.error(), batch[i].voice);
     step(BatchStep::Durable, batch.back().voice);
-    for (Waiting& waiting : batch) {
-        if (FileResult<void> named = waiting.file.commit(); !named)
-            return SaveFailure{waiting.voice, named.error()};
-        step(BatchStep::Named, waiting.voice);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (FileResult<void> named = batch[i].file.commit(); !named)
+            return failure(batch, i, named.error());
+        step(BatchStep::Named, batch[i].voice);
     }
     return {};
+}
+
+// The failure of the batch from `first` on, told of `voice` (the first's by
+// default); the rest of the batch is dropped.
+SaveFailure VoiceBatchSave::failure(const std::vector<Waiting>& batch, std::size_t first, const FileError& error,
+                                    std::optional<std::uint32_t> voice)
+{
+    SaveFailure failed{voice.value_or(batch[first].voice), error, {}};
+    for (std::size_t i = first; i < batch.size(); ++i)
+        if (batch[i].voice != failed.voice)
+            failed.dropped.push_back(batch[i].voice);
+    return failed;
 }
 
 void VoiceBatchSave::step(BatchStep step, std::uint32_t voice) const

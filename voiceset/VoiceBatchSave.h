@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace sonavik {
 struct SaveFailure {
     std::uint32_t voice = 0;
     FileError error;
+    // The voices after it in its batch, written but never named, in order:
+    // a caller that goes on past a failure saves them again.
+    std::vector<std::uint32_t> dropped;
 };
 
 // The steps of a batch, told to a test that ends the process at each.
@@ -74,6 +78,8 @@ private:
     Result<void, SaveFailure> write(std::uint32_t voice, const VoiceRange& range, const std::string& path,
                                     const CopyProgress& progress);
     Result<void, SaveFailure> nameAll();
+    static SaveFailure failure(const std::vector<Waiting>& batch, std::size_t first, const FileError& error,
+                               std::optional<std::uint32_t> voice = std::nullopt);
     void step(BatchStep step, std::uint32_t voice) const;
 
     FileHandle& m_set;
