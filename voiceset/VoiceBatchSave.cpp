@@ -49,8 +49,7 @@ Result<void, SaveFailure> VoiceBatchSave::write(std::uint32_t voice, const Voice
             return failed(same.error());
     if (FileResult<void> inside = checkVoiceAt(m_set, m_scanned, range.start, range.length); !inside)
         return failed(inside.error());
-    FileResult<PendingFile> file =
-        PendingFile::create(path, randomNameSuffix, PendingStore::UnnamedWherePossible, m_options.layer);
+    FileResult<PendingFile> file = PendingFile::create(path, randomNameSuffix, m_options.store, m_options.layer);
     if (!file)
         return failed(file.error());
     if (FileResult<void> copied = file->copyFrom(m_set, range.start, range.length, progress); !copied)

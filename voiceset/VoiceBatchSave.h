@@ -39,7 +39,9 @@ struct BatchOptions {
     // waits for its files to be written whole, and holds that many open.
     std::size_t voices = 32;
     std::uint64_t bytes = std::uint64_t{256} << 20;
-    // A test's double of the file system under the saved files.
+    // Where the bytes wait (PendingFile), and a test's double of the file
+    // system under the saved files.
+    PendingStore store = PendingStore::UnnamedWherePossible;
     FileLayer layer;
     // Told after each step; a test's.
     std::function<void(BatchStep step, std::uint32_t voice)> onStep;
