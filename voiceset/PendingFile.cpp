@@ -124,9 +124,12 @@ FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSou
 {
     if (FileResult<void> writable = checkWritable(finalPath, olderFile(finalPath)); !writable)
         return writable.error();
+    const bool replaces = olderFile(finalPath).has_value();
     FileResult<PendingFile> pending = createIn(std::move(finalPath), names, store);
-    if (pending)
+    if (pending) {
         pending->m_file.layer(layer);
+        pending->m_replaces = replaces;
+    }
     return pending;
 }
 
@@ -134,9 +137,10 @@ FileResult<PendingFile> PendingFile::createIn(std::string finalPath, const NameS
 {
     if (store == PendingStore::Hidden)
         return createHidden(std::move(finalPath), names);
+    // Marked only once it takes a hidden name, which a fresh file never does.
     FileResult<FileHandle> file = FileHandle::createUnnamed(folderOf(finalPath));
     if (file)
-        return PendingFile(std::move(finalPath), {}, marked(std::move(*file)), names);
+        return PendingFile(std::move(finalPath), {}, std::move(*file), names);
     if (unnamedUnsupported(file.error()))
         return createHidden(std::move(finalPath), names);
     return file.error().withPath(finalPath);
@@ -161,6 +165,7 @@ FileResult<PendingFile> PendingFile::createHidden(std::string finalPath, const N
         return failed.withPath(finalPath);
     PendingFile pending(std::move(finalPath), std::move(path), marked(std::move(*file)), names);
     pending.m_removedOnSignal = std::move(removedOnSignal);
+    pending.m_marked = true;
     return pending;
 }
 
@@ -171,7 +176,8 @@ PendingFile::PendingFile(std::string finalPath, std::string path, FileHandle fil
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : m_finalPath(std::move(other.m_finalPath)), m_path(std::move(other.m_path)), m_file(std::move(other.m_file)),
-      m_names(std::move(other.m_names)), m_removedOnSignal(std::move(other.m_removedOnSignal))
+      m_names(std::move(other.m_names)), m_removedOnSignal(std::move(other.m_removedOnSignal)),
+      m_durable(other.m_durable), m_replaces(other.m_replaces), m_marked(other.m_marked)
 {
     other.m_path.clear();
 }
@@ -199,6 +205,12 @@ FileResult<void> PendingFile::copyFrom(FileHandle& source, std::uint64_t start, 
     return named(copied);
 }
 
+void PendingFile::startWriteBack()
+{
+    if (m_replaces)
+        m_file.startWriteBack();
+}
+
 FileResult<void> PendingFile::makeDurable()
 {
     if (m_durable || !olderFile(m_finalPath))
@@ -219,6 +231,8 @@ FileResult<void> PendingFile::named(FileResult<void> result) const
 FileResult<void> PendingFile::nameHidden()
 {
     std::string linked;
+    (void)m_file.setMark(kPendingMark);
+    m_marked = true;
     // No signal may fall between the naming and the removal it would then need.
     const SignalBlock blocked;
     const FileError failed = tryHiddenNames(m_finalPath, m_names, [&](const std::string& tried) -> FileResult<void> {
@@ -302,8 +316,10 @@ FileResult<void> PendingFile::renamed()
 FileResult<void> PendingFile::finishCommit()
 {
     // The saved file is no longer pending; a mark left on it would do no harm,
-    // as the sweep looks at hidden names only.
-    (void)m_file.clearMark(kPendingMark);
+    // as the sweep looks at hidden names only. A file with no name that took
+    // its final name at once was never marked.
+    if (m_marked)
+        (void)m_file.clearMark(kPendingMark);
     return named(m_file.close());
 }
 

@@ -39,8 +39,9 @@ enum class PendingStore {
 };
 
 // A file being written for `finalPath`: created new (never an existing file),
-// with mode 0666 less the umask, exclusively locked (flock) and marked as
-// Sonavik's by the extended attribute user.sonavik.pending. It takes the
+// with mode 0666 less the umask, exclusively locked (flock) and, from when it
+// has a hidden name, marked as Sonavik's by the extended attribute
+// user.sonavik.pending (a file with no name needs no mark). It takes the
 // final name only when committed, replacing any file of that name, whose
 // permission bits it then takes; until then a file of the final name stays as
 // it was. It stays open and locked until it has the final name, so that no
@@ -83,8 +84,9 @@ public:
     FileResult<void> copyFrom(FileHandle& source, std::uint64_t start, std::uint64_t length,
                               const CopyProgress& progress = {});
 
-    // Starts writing the bytes out, so that makeDurable waits less.
-    void startWriteBack() { m_file.startWriteBack(); }
+    // Starts writing the bytes out when the file is to replace an older one,
+    // so that makeDurable waits less; a fresh file is left to the system.
+    void startWriteBack();
 
     // Forces the bytes to the disk when the commit is to replace an older
     // file, which a crash between the rename and the write-back could cost;
@@ -120,6 +122,8 @@ private:
     NameSource m_names;
     RemovedOnSignal m_removedOnSignal;
     bool m_durable = false;
+    bool m_replaces = false;
+    bool m_marked = false;
 };
 
 // Removes the hidden files in `folder` whose final name passes `isFinalName`
