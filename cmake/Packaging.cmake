@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in a Release build folder makes the Debian package of what
 # `cmake --install` installs. Library dependencies come from dpkg-shlibdeps;
-# the Japanese font and Qt's Japanese texts are named here, as no library
-# links them.
+# the Japanese font, Qt's Japanese texts and SDL2 (loaded when a voice is
+# played) are named here, as no library links them.
 #
 # Who publishes the package sets these; the defaults name no one (the
 # .example domain is reserved) and lintian says so of the maintainer.
@@ -35,6 +35,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SONAVIK_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, libavcodec59, libavformat59")
 include(CPack)

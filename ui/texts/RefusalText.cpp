@@ -72,6 +72,10 @@ std::string japaneseText(const PlayRefusal& refusal)
         return withDetail(format + " の再生には FFmpeg のライブラリが必要です。パッケージ " +
                               std::string(kFfmpegPackages) + " を入れてください",
                           refusal.detail);
+    case RefusalReason::NoSoundSystem:
+        return withDetail("再生には SDL2 が必要ですが、読み込めません。パッケージ " + std::string(kSdlPackage) +
+                              " を入れてください",
+                          refusal.detail);
     case RefusalReason::DeviceRefused:
         // The sound system's own words, as it gives them.
         return refusal.detail.empty() ? kUnknownErrorMessage : refusal.detail;
