@@ -196,9 +196,9 @@ FileResult<void> PendingFile::write(const std::byte* bytes, std::size_t count)
 }
 
 FileResult<void> PendingFile::copyFrom(FileHandle& source, std::uint64_t start, std::uint64_t length,
-                                       const CopyProgress& progress)
+                                       std::span<std::byte> buffer, const CopyProgress& progress)
 {
-    const FileResult<void> copied = copyRange(source, start, length, m_file, progress);
+    const FileResult<void> copied = copyRange(source, start, length, m_file, buffer, progress);
     // A failure of the source names the source; one of this file is told of the final path.
     if (copied || copied.error().path() != m_file.path())
         return copied;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 
@@ -80,9 +81,9 @@ public:
     // Appends the bytes whole. Failures here and in commit name the final path.
     FileResult<void> write(const std::byte* bytes, std::size_t count);
 
-    // Appends the `length` bytes from `start` on of `source` (copyRange).
+    // Appends the `length` bytes from `start` on of `source` (copyRange, through `buffer`).
     FileResult<void> copyFrom(FileHandle& source, std::uint64_t start, std::uint64_t length,
-                              const CopyProgress& progress = {});
+                              std::span<std::byte> buffer, const CopyProgress& progress = {});
 
     // Starts writing the bytes out when the file is to replace an older one,
     // so that makeDurable waits less; a fresh file is left to the system.

@@ -39,21 +39,20 @@ FileResult<void> checkSignatureAt(FileHandle& file, std::uint64_t start, std::ui
 
 // The rest of a copy through memory, where the kernel copies nothing.
 FileResult<void> copyThroughMemory(FileHandle& source, std::uint64_t start, std::uint64_t length, FileHandle& target,
-                                   const CopyProgress& progress)
+                                   std::span<std::byte> buffer, const CopyProgress& progress)
 {
-    const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyChunk));
-    const std::unique_ptr<std::byte[]> chunk = std::make_unique_for_overwrite<std::byte[]>(chunkSize);
+    const std::size_t chunkSize = std::min(buffer.size(), kCopyChunk);
     for (std::uint64_t done = 0; done < length;) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, chunkSize));
         const auto at = static_cast<std::int64_t>(start + done);
-        const FileResult<std::size_t> read = source.readAt(chunk.get(), count, at);
+        const FileResult<std::size_t> read = source.readAt(buffer.data(), count, at);
         if (!read)
             return read.error();
         if (*read != count) {
-            const FileResult<std::size_t> again = source.readAt(chunk.get(), count - *read, at + *read);
+            const FileResult<std::size_t> again = source.readAt(buffer.data(), count - *read, at + *read);
             return again ? FileError(FileErrorKind::ShortFile, source.path()) : again.error();
         }
-        if (FileResult<void> written = target.write(chunk.get(), count); !written)
+        if (FileResult<void> written = target.write(buffer.data(), count); !written)
             return written;
         done += count;
         if (progress && !progress(done))
@@ -93,12 +92,12 @@ FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::ui
 }
 
 FileResult<void> copyRange(FileHandle& source, std::uint64_t start, std::uint64_t length, FileHandle& target,
-                           const CopyProgress& progress)
+                           std::span<std::byte> buffer, const CopyProgress& progress)
 {
     // The rest goes through memory once the kernel refuses it or stops short,
     // which a read then tells the reason of.
     const auto throughMemory = [&](std::uint64_t from) {
-        return copyThroughMemory(source, start + from, length - from, target,
+        return copyThroughMemory(source, start + from, length - from, target, buffer,
                                  [&](std::uint64_t more) { return !progress || progress(from + more); });
     };
     for (std::uint64_t done = 0; done < length;) {

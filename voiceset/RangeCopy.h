@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace sonavik {
@@ -50,11 +51,12 @@ FileResult<void> copyBytes(FileHandle& source, std::uint64_t length, const Chunk
 
 // Copies the `length` bytes from `start` on of `source` to the position of
 // `target`, at most kCopyChunk at a time, calling `progress` after each, and
-// leaves the source's position alone. The kernel copies them where it can (the
-// two files on one file system), else they go through memory. Fails as
-// copyBytes, and as Cancelled when `progress` cancels.
+// leaves the source's position alone. The kernel copies them where that is
+// the faster way (FileHandle::copyTo), else they go through `buffer`, a chunk
+// at most its size at a time. Fails as copyBytes, and as Cancelled when
+// `progress` cancels.
 FileResult<void> copyRange(FileHandle& source, std::uint64_t start, std::uint64_t length, FileHandle& target,
-                           const CopyProgress& progress = {});
+                           std::span<std::byte> buffer, const CopyProgress& progress = {});
 
 // Checks, without moving the open set's position, that the voice of `length`
 // bytes at `start` lies inside the set as its scan found it (else ShortFile)

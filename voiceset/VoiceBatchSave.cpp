@@ -52,7 +52,11 @@ Result<void, SaveFailure> VoiceBatchSave::write(std::uint32_t voice, const Voice
     FileResult<PendingFile> file = PendingFile::create(path, randomNameSuffix, m_options.store, m_options.layer);
     if (!file)
         return failed(file.error());
-    if (FileResult<void> copied = file->copyFrom(m_set, range.start, range.length, progress); !copied)
+    if (!m_chunk)
+        m_chunk = std::make_unique_for_overwrite<std::byte[]>(kCopyChunk);
+    if (FileResult<void> copied =
+            file->copyFrom(m_set, range.start, range.length, {m_chunk.get(), kCopyChunk}, progress);
+        !copied)
         return failed(copied.error());
     file->startWriteBack();
     m_waiting.push_back({voice, std::move(*file)});

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,8 @@ private:
     BatchOptions m_options;
     std::vector<Waiting> m_waiting;
     std::uint64_t m_bytes = 0;
+    // The chunk that copies through memory go through, made at the first voice.
+    std::unique_ptr<std::byte[]> m_chunk;
 };
 
 } // namespace sonavik

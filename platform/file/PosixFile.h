@@ -5,6 +5,7 @@
 #include "platform/file/RawFile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonavik {
@@ -78,6 +79,8 @@ private:
     FileResult<void> checkSetFile(const std::string& path);
 
     int m_fd;
+    // Whether copySomeTo hands the copy to the kernel; found at its first call.
+    std::optional<bool> m_kernelCopies;
 };
 
 } // namespace sonavik

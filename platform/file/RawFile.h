@@ -53,7 +53,8 @@ public:
     // As copy_file_range(2) from this file's `offset` to the position of
     // `target`, which moves on: the count copied, possibly short; 0 at the end
     // of this file. Files that cannot be copied so refuse with ENOSYS (as a file
-    // in memory), EXDEV or EINVAL, and are copied through reads and writes.
+    // in memory), EXDEV or EINVAL, and those the kernel would copy no faster
+    // than reads and writes with EOPNOTSUPP; they are copied through memory.
     virtual RawResult copySomeTo(RawFile& target, std::size_t count, std::int64_t offset)
     {
         static_cast<void>(target);
