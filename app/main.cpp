@@ -94,8 +94,6 @@ int main(int argc, char** argv)
     removeHeldFilesOnOtherEndingSignals();
     // The name, not the display name: Qt would append a display name to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Sonavik"));
-    // Settings live in ~/.config/Sonavik/Sonavik.conf.
-    QApplication::setOrganizationName(QStringLiteral("Sonavik"));
     QApplication::setDesktopFileName(QStringLiteral("sonavik"));
     QApplication::setWindowIcon(sonavik::applicationIcon());
     // The interface is Japanese whatever the locale, so Qt's own dialogs speak Japanese too.

@@ -22,6 +22,9 @@ public:
     virtual void start() = 0;
     virtual void pause() = 0;
     virtual void close() = 0;
+    // Scales every sample the device pulls from now on, the open stream's and
+    // the next ones': 0 is silence, 1 the samples as decoded.
+    virtual void setVolume(float volume) = 0;
 };
 
 } // namespace sonavik

@@ -36,7 +36,7 @@ constexpr Encoding kEncodings[] = {
     {0x0062, "Duck DK3 ADPCM", Ffmpeg},
     {0x0069, "Xbox IMA ADPCM", Ffmpeg},
     {0x0083, "G.729", Ffmpeg},
-    {0x00FF, "AAC", Ffmpeg},
+    {0x00FF, "AAC (raw)", None},
     {0x0160, "WMA 1", Ffmpeg},
     {0x0161, "WMA 2", Ffmpeg},
     {0x0162, "WMA Pro", Ffmpeg},
@@ -50,9 +50,14 @@ constexpr Encoding kEncodings[] = {
     {0x1610, "AAC (ADTS)", Ffmpeg},
     {0x2000, "AC-3", Ffmpeg},
     {0x2001, "DTS", Ffmpeg},
+    {0x3040, "Wwise Opus", None},
+    {0x3041, "Wwise Opus", None},
     {0x4143, "AAC", Ffmpeg},
+    {0x5346, "SWF ADPCM", Ffmpeg},
     {0x706D, "AAC", Ffmpeg},
+    {0xF1AC, "FLAC", Ffmpeg},
     {0xFFFE, "Extensible", None},
+    {0xFFFF, "Wwise Vorbis", None},
 };
 
 constexpr Guid kAtrac3Plus = {0xBF, 0xAA, 0x23, 0xE9, 0x58, 0xCB, 0x71, 0x44,
@@ -60,6 +65,19 @@ constexpr Guid kAtrac3Plus = {0xBF, 0xAA, 0x23, 0xE9, 0x58, 0xCB, 0x71, 0x44,
 constexpr Guid kAtrac9 = {0xD2, 0x42, 0xE1, 0x47, 0xBA, 0x36, 0x8D, 0x4D,
                           0x88, 0xFC, 0x61, 0x65, 0x4F, 0x8C, 0x83, 0x6C};
 constexpr Guid kEac3 = {0xAF, 0x87, 0xFB, 0xA7, 0x02, 0x2D, 0xFB, 0x42, 0xA4, 0xD4, 0x05, 0xCD, 0x93, 0x84, 0x3B, 0xDD};
+constexpr Guid kDfpwm = {0x3A, 0xC1, 0xFA, 0x38, 0x81, 0x1D, 0x43, 0x61,
+                         0xA4, 0x0D, 0xCE, 0x53, 0xCA, 0x60, 0x7C, 0xD1};
+
+struct GuidName {
+    const Guid* guid;
+    const char* name;
+};
+constexpr GuidName kGuidNames[] = {
+    {&kAtrac3Plus, "ATRAC3plus"},
+    {&kAtrac9, "ATRAC9"},
+    {&kEac3, "E-AC-3"},
+    {&kDfpwm, "DFPWM"},
+};
 
 } // namespace
 
@@ -72,7 +90,16 @@ Encoding findEncoding(std::uint16_t format)
 
 bool isFfmpegGuid(const Guid& subFormat)
 {
-    return subFormat == kAtrac3Plus || subFormat == kAtrac9 || subFormat == kEac3;
+    return guidName(subFormat) != nullptr;
+}
+
+const char* guidName(const Guid& subFormat)
+{
+    for (const GuidName& known : kGuidNames) {
+        if (*known.guid == subFormat)
+            return known.name;
+    }
+    return nullptr;
 }
 
 } // namespace sonavik

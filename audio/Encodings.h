@@ -27,7 +27,10 @@ Encoding findEncoding(std::uint16_t format);
 using Guid = std::array<std::uint8_t, 16>;
 
 // WAVE_FORMAT_EXTENSIBLE's sub-formats that stand for no format tag, which
-// FFmpeg decodes: ATRAC3plus, ATRAC9 and E-AC-3.
+// FFmpeg decodes: ATRAC3plus, ATRAC9, E-AC-3 and DFPWM.
 bool isFfmpegGuid(const Guid& subFormat);
+
+// The name of such a sub-format ("E-AC-3"); null for any other.
+const char* guidName(const Guid& subFormat);
 
 } // namespace sonavik

@@ -44,6 +44,7 @@ public:
 private:
     std::size_t decode(float* out, std::size_t count) override { return m_api.decode(m_decoder, out, count); }
     bool seekToStart() override { return m_api.rewind(m_decoder) == 0; }
+    bool seekToFrame(std::uint64_t frame, std::uint64_t) override { return m_api.seek(m_decoder, frame) == 0; }
 
     // Read by the module until it is closed.
     std::shared_ptr<VoiceBytes> m_voice;

@@ -11,7 +11,7 @@
 
 extern "C" {
 
-#define SONAVIK_FFMPEG_API_VERSION 1
+#define SONAVIK_FFMPEG_API_VERSION 2
 #define SONAVIK_FFMPEG_ENTRY "sonavik_ffmpeg_api"
 
 // The voice's bytes, read by the module through these calls on the thread
@@ -43,6 +43,10 @@ struct SonavikFfmpegApi {
     // Back to the first frame; 0 on success.
     int (*rewind)(SonavikFfmpegVoice* voice);
     void (*close)(SonavikFfmpegVoice* voice);
+    // To the packet at or before `frame` by the stream's timestamps, then
+    // decodes on and drops the frames before `frame`: within one codec frame
+    // of it where the timestamps are the packets' own estimates. 0 on success.
+    int (*seek)(SonavikFfmpegVoice* voice, uint64_t frame);
 };
 
 // The module's one exported function: its calls, or null for another version.

@@ -6,6 +6,7 @@
 #include "audio/VoiceStream.h"
 #include "audio/WaveDecoder.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace sonavik {
@@ -122,6 +123,25 @@ Result<void, PlayRefusal> MediaPlayer::seekToStart()
     halt();
     m_stream->rewind();
     return {};
+}
+
+Result<void, PlayRefusal> MediaPlayer::seek(std::int32_t position)
+{
+    if (std::optional<PlayRefusal> refusal = refusalUnlessHeld())
+        return *refusal;
+    const auto milliseconds = static_cast<std::uint64_t>(std::max(position, 0));
+    // The device holds still while the stream drops its ring.
+    m_output->pause();
+    m_stream->seek(milliseconds * static_cast<std::uint64_t>(m_stream->rate()) / 1000);
+    if (m_state == PlayerMode::Playing)
+        m_output->start();
+    return {};
+}
+
+void MediaPlayer::setVolume(float volume)
+{
+    m_volume = std::clamp(volume, 0.0F, 1.0F);
+    m_output->setVolume(m_volume);
 }
 
 Result<std::int32_t, PlayRefusal> MediaPlayer::length() const

@@ -54,6 +54,18 @@ public:
     Result<void, PlayRefusal> pause();
     // Halts at position 0.
     Result<void, PlayRefusal> seekToStart();
+    // Goes to `position`, playing on when playing, and returns at once: the
+    // stream's reader finds the place while the device waits in silence, and
+    // the set is never read anew. Lands on that very frame for PCM, IEEE
+    // float, A-law, mu-law, the ADPCM families and GSM 6.10; within one codec
+    // frame for MPEG and FFmpeg's other codecs. At or past length() the voice
+    // has played to its end, as when it plays there. A negative position is 0.
+    Result<void, PlayRefusal> seek(std::int32_t position);
+
+    // The loudness of what plays, from 0 (silent) to 1 (as decoded), applied
+    // by the output to every voice from now on, held or not; 1 at first.
+    void setVolume(float volume);
+    float volume() const { return m_volume; }
 
     Result<std::int32_t, PlayRefusal> length() const;
     std::int32_t position() const;
@@ -73,6 +85,7 @@ private:
     std::string m_fileName;
     PlayerMode m_state = PlayerMode::Stopped;
     std::int32_t m_length = 0;
+    float m_volume = 1.0F;
 };
 
 } // namespace sonavik

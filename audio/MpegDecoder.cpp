@@ -106,6 +106,11 @@ private:
     }
 
     bool seekToStart() override { return mpg123_seek(m_handle.get(), 0, SEEK_SET) == 0; }
+    // libmpg123 finds the frame by the frames it has read, or reads their headers forward to it.
+    bool seekToFrame(std::uint64_t frame, std::uint64_t) override
+    {
+        return mpg123_seek(m_handle.get(), static_cast<off_t>(frame), SEEK_SET) >= 0;
+    }
 
     // Declared before the handle, which reads through it until it is closed.
     std::unique_ptr<DataChunk> m_chunk;

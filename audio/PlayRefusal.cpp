@@ -45,7 +45,8 @@ std::string englishText(const PlayRefusal& refusal)
     case RefusalReason::NotRiffWave:
         return "Not a RIFF WAVE file";
     case RefusalReason::BigEndian:
-        return "Big-endian (RIFX) wave files are not supported";
+        return "Big-endian (RIFX) voices play only as PCM, IEEE float, A-law or mu-law: " +
+            encodingText(refusal.format) + " is not supported";
     case RefusalReason::FmtTooShort:
         return "The voice's fmt chunk is too short";
     case RefusalReason::FmtCutShort:
@@ -63,6 +64,9 @@ std::string englishText(const PlayRefusal& refusal)
     case RefusalReason::NoDecoder:
         return withDetail("Sonavik cannot play this encoding: " + encodingText(refusal.format) + " has no decoder",
                           refusal.detail);
+    case RefusalReason::NotSupported:
+        // The detail names a layout of the tag's that the tag's name does not.
+        return (refusal.detail.empty() ? formatName(refusal.format) : refusal.detail) + " is not supported";
     case RefusalReason::Undecodable:
         return withDetail("The voice's " + formatName(refusal.format) + " data cannot be decoded", refusal.detail);
     case RefusalReason::NoFfmpegModule:
@@ -80,6 +84,11 @@ std::string englishText(const PlayRefusal& refusal)
                           refusal.detail);
     case RefusalReason::DeviceRefused:
         return refusal.detail.empty() ? "The sound device cannot be opened and gives no reason" : refusal.detail;
+    case RefusalReason::DecodeStoppedShort:
+        return "the voice cannot be decoded past frame " + std::to_string(refusal.decodedFrames) + " of " +
+            std::to_string(refusal.statedFrames);
+    case RefusalReason::CannotEncode:
+        return "libsndfile cannot write it: " + refusal.detail;
     }
     return "The voice cannot be played";
 }

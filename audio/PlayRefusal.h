@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file/FileError.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,12 +25,15 @@ enum class RefusalReason {
     RateZero,
     TooLong,
     NoDecoder, // no decoder of this program plays the encoding
+    NotSupported, // an encoding known by name that this program does not decode
     Undecodable, // detail: the decoder's last word, if any
     NoFfmpegModule, // detail: the loader's reason
     NoFfmpegLibraries, // detail: the loader's reason
     NotHeld, // an operation that needs a held file while the player holds none
     NoSoundSystem, // SDL2 cannot be loaded; detail: the loader's reason
     DeviceRefused, // detail: the sound system's words, empty when it gives none
+    DecodeStoppedShort, // the decoder ended well before the length the header states
+    CannotEncode, // detail: libsndfile's words for why it cannot write the decoded voice
 };
 
 struct PlayRefusal {
@@ -35,11 +41,18 @@ struct PlayRefusal {
         : reason(why), format(tag), detail(std::move(words))
     {
     }
+    // A voice whose file failed (CannotOpenFile, CannotRead): the detail is the file layer's reason.
+    PlayRefusal(RefusalReason why, const FileError& error) : reason(why), detail(error.reason()), fileError(error) {}
 
     RefusalReason reason;
     // The voice's format tag; 0 while the header has not been read.
     std::uint16_t format = 0;
     std::string detail;
+    // The file's failure behind the detail, for texts in other languages.
+    std::optional<FileError> fileError;
+    // Where a decode stopped short (DecodeStoppedShort): the frames it gave and those the header states.
+    std::uint64_t decodedFrames = 0;
+    std::uint64_t statedFrames = 0;
 };
 
 // The Debian packages that hold FFmpeg's decoding libraries.

@@ -5,6 +5,7 @@
 #include "audio/VoiceStream.h"
 #include "platform/file/RemovedOnSignal.h"
 
+#include <algorithm>
 #include <string>
 
 namespace sonavik {
@@ -26,14 +27,18 @@ PlayRefusal sdlRefusal(const SdlLibrary& sdl)
     return PlayRefusal(RefusalReason::DeviceRefused, 0, sdl.getError());
 }
 
-void SDLCALL fill(void* userdata, Uint8* buffer, int bytes)
-{
-    auto& stream = *static_cast<VoiceStream*>(userdata);
-    const auto frameBytes = sizeof(float) * static_cast<std::size_t>(stream.channels());
-    stream.render(reinterpret_cast<float*>(buffer), static_cast<std::size_t>(bytes) / frameBytes);
-}
-
 } // namespace
+
+void SDLCALL SdlAudioOutput::fill(void* output, Uint8* buffer, int bytes)
+{
+    auto& self = *static_cast<SdlAudioOutput*>(output);
+    const auto samples = static_cast<std::size_t>(bytes) / sizeof(float);
+    auto* out = reinterpret_cast<float*>(buffer);
+    self.m_stream->render(out, samples / static_cast<std::size_t>(self.m_stream->channels()));
+    const float volume = self.m_volume.load(std::memory_order_relaxed);
+    if (volume != 1.0F)
+        std::transform(out, out + samples, out, [volume](float sample) { return sample * volume; });
+}
 
 SdlAudioOutput::~SdlAudioOutput()
 {
@@ -74,7 +79,8 @@ Result<void, PlayRefusal> SdlAudioOutput::open(VoiceStream& stream)
     wanted.channels = static_cast<Uint8>(stream.channels());
     wanted.samples = bufferFrames(stream.rate());
     wanted.callback = fill;
-    wanted.userdata = &stream;
+    wanted.userdata = this;
+    m_stream = &stream;
     m_sdl->clearError();
     // No changes allowed: SDL converts to whatever the hardware takes.
     m_device = m_sdl->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
@@ -99,6 +105,7 @@ void SdlAudioOutput::close()
         return;
     m_sdl->closeAudioDevice(m_device);
     m_device = 0;
+    m_stream = nullptr;
 }
 
 } // namespace sonavik

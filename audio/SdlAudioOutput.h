@@ -3,6 +3,7 @@
 
 #include "audio/AudioOutput.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace sonavik {
@@ -25,11 +26,16 @@ public:
     void start() override;
     void pause() override;
     void close() override;
+    void setVolume(float volume) override { m_volume.store(volume, std::memory_order_relaxed); }
 
 private:
     Result<void, PlayRefusal> startAudio();
+    static void fill(void* output, std::uint8_t* buffer, int bytes);
 
     const SdlLibrary* m_sdl = nullptr;
+    VoiceStream* m_stream = nullptr;
+    // Read by SDL's audio thread at every buffer.
+    std::atomic<float> m_volume{1.0F};
     std::uint32_t m_device = 0;
     bool m_audioStarted = false;
 };

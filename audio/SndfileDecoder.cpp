@@ -72,7 +72,33 @@ private:
         return static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
     }
 
-    bool seekToStart() override { return sf_seek(m_file.get(), 0, SEEK_SET) == 0; }
+    std::size_t decodeInts(std::int32_t* out, std::size_t count) override
+    {
+        const sf_count_t got = sf_readf_int(m_file.get(), out, static_cast<sf_count_t>(count));
+        return static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
+    }
+
+    // libsndfile cannot seek in every encoding (GSM 6.10); the voice is then opened anew.
+    bool seekToStart() override
+    {
+        if (sf_seek(m_file.get(), 0, SEEK_SET) == 0)
+            return true;
+        m_source->offset = 0;
+        SF_INFO info{};
+        SndfilePtr file(sf_open_virtual(&kVirtualIo, SFM_READ, &info, m_source.get()));
+        if (!file)
+            return false;
+        m_file = std::move(file);
+        return true;
+    }
+    // libsndfile decodes a compressed block from its start and drops the frames
+    // before `frame`; where it cannot, the voice is decoded from its start.
+    bool seekToFrame(std::uint64_t frame, std::uint64_t from) override
+    {
+        if (sf_seek(m_file.get(), static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame))
+            return true;
+        return WaveDecoder::seekToFrame(frame, from);
+    }
 
     // Declared before the file, which reads through it until it is closed.
     std::unique_ptr<VirtualFile> m_source;

@@ -30,23 +30,23 @@ public:
         if (!got)
             return failed(got.error());
         if (*got < wanted)
-            m_failure = "the file ended before the voice did";
+            m_failure = FileError(FileErrorKind::ShortFile, {});
         return *got;
     }
 
-    std::string failure() const override { return m_failure; }
+    std::optional<FileError> failure() const override { return m_failure; }
 
 private:
     std::size_t failed(const FileError& error)
     {
-        m_failure = error.reason();
+        m_failure = error;
         return 0;
     }
 
     FileHandle m_file;
     std::uint64_t m_start;
     std::uint64_t m_size;
-    std::string m_failure;
+    std::optional<FileError> m_failure;
 };
 
 class BorrowedBytes final : public VoiceBytes {
@@ -58,7 +58,7 @@ public:
     {
         return m_bytes.readAt(offset, buffer, count);
     }
-    std::string failure() const override { return m_bytes.failure(); }
+    std::optional<FileError> failure() const override { return m_bytes.failure(); }
 
 private:
     VoiceBytes& m_bytes;
@@ -75,7 +75,7 @@ BytesResult openedFileBytes(FileResult<FileHandle> file)
 {
     const FileResult<std::uint64_t> size = file ? file->size() : FileResult<std::uint64_t>(file.error());
     if (!size)
-        return PlayRefusal(RefusalReason::CannotOpenFile, 0, size.error().reason());
+        return PlayRefusal(RefusalReason::CannotOpenFile, size.error());
     return BytesResult(std::make_unique<FileRangeBytes>(std::move(*file), 0, *size));
 }
 

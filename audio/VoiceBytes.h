@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonavik {
@@ -27,7 +28,7 @@ public:
     // failure, whose reason failure() then gives.
     virtual std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
     // Why the last short read before size() fell short; empty when none did.
-    virtual std::string failure() const = 0;
+    virtual std::optional<FileError> failure() const = 0;
 };
 
 // Bytes that could be opened, or why not (CannotOpenFile with the system's reason).

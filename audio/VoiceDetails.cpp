@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/VoiceDetails.h"
 
+#include "audio/Encodings.h"
 #include "audio/VoiceBytes.h"
 #include "audio/WaveDecoder.h"
 #include "audio/WaveHeader.h"
@@ -29,7 +30,8 @@ VoiceDetails fromHeader(const WaveHeader& header)
 {
     VoiceDetails details;
     details.formatTag = header.format;
-    details.codec = formatName(header.format);
+    const char* subFormat = header.format == kWaveFormatExtensible ? guidName(header.subFormat) : nullptr;
+    details.codec = subFormat ? subFormat : formatName(header.format);
     details.sampleRate = header.rate;
     details.channels = header.channels;
     if (header.bitsPerSample > 0)

@@ -86,6 +86,17 @@ void VoiceStream::rewind()
     startReader();
 }
 
+void VoiceStream::seek(std::uint64_t frame)
+{
+    stopReader();
+    const std::uint64_t target = std::min(frame, frames());
+    m_written.store(target);
+    m_consumed.store(target);
+    m_decoderDone.store(target == frames());
+    m_seekTarget = target;
+    startReader();
+}
+
 void VoiceStream::startReader()
 {
     m_stopping.store(false);
@@ -106,6 +117,10 @@ void VoiceStream::stopReader()
 void VoiceStream::readAhead()
 {
     const auto width = static_cast<std::size_t>(channels());
+    if (m_seekTarget && !m_decoderDone.load(std::memory_order_relaxed) && !m_decoder->seek(*m_seekTarget))
+        m_decoderDone.store(true, std::memory_order_release);
+    m_seekTarget.reset();
+    signalChange();
     while (!m_decoderDone.load(std::memory_order_relaxed)) {
         const std::uint32_t seen = m_changes.load(std::memory_order_acquire);
         if (m_stopping.load())

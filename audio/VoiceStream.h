@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace sonavik {
 // never holds up the device.
 //
 // render() runs on the device's thread and never waits. renderWhenReady(),
-// rewind() and the queries run on the owner's thread. rewind() and the
-// destructor need the device to have stopped pulling.
+// rewind(), seek() and the queries run on the owner's thread. rewind(), seek()
+// and the destructor need the device to have stopped pulling.
 class VoiceStream {
 public:
     explicit VoiceStream(std::unique_ptr<WaveDecoder> decoder);
@@ -47,6 +48,11 @@ public:
     bool atEnd() const;
     // Drops what the ring holds and decodes again from the first frame.
     void rewind();
+    // Drops what the ring holds and decodes from `frame` on (WaveDecoder::seek),
+    // counting the frames before it as consumed. Returns at once: the reader
+    // seeks, and the device gets silence until it has. `frame` at or past
+    // frames(), or a place the decoder cannot go to, ends the voice.
+    void seek(std::uint64_t frame);
 
 private:
     void startReader();
@@ -64,6 +70,8 @@ private:
     std::atomic<std::uint64_t> m_consumed{0};
     std::atomic<bool> m_decoderDone{false};
     std::atomic<bool> m_stopping{false};
+    // Where the reader goes before it decodes, set while it is stopped.
+    std::optional<std::uint64_t> m_seekTarget;
     // Moves on at every change of the above, for the side that waits for one.
     std::atomic<std::uint32_t> m_changes{0};
     std::thread m_reader;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonavik {
 
@@ -31,21 +32,44 @@ public:
     // Decodes up to `count` frames into `out`; 0 at the end of the data, at
     // frames() since the start, or on an error of the data.
     std::size_t read(float* out, std::size_t count);
+    // The same as 32-bit integers, full scale at 2^31: libsndfile hands PCM
+    // of up to 32 bits over as it is stored, the others are the floats scaled
+    // and rounded, which keeps samples of up to 24 bits exact.
+    std::size_t readInts(std::int32_t* out, std::size_t count);
     // Back to the first frame; false when the decoder cannot go there.
     bool rewind();
+    // Goes to `frame`, from where read() then decodes: that very frame for
+    // PCM, IEEE float, A-law, mu-law, the ADPCM families and GSM 6.10, whose
+    // block is decoded from its start and the frames before `frame` dropped;
+    // within one codec frame of it for MPEG and FFmpeg's other codecs, which
+    // land on a frame boundary the stream's timestamps tell. `frame` at or past
+    // frames() ends the voice. False when the decoder cannot go there, which
+    // ends it too. Frame 0 is rewind().
+    bool seek(std::uint64_t frame);
 
 protected:
     WaveDecoder(int rate, int channels, std::uint64_t frames) : m_rate(rate), m_channels(channels), m_frames(frames) {}
 
+    // Goes to `frame` (0 < frame < frames()) from `from`, the frame read() is at.
+    // By default decodes forward, from the start when `frame` lies behind, and
+    // drops what it decoded: exact, and as slow as decoding the way there.
+    virtual bool seekToFrame(std::uint64_t frame, std::uint64_t from);
+
 private:
-    // What the encoding's decoder does for read() and rewind().
+    // What the encoding's decoder does for read(), rewind() and seek().
     virtual std::size_t decode(float* out, std::size_t count) = 0;
     virtual bool seekToStart() = 0;
+    virtual std::size_t decodeInts(std::int32_t* out, std::size_t count);
+    std::size_t counted(std::size_t got);
+    std::size_t framesLeft(std::size_t count) const;
+    bool skipFrames(std::uint64_t count);
 
     int m_rate;
     int m_channels;
     std::uint64_t m_frames;
     std::uint64_t m_delivered = 0;
+    // What decodeInts() converts, a chunk at a time.
+    std::vector<float> m_floats;
 };
 
 // An open decoder, or why the voice cannot be played.

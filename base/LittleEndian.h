@@ -28,4 +28,9 @@ inline std::uint32_t littleEndian32(const std::byte* bytes)
     return littleEndian32(reinterpret_cast<const unsigned char*>(bytes));
 }
 
+inline std::uint64_t littleEndian64(const std::byte* bytes)
+{
+    return littleEndian32(bytes) | static_cast<std::uint64_t>(littleEndian32(bytes + 4)) << 32;
+}
+
 } // namespace sonavik

@@ -24,6 +24,7 @@ public:
     void start() override {}
     void pause() override {}
     void close() override { m_stream = nullptr; }
+    void setVolume(float) override {}
 
     void pull(std::size_t frames)
     {

@@ -40,6 +40,9 @@ public:
     void playOrPause() override {}
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>&, const std::string&) override { return {}; }
     std::string saveFolder() const override { return {}; }
+    sonavik::PlayerPlace playerPlace() const override { return {}; }
+    void seekVoice(std::int32_t) override {}
+    void setVolume(float) override {}
 };
 
 void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)

@@ -2,8 +2,9 @@
 // Times the scan by the wide rule against the scan by the narrow one over the
 // same file, on files made to make the chunk walks long: chunk headers that
 // all lead on, dense near misses, and voices behind long chains of chunks.
-//   wide_scan_benchmark [DIR] [--cli PATH-OF-SONAVIK-CLI]
-// DIR keeps the generated files for the next run.
+//   wide_scan_benchmark [DIR] [--cli PATH-OF-SONAVIK-CLI] [--also FILE]
+// DIR keeps the generated files for the next run; FILE (such as the 1 GiB
+// random file of scan_benchmark) is compared too.
 #include "bench/BenchSupport.h"
 #include "platform/file/FileHandle.h"
 #include "voiceset/Scanner.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,7 +137,8 @@ void compare(const char* title, const std::string& path, const std::string& cli)
                          [&] { return timeCommand(cli + " list " + path + " > /dev/null 2>&1"); },
                          [&] { return timeCommand(cli + " list --wide " + path + " > /dev/null 2>&1"); }});
     timeScan(path, false, threads, narrowHits); // into the page cache
-    std::printf("%s, %zu MiB, warm, median of %d\n", title, kFileSize >> 20, kRepetitions);
+    std::printf("%s, %ju MiB, warm, median of %d\n", title,
+                static_cast<std::uintmax_t>(std::filesystem::file_size(path) >> 20), kRepetitions);
     for (const Pair& pair : pairs)
         comparePair(pair);
     std::printf("  voices: narrow %zu, wide %zu\n", narrowHits, wideHits);
@@ -147,9 +150,12 @@ int main(int argc, char** argv)
 {
     std::vector<char*> folderArgs = {argv[0]};
     std::string cli;
+    std::string also;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc)
             cli = argv[++i];
+        else if (std::strcmp(argv[i], "--also") == 0 && i + 1 < argc)
+            also = argv[++i];
         else
             folderArgs.push_back(argv[i]);
     }
@@ -171,6 +177,8 @@ int main(int argc, char** argv)
         }
         compare(set.title, set.path, cli);
     }
+    if (!also.empty())
+        compare(also.c_str(), also, cli);
     std::printf("peak RSS of this benchmark: %.1f MiB\n", peakResidentMiB());
     return 0;
 }

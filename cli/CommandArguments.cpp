@@ -20,4 +20,23 @@ std::optional<CommandArguments> splitArguments(const std::vector<std::string>& w
     return arguments;
 }
 
+ValueOption takeValueOption(std::vector<std::string>& words, const std::string& option)
+{
+    ValueOption taken;
+    const std::string joined = option + "=";
+    for (std::size_t i = 0; i < words.size() && words[i] != "--";) {
+        const bool separate = words[i] == option;
+        if (!separate && !words[i].starts_with(joined)) {
+            ++i;
+            continue;
+        }
+        if (taken.value || (separate && i + 1 == words.size()))
+            return {false, std::nullopt};
+        taken.value = separate ? words[i + 1] : words[i].substr(joined.size());
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i + (separate ? 2 : 1)));
+    }
+    return taken;
+}
+
 } // namespace sonavik

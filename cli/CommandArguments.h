@@ -20,4 +20,14 @@ struct CommandArguments {
 std::optional<CommandArguments> splitArguments(const std::vector<std::string>& words,
                                                const std::set<std::string>& known);
 
+// An option that takes a value, found before any "--" and taken out of the words.
+struct ValueOption {
+    bool valid = true; // false when it lacks its value or is given twice
+    std::optional<std::string> value;
+};
+
+// Takes `option` ("--start") out of `words` with its value, given as the next
+// word ("--start 12.5") or after an equals sign ("--start=12.5").
+ValueOption takeValueOption(std::vector<std::string>& words, const std::string& option);
+
 } // namespace sonavik

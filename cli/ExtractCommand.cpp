@@ -5,9 +5,11 @@
 #include "cli/ProgressBar.h"
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
+#include "voicelist/DecodedSave.h"
 #include "voiceset/VoiceBatchSave.h"
 #include "voiceset/VoiceSaver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -43,9 +45,11 @@ std::string failureText(const FileError& error, const std::string& savedPath)
 // count chooses the last voice, which is known only once the scan has ended.
 class Extraction {
 public:
-    Extraction(FileHandle& set, VoiceSetFile scanned, const std::string& dir, const std::vector<std::uint64_t>& numbers)
-        : m_save(set, std::move(scanned)), m_dir(dir), m_first(numbers.empty() ? 0 : numbers.front() - 1),
-          m_last(numbers.empty() ? std::numeric_limits<std::uint64_t>::max() : numbers.back() - 1)
+    Extraction(FileHandle& set, VoiceSetFile scanned, const std::string& dir, const std::vector<std::uint64_t>& numbers,
+               const std::optional<ExportFormat>& decode)
+        : m_scanned(std::move(scanned)), m_save(set, m_scanned), m_dir(dir),
+          m_first(numbers.empty() ? 0 : numbers.front() - 1),
+          m_last(numbers.empty() ? std::numeric_limits<std::uint64_t>::max() : numbers.back() - 1), m_decode(decode)
     {
     }
 
@@ -68,6 +72,13 @@ public:
     }
 
     bool failed() const { return m_failed; }
+    // Saved and failed voices of a decoding run that could not decode some.
+    bool someUndecoded() const { return m_undecoded > 0; }
+    void reportCounts() const
+    {
+        std::fprintf(stderr, "sonavik-cli: %llu voices saved, %llu failed\n", static_cast<unsigned long long>(m_saved),
+                     static_cast<unsigned long long>(m_undecoded + (m_failed ? 1 : 0)));
+    }
     std::uint64_t found() const { return m_found; }
     // Whether the choice reaches the last voice found, past which voices may lie beyond a failed read.
     bool reachesLastFound() const { return m_found > 0 && m_last >= m_found - 1; }
@@ -78,6 +89,10 @@ private:
         if (m_failed)
             return;
         const auto fileIndex = static_cast<std::uint32_t>(index);
+        if (m_decode) {
+            saveDecoded(index, hit);
+            return;
+        }
         report(m_save.add(fileIndex, hit, voiceFilePath(m_dir, fileIndex)));
     }
 
@@ -92,6 +107,26 @@ private:
         m_failed = true;
     }
 
+    // A voice that cannot be decoded is told and passed over; a failed file stops the run.
+    void saveDecoded(std::uint64_t index, const VoiceRange& hit)
+    {
+        const std::string path = decodedFilePath(m_dir, static_cast<std::uint32_t>(index), m_decode->container);
+        const Result<void, ExportFailure> saved = saveDecodedVoice(m_scanned, hit, path, *m_decode);
+        if (saved) {
+            ++m_saved;
+            return;
+        }
+        const ExportFailure& failure = saved.error();
+        const std::string reason = failure.file ? failureText(*failure.file, path) : englishText(*failure.refusal);
+        std::fprintf(stderr, "sonavik-cli: cannot %s voice %llu as %s: %s\n", failure.file ? "save" : "decode",
+                     static_cast<unsigned long long>(index + 1), quotedName(path).c_str(), reason.c_str());
+        if (failure.file)
+            m_failed = true;
+        else
+            ++m_undecoded;
+    }
+
+    VoiceSetFile m_scanned;
     VoiceBatchSave m_save;
     std::string m_dir;
     std::uint64_t m_first;
@@ -99,10 +134,13 @@ private:
     std::uint64_t m_found = 0;
     VoiceRange m_lastFound{};
     bool m_failed = false;
+    std::optional<ExportFormat> m_decode;
+    std::uint64_t m_saved = 0;
+    std::uint64_t m_undecoded = 0;
 };
 
 int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
-            const std::vector<std::uint64_t>& wanted, bool wide)
+            const std::vector<std::uint64_t>& wanted, bool wide, const std::optional<ExportFormat>& decode)
 {
     // Taken before the scan reads: a voice is saved only from the file scanned.
     const FileResult<FileIdentity> identity = set.identity();
@@ -112,8 +150,11 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
     }
     // An empty folder name would put the files in the root; it means the working folder.
     const std::string folder = dir.empty() ? "." : dir;
-    sweepStaleVoiceFiles(folder);
-    Extraction extraction(set, {setPath, *identity}, folder, wanted);
+    if (decode)
+        sweepStaleDecodedFiles(folder);
+    else
+        sweepStaleVoiceFiles(folder);
+    Extraction extraction(set, {setPath, *identity}, folder, wanted, decode);
     ScanOptions options = cliScanOptions(wide);
     options.onHit = [&extraction](const VoiceRange& hit, std::span<const std::byte>) { extraction.take(hit); };
     ProgressBar bar("saving");
@@ -126,7 +167,9 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
         options);
     bar.clear();
     extraction.finish();
-    if (extraction.failed())
+    if (extraction.someUndecoded())
+        extraction.reportCounts();
+    if (extraction.failed() || extraction.someUndecoded())
         return 1;
     if (extraction.found() == 0) {
         if (reportFailedRead(setPath, scan))
@@ -139,21 +182,57 @@ int extract(FileHandle& set, const std::string& setPath, const std::string& dir,
 
 } // namespace
 
-int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers, bool wide)
+int runExtract(const std::string& setPath, const std::string& dir, const std::vector<std::string>& numbers, bool wide,
+               const std::optional<ExportFormat>& decode)
 {
     // The numbers first: a mistyped one needs no scan.
     const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
     if (!wanted)
         return 1;
+    if (wanted->size() == 2 && wanted->front() > wanted->back()) {
+        std::fprintf(stderr, "sonavik-cli: FIRST (%s) is greater than LAST (%s)\n", numbers.front().c_str(),
+                     numbers.back().c_str());
+        return kUsageError;
+    }
     FileHandle set = openSetFile(setPath);
-    return set.isOpen() ? extract(set, setPath, dir, *wanted, wide) : 1;
+    return set.isOpen() ? extract(set, setPath, dir, *wanted, wide, decode) : 1;
 }
 
 int runExtract(FileHandle& set, const std::string& setPath, const std::string& dir,
                const std::vector<std::string>& numbers)
 {
     const std::optional<std::vector<std::uint64_t>> wanted = parseNumbers(numbers);
-    return wanted ? extract(set, setPath, dir, *wanted, false) : 1;
+    return wanted ? extract(set, setPath, dir, *wanted, false, std::nullopt) : 1;
+}
+
+const std::set<std::string>& extractOptionWords()
+{
+    static const std::set<std::string> words = {"--wide",    "--decode",  "--decode=wav", "--decode=flac",
+                                                "--bits=16", "--bits=24", "--bits=32f"};
+    return words;
+}
+
+std::optional<ExtractOptions> extractOptions(const std::set<std::string>& words)
+{
+    const auto count = [&words](const std::string& prefix) {
+        return std::count_if(words.begin(), words.end(),
+                             [&](const std::string& word) { return word.starts_with(prefix); });
+    };
+    const auto decodes = count("--decode");
+    const auto widths = count("--bits=");
+    if (decodes > 1 || widths > 1 || (widths == 1 && decodes == 0))
+        return std::nullopt;
+    ExtractOptions options;
+    options.wide = words.contains("--wide");
+    if (decodes == 0)
+        return options;
+    ExportFormat format;
+    format.container = words.contains("--decode=flac") ? ExportContainer::Flac : ExportContainer::Wav;
+    format.decoded = words.contains("--bits=24") ? DecodedWidth::Pcm24
+        : words.contains("--bits=32f")           ? DecodedWidth::Float32
+                                                 : DecodedWidth::Pcm16;
+    options.decode = format;
+    return options;
 }
 
 } // namespace sonavik

@@ -8,6 +8,7 @@
 #include "cli/VoiceText.h"
 #include "playback/SetVoiceBytes.h"
 #include "voiceset/RangeCopy.h"
+#include "voiceset/VoiceTable.h"
 
 #include <cstdio>
 
@@ -57,7 +58,12 @@ private:
             return;
         }
         SetVoiceBytes bytes(m_set, m_setSize, hit.start, hit.length, held);
-        const VoiceDetails details = readVoiceDetails(bytes);
+        VoiceDetails details = readVoiceDetails(bytes);
+        // The header may read well, but play cannot load the voice whole, as the window cannot.
+        if (!liesInside(m_setSize, hit)) {
+            details.playable = false;
+            details.error = FileError(FileErrorKind::ShortFile, {}).reason();
+        }
         if (m_format == ListFormat::Long) {
             appendLongRow(m_line, m_number, hit, details, m_widths);
             return;

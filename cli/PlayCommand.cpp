@@ -6,6 +6,7 @@
 #include "audio/VoiceBytes.h"
 #include "base/TimeText.h"
 #include "cli/SetScan.h"
+#include "cli/StartTime.h"
 #include "cli/VoiceNumber.h"
 #include "platform/file/FileHandle.h"
 
@@ -38,9 +39,15 @@ FileResult<FileHandle> openVoiceInSet(const std::string& setPath, const VoiceRan
     return set;
 }
 
+// "m:ss.t", cut to tenths as the window shows times.
+std::string placeText(std::int32_t milliseconds)
+{
+    return minutesText(static_cast<std::uint64_t>(milliseconds / 100), 1);
+}
+
 // Opens the voice in place in the set, which stays open until the player
-// closes, plays it and waits until it has played to its end.
-int playVoice(const std::string& setPath, const VoiceRange& hit, std::uint64_t number)
+// closes, plays it from `start` and waits until it has played to its end.
+int playVoice(const std::string& setPath, const VoiceRange& hit, std::uint64_t number, std::int32_t start)
 {
     const auto voiceNumber = static_cast<unsigned long long>(number);
     std::fprintf(stderr, "loading voice %llu\n", voiceNumber);
@@ -57,8 +64,20 @@ int playVoice(const std::string& setPath, const VoiceRange& hit, std::uint64_t n
                      englishText(opened.error()).c_str());
         return 1;
     }
-    // Held from here on: neither the length nor the play is refused.
-    std::fprintf(stderr, "playing voice %llu (%s)\n", voiceNumber, timeText(*player.length()).c_str());
+    // Held from here on: neither the length, the seek nor the play is refused.
+    const std::int32_t length = *player.length();
+    if (start >= length) {
+        std::fprintf(stderr, "sonavik-cli: voice %llu lasts %s; it cannot start at %s\n", voiceNumber,
+                     placeText(length).c_str(), placeText(start).c_str());
+        return 1;
+    }
+    if (start > 0) {
+        (void)player.seek(start);
+        std::fprintf(stderr, "playing voice %llu (%s) from %s\n", voiceNumber, timeText(length).c_str(),
+                     placeText(start).c_str());
+    } else {
+        std::fprintf(stderr, "playing voice %llu (%s)\n", voiceNumber, timeText(length).c_str());
+    }
     (void)player.play();
     while (player.mode() != PlayerMode::Stopped)
         std::this_thread::sleep_for(kPollInterval);
@@ -92,19 +111,25 @@ std::optional<VoiceRange> findVoice(const std::string& setPath, std::uint64_t wa
 
 } // namespace
 
-int runPlay(const std::string& setPath, const std::string& number, bool wide)
+int runPlay(const std::string& setPath, const std::string& number, const PlayOptions& options)
 {
     const std::optional<std::uint64_t> wanted = parseVoiceNumber(number);
     if (!wanted) {
         std::fprintf(stderr, "sonavik-cli: %s is not a voice number\n", quotedName(number, true).c_str());
         return 1;
     }
-    const std::optional<VoiceRange> hit = findVoice(setPath, *wanted, number, wide);
+    const std::optional<std::int32_t> start = options.start ? parseStartTime(*options.start) : 0;
+    if (!start) {
+        std::fprintf(stderr, "sonavik-cli: %s is not a time (seconds as 12.5, or minutes as 1:02.5)\n",
+                     quotedName(*options.start, true).c_str());
+        return 1;
+    }
+    const std::optional<VoiceRange> hit = findVoice(setPath, *wanted, number, options.wide);
     if (!hit)
         return 1;
     // The player's own errors, and any other, such as a reader thread that cannot start.
     try {
-        return playVoice(setPath, *hit, *wanted);
+        return playVoice(setPath, *hit, *wanted, *start);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sonavik-cli: %s\n", error.what());
     }

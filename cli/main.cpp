@@ -16,8 +16,10 @@
 namespace {
 
 constexpr char kUsage[] = "usage: sonavik-cli list [--long | --json] [--wide] FILE\n"
-                          "       sonavik-cli play [--wide] FILE NUMBER\n"
+                          "       sonavik-cli play [--wide] [--start TIME] FILE NUMBER\n"
                           "       sonavik-cli extract [--wide] FILE DIR [FIRST [LAST]]\n"
+                          "       sonavik-cli extract [--wide] --decode | --decode=wav | --decode=flac\n"
+                          "                           [--bits=16 | --bits=24 | --bits=32f] FILE DIR [FIRST [LAST]]\n"
                           "       sonavik-cli --help | --version\n";
 
 // The signals that end a process by default and that another program, a
@@ -41,21 +43,30 @@ constexpr char kHelp[] = "\n"
                          "\n"
                          "  list      one line per voice: number, start and length in bytes\n"
                          "  play      plays voice NUMBER to its end, read in place from FILE\n"
+                         "            (from TIME on with --start)\n"
                          "  extract   saves all voices, voice FIRST, or FIRST to LAST, into DIR\n"
                          "            as 00001.wav, 00002.wav, ... (past 99999: 100000.wav, ...)\n"
+                         "            byte for byte as found\n"
                          "\n"
                          "  --long    list also the encoding, rate, channels, bits, frames,\n"
                          "            duration, and \"yes\" or why Sonavik cannot play the voice\n"
                          "  --json    list as one JSON document, written as the scan goes\n"
                          "  --wide    also find voices whose fmt chunk follows other chunks (JUNK,\n"
                          "            bext, LIST); their numbers then differ from the window's\n"
+                         "  --start   where play starts: seconds (12.5) or minutes and seconds\n"
+                         "            (1:02.5)\n"
+                         "  --decode  extract decodes each voice and saves it as a plain PCM or\n"
+                         "            float WAVE; =flac saves 00001.flac, ... (at most 24 bits).\n"
+                         "            PCM and float voices keep their own samples; the others\n"
+                         "            become 16-bit PCM\n"
+                         "  --bits    24 or 32f: decoded voices become 24-bit PCM or 32-bit float\n"
                          "  --help    shows this text\n"
                          "  --version shows the version\n";
 
 int usageError()
 {
     std::fputs(kUsage, stderr);
-    return 2;
+    return sonavik::kUsageError;
 }
 
 std::optional<sonavik::ListOptions> listOptions(const std::set<std::string>& options)
@@ -79,23 +90,29 @@ int runList(const std::vector<std::string>& words)
     return sonavik::runList(arguments->operands[0], *options);
 }
 
-int runPlay(const std::vector<std::string>& words)
+int runPlay(std::vector<std::string> words)
 {
+    const sonavik::ValueOption start = sonavik::takeValueOption(words, "--start");
     const auto arguments = sonavik::splitArguments(words, {"--wide"});
-    if (!arguments || arguments->operands.size() != 2)
+    if (!start.valid || !arguments || arguments->operands.size() != 2)
         return usageError();
     const std::vector<std::string>& operands = arguments->operands;
-    return sonavik::runPlay(operands[0], operands[1], arguments->options.contains("--wide"));
+    sonavik::PlayOptions options;
+    options.wide = arguments->options.contains("--wide");
+    options.start = start.value;
+    return sonavik::runPlay(operands[0], operands[1], options);
 }
 
 int runExtract(const std::vector<std::string>& words)
 {
-    const auto arguments = sonavik::splitArguments(words, {"--wide"});
-    if (!arguments || arguments->operands.size() < 2 || arguments->operands.size() > 4)
+    const auto arguments = sonavik::splitArguments(words, sonavik::extractOptionWords());
+    const auto options = arguments ? sonavik::extractOptions(arguments->options) : std::nullopt;
+    if (!options || arguments->operands.size() < 2 || arguments->operands.size() > 4)
         return usageError();
     const std::vector<std::string>& operands = arguments->operands;
-    return sonavik::runExtract(operands[0], operands[1], {operands.begin() + 2, operands.end()},
-                               arguments->options.contains("--wide"));
+    const int status = sonavik::runExtract(operands[0], operands[1], {operands.begin() + 2, operands.end()},
+                                           options->wide, options->decode);
+    return status == sonavik::kUsageError ? usageError() : status;
 }
 
 int runCommand(const std::vector<std::string>& args)

@@ -59,10 +59,13 @@ FileResult<ScanResult> OpenSet::open(const std::string& path, const std::functio
         return identity.error();
     ScanOptions options;
     options.limit = kVoiceCapacity;
+    options.wide = m_wide;
     ScanResult result = scanVoices(*file, onPercent, options, clock);
     (void)file->close();
-    if (!result.hits.empty())
+    if (!result.hits.empty()) {
+        m_tableIsWide = m_wide;
         take({{path, *identity}, result.hits});
+    }
     return result;
 }
 

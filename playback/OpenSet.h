@@ -54,6 +54,11 @@ public:
     explicit OpenSet(std::unique_ptr<MediaPlayer> player, const TempVoicePlaces& places = currentTempVoicePlaces());
 
     void setOpener(Opener opener) { m_opener = std::move(opener); }
+    // Whether the next open scans by the wide rule (ScanOptions::wide).
+    void setWide(bool wide) { m_wide = wide; }
+    bool wide() const { return m_wide; }
+    // Whether the table's scan was by the wide rule.
+    bool tableIsWide() const { return m_tableIsWide; }
     // Opens the file at `path`, as it is named, and scans it for at most
     // kVoiceCapacity voices, calling onPercent as scanVoices does. A scan that
     // finds voices replaces the table, makes the first voice current and not
@@ -127,6 +132,8 @@ private:
     VoiceTable m_table;
     std::uint32_t m_current = 0;
     bool m_loaded = false;
+    bool m_wide = false;
+    bool m_tableIsWide = false;
     TransportState m_state = TransportState::Idle;
     TransportState m_beforeLoad = TransportState::Idle;
     bool m_busy = false;

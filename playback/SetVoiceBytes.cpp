@@ -60,12 +60,12 @@ std::size_t SetVoiceBytes::readFromSet(std::uint64_t offset, unsigned char* buff
 {
     const FileResult<std::int64_t> back = m_set.position();
     if (!back) {
-        m_failure = back.error().reason();
+        m_failure = back.error();
         return 0;
     }
     const std::size_t done = readThroughHandle(offset, buffer, count);
     if (const FileResult<std::int64_t> returned = m_set.seek(*back, SeekFrom::Begin); !returned)
-        m_failure = returned.error().reason();
+        m_failure = returned.error();
     return done;
 }
 
@@ -73,7 +73,7 @@ std::size_t SetVoiceBytes::readThroughHandle(std::uint64_t offset, unsigned char
 {
     const FileResult<std::int64_t> moved = m_set.seek(static_cast<std::int64_t>(m_start + offset), SeekFrom::Begin);
     if (!moved) {
-        m_failure = moved.error().reason();
+        m_failure = moved.error();
         return 0;
     }
     std::size_t done = 0;
@@ -81,9 +81,9 @@ std::size_t SetVoiceBytes::readThroughHandle(std::uint64_t offset, unsigned char
     while (done < count) {
         const FileResult<std::size_t> got = m_set.read(buffer + done, count - done);
         if (!got)
-            m_failure = got.error().reason();
+            m_failure = got.error();
         else if (*got == 0)
-            m_failure = "the file ended before the voice did";
+            m_failure = FileError(FileErrorKind::ShortFile, {});
         if (!got || *got == 0)
             break;
         done += *got;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
 
     std::uint64_t size() const override { return m_size; }
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t count) override;
-    std::string failure() const override { return m_failure; }
+    std::optional<FileError> failure() const override { return m_failure; }
 
 private:
     std::size_t readFromSet(std::uint64_t offset, unsigned char* buffer, std::size_t count);
@@ -38,7 +39,7 @@ private:
     std::vector<std::byte> m_readHead;
     std::span<const std::byte> m_head;
     bool m_headRead = false;
-    std::string m_failure;
+    std::optional<FileError> m_failure;
 };
 
 } // namespace sonavik

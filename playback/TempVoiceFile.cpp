@@ -190,7 +190,7 @@ FileResult<void> TempVoiceFile::holdWritten(FileHandle& written)
     return {};
 }
 
-FileResult<void> TempVoiceFile::rewrite(FileHandle& set, std::uint32_t length, const CopyProgress& progress)
+FileResult<void> TempVoiceFile::rewrite(FileHandle& set, std::uint64_t length, const CopyProgress& progress)
 {
     if (m_folder < 0)
         return m_place.failure;

@@ -45,7 +45,7 @@ public:
     // set's position on, a chunk at a time. Fails when no folder serves, the
     // file cannot be created, fewer bytes reach it (a read or a write failed)
     // or `progress` cancels; a partly written file is deleted again.
-    FileResult<void> rewrite(FileHandle& set, std::uint32_t length, const CopyProgress& progress = {});
+    FileResult<void> rewrite(FileHandle& set, std::uint64_t length, const CopyProgress& progress = {});
 
     // The file last written, opened for reading in the folder held from the
     // start, never through a link, and checked to be the very file this holder

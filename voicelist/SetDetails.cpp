@@ -18,7 +18,10 @@ namespace {
 void markCut(VoiceDetails& details)
 {
     details.playable = false;
-    details.error = FileError(FileErrorKind::ShortFile, {}).reason();
+    const FileError cut(FileErrorKind::ShortFile, {});
+    details.error = cut.reason();
+    // As the load would refuse it, so that each front end tells it in its own words.
+    details.refusal = PlayRefusal(RefusalReason::CannotRead, cut);
 }
 
 VoiceDetails unreadDetails(const FileError& error)
@@ -104,7 +107,7 @@ std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const VoiceSe
     return SetDetailsReader(set, places, reader).read(voices);
 }
 
-VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length)
+VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint64_t length)
 {
     SetVoiceBytes bytes(set, start, length);
     return readVoiceDetails(bytes);

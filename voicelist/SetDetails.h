@@ -16,10 +16,10 @@
 namespace sonavik {
 
 // Reads the details of the voice of `length` bytes at `start` of an open set.
-using DetailsReader = std::function<VoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length)>;
+using DetailsReader = std::function<VoiceDetails(FileHandle& set, std::uint64_t start, std::uint64_t length)>;
 
 // The details of the voice of `length` bytes at `start` of an open set, read in place.
-VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint32_t length);
+VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint64_t length);
 
 // Reads the details of the voices of a set as its scan found it, batch after
 // batch, through one open of the set: opened at the first batch, closed once

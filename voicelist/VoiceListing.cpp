@@ -8,6 +8,7 @@
 #include <compare>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 namespace sonavik {
 
@@ -20,6 +21,37 @@ std::optional<double> parseSeconds(std::string_view text)
     if (error != std::errc{} || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// What users call some encodings, and the encoding's name as the details give it.
+constexpr std::pair<std::string_view, std::string_view> kEncodingAliases[] = {
+    {"mp3", "mpeg layer iii"},
+    {"mp2", "mpeg"},
+    {"mp1", "mpeg"},
+};
+
+// The encoding's words, lower case, with brackets dropped: "aac (adts)" gives "aac" and "adts".
+std::vector<std::string> encodingWords(const std::string& codec)
+{
+    std::string spaced = lowerAscii(codec);
+    std::replace_if(
+        spaced.begin(), spaced.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
+    std::istringstream stream(spaced);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+bool namesEncoding(const std::string& word, const std::string& codec)
+{
+    const std::string lower = lowerAscii(codec);
+    for (const auto& [alias, name] : kEncodingAliases) {
+        if (word == alias && lower == name)
+            return true;
+    }
+    const std::vector<std::string> words = encodingWords(codec);
+    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 std::strong_ordering compareDetails(const VoiceDetails& a, const VoiceDetails& b, VoiceColumn column)
@@ -94,6 +126,11 @@ bool VoiceFilter::addBound(std::string_view word, std::string_view secondsWord)
 
 bool VoiceFilter::matches(const std::optional<VoiceDetails>& details) const
 {
+    return matches(details, details ? std::string_view(details->error) : std::string_view());
+}
+
+bool VoiceFilter::matches(const std::optional<VoiceDetails>& details, std::string_view shownReason) const
+{
     if (isEmpty())
         return true;
     if (!details)
@@ -106,10 +143,9 @@ bool VoiceFilter::matches(const std::optional<VoiceDetails>& details) const
         if (!inside && !(bound.inclusive && seconds == bound.seconds))
             return false;
     }
-    const std::string encoding = lowerAscii(details->codec);
-    const std::string reason = lowerAscii(details->error);
+    const std::string reason = lowerAscii(std::string(shownReason));
     return std::all_of(m_words.begin(), m_words.end(), [&](const std::string& word) {
-        return encoding.find(word) != std::string::npos || reason.find(word) != std::string::npos;
+        return namesEncoding(word, details->codec) || reason.find(word) != std::string::npos;
     });
 }
 

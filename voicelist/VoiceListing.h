@@ -20,9 +20,11 @@ bool needsDetails(VoiceColumn column);
 
 // Which voices a filter text lets through. Words separated by blanks must all
 // match: the seconds word followed by ">10", "<2.5", ">=" or "<=" and a number
-// bounds the duration in seconds; any other word is found, ignoring ASCII case,
-// in the encoding or in the reason a voice cannot be played. A voice whose
-// details are not read yet matches only an empty filter.
+// bounds the duration in seconds; any other word, ignoring ASCII case, is a
+// whole word of the encoding ("PCM" is not "MS ADPCM"), a name users give an
+// encoding ("MP3" for "MPEG Layer III"), or a part of the reason a voice
+// cannot be played. A voice whose details are not read yet matches only an
+// empty filter.
 class VoiceFilter {
 public:
     VoiceFilter() = default;
@@ -30,6 +32,8 @@ public:
 
     bool isEmpty() const { return m_bounds.empty() && m_words.empty(); }
     bool matches(const std::optional<VoiceDetails>& details) const;
+    // The same, finding words in `reason`, the reason as the list shows it, rather than the details' own.
+    bool matches(const std::optional<VoiceDetails>& details, std::string_view reason) const;
 
 private:
     struct Bound {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voiceset/CandidateSearch.h"
 
+#include "voiceset/Signature.h"
+
 #include <cstring>
 #include <vector>
 
@@ -23,6 +25,29 @@ std::size_t findPlain(const std::byte* bytes, std::size_t from, std::size_t end)
 {
     for (std::size_t p = from; p < end; ++p) {
         if (bytes[p] == std::byte{'R'} && bytes[p + kWaveAt] == std::byte{'W'} && holdsRiffAndWave(bytes + p))
+            return p;
+    }
+    return end;
+}
+
+// The wide rule's candidates: a RIFF header of any form riffFormOf() knows.
+// Its first byte is 'R' or 'B' and its ninth 'W' or 'X'.
+bool holdsWideHeader(const std::byte* at)
+{
+    return riffFormOf(at) != RiffForm::None;
+}
+
+bool mayBeWideHeader(const std::byte* at)
+{
+    const std::byte first = at[0];
+    const std::byte ninth = at[kWaveAt];
+    return (first == std::byte{'R'} || first == std::byte{'B'}) && (ninth == std::byte{'W'} || ninth == std::byte{'X'});
+}
+
+std::size_t findWidePlain(const std::byte* bytes, std::size_t from, std::size_t end)
+{
+    for (std::size_t p = from; p < end; ++p) {
+        if (mayBeWideHeader(bytes + p) && holdsWideHeader(bytes + p))
             return p;
     }
     return end;
@@ -111,6 +136,46 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const std::byte* bytes, std
     return findSse2(bytes, p, end);
 }
 
+// The wide rule's first test in the vector, for 32 positions from `at`: 'R'
+// or 'B' (which differ in one bit) first, 'W' or 'X' eight bytes on.
+__attribute__((target("avx2"), always_inline)) inline __m256i wideCandidatesAvx2(const std::byte* at)
+{
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i rOrB = _mm256_cmpeq_epi8(_mm256_or_si256(first, _mm256_set1_epi8(0x10)), _mm256_set1_epi8('R'));
+    const __m256i ninth = _mm256_or_si256(holdsAvx2(at, kWaveAt, 'W'), holdsAvx2(at, kWaveAt, 'X'));
+    return _mm256_and_si256(rOrB, ninth);
+}
+
+// The first position of the 32 from `at` whose whole header is of a wide form, or 32.
+__attribute__((target("avx2"))) std::size_t firstWideAvx2(const std::byte* at)
+{
+    auto mask = static_cast<unsigned>(_mm256_movemask_epi8(wideCandidatesAvx2(at)));
+    for (; mask != 0; mask &= mask - 1) {
+        const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+        if (holdsWideHeader(at + bit))
+            return bit;
+    }
+    return 32;
+}
+
+__attribute__((target("avx2"))) std::size_t findWideAvx2(const std::byte* bytes, std::size_t from, std::size_t end)
+{
+    std::size_t p = from;
+    // One test for 128 positions, as for the narrow rule.
+    for (; p + 128 <= end; p += 128) {
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(wideCandidatesAvx2(bytes + p), wideCandidatesAvx2(bytes + p + 32)),
+                            _mm256_or_si256(wideCandidatesAvx2(bytes + p + 64), wideCandidatesAvx2(bytes + p + 96)));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        for (std::size_t part = 0; part < 128; part += 32) {
+            if (const std::size_t at = firstWideAvx2(bytes + p + part); at < 32)
+                return p + part + at;
+        }
+    }
+    return findWidePlain(bytes, p, end);
+}
+
 #endif
 
 std::vector<CandidateSearch> searchesForThisProcessor()
@@ -125,7 +190,29 @@ std::vector<CandidateSearch> searchesForThisProcessor()
     return searches;
 }
 
+std::vector<CandidateSearch> wideSearchesForThisProcessor()
+{
+    std::vector<CandidateSearch> searches;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        searches.push_back({"avx2", findWideAvx2});
+#endif
+    searches.push_back({"plain", findWidePlain});
+    return searches;
+}
+
 } // namespace
+
+std::span<const CandidateSearch> wideCandidateSearches()
+{
+    static const std::vector<CandidateSearch> searches = wideSearchesForThisProcessor();
+    return searches;
+}
+
+CandidateSearchFunction bestWideCandidateSearch()
+{
+    return wideCandidateSearches().front().find;
+}
 
 std::span<const CandidateSearch> candidateSearches()
 {

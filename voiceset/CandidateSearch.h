@@ -24,4 +24,9 @@ CandidateSearchFunction bestCandidateSearch();
 // Every search this processor runs, so that tests can compare them all.
 std::span<const CandidateSearch> candidateSearches();
 
+// The same for the wide rule: the first position that holds a RIFF header of
+// any form that riffFormOf() knows.
+CandidateSearchFunction bestWideCandidateSearch();
+std::span<const CandidateSearch> wideCandidateSearches();
+
 } // namespace sonavik

@@ -221,6 +221,13 @@ FileResult<void> PendingFile::makeDurable()
     return {};
 }
 
+FileResult<void> PendingFile::writeAt(std::uint64_t offset, const std::byte* bytes, std::size_t count)
+{
+    if (const FileResult<std::int64_t> moved = m_file.seek(static_cast<std::int64_t>(offset), SeekFrom::Begin); !moved)
+        return named(moved.error());
+    return write(bytes, count);
+}
+
 FileResult<void> PendingFile::named(FileResult<void> result) const
 {
     if (result)

@@ -80,6 +80,8 @@ public:
 
     // Appends the bytes whole. Failures here and in commit name the final path.
     FileResult<void> write(const std::byte* bytes, std::size_t count);
+    // The same at `offset`, for a writer that comes back to fill in a header.
+    FileResult<void> writeAt(std::uint64_t offset, const std::byte* bytes, std::size_t count);
 
     // Appends the `length` bytes from `start` on of `source` (copyRange, through `buffer`).
     FileResult<void> copyFrom(FileHandle& source, std::uint64_t start, std::uint64_t length,

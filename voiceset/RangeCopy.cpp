@@ -20,19 +20,27 @@ FileError shortReadError(FileHandle& source, std::byte* rest, std::size_t count)
     return again ? FileError(FileErrorKind::ShortFile, source.path()) : again.error();
 }
 
-// "RIFF", the size, "WAVE": what every scan rule's signature begins with.
+// "RIFF", the size, "WAVE" (or the wide rule's other forms of it): what every
+// scan rule's signature begins with.
 constexpr std::size_t kRiffHeaderLength = 12;
+
+// Whether the header's own size gives the voice's length, where it gives one;
+// the scan took the length of others from their chunks.
+bool agreesWithHeader(const std::byte* header, std::uint64_t length)
+{
+    const std::optional<std::uint64_t> stated = statedLength(header);
+    return !stated || *stated == length;
+}
 
 // Reads the voice's RIFF header again: a set rewritten within one tick of the
 // file system's clock keeps its identity.
-FileResult<void> checkSignatureAt(FileHandle& file, std::uint64_t start, std::uint32_t length)
+FileResult<void> checkSignatureAt(FileHandle& file, std::uint64_t start, std::uint64_t length)
 {
     std::byte signature[kRiffHeaderLength];
     const FileResult<std::size_t> read = file.readAt(signature, sizeof signature, static_cast<std::int64_t>(start));
     if (!read)
         return read.error();
-    if (*read != sizeof signature || std::memcmp(signature, "RIFF", 4) != 0 ||
-        std::memcmp(signature + 8, "WAVE", 4) != 0 || voiceLength(signature) != length)
+    if (*read != sizeof signature || riffFormOf(signature) == RiffForm::None || !agreesWithHeader(signature, length))
         return FileError(FileErrorKind::Changed, file.path());
     return {};
 }
@@ -63,7 +71,7 @@ FileResult<void> copyThroughMemory(FileHandle& source, std::uint64_t start, std:
 
 } // namespace
 
-FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
+FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t start, std::uint64_t length)
 {
     FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
     if (!file)
@@ -73,7 +81,7 @@ FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t sta
     return file;
 }
 
-FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
+FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length)
 {
     if (FileResult<void> same = checkUnchanged(file, set); !same)
         return same;
@@ -84,7 +92,7 @@ FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std
     return {};
 }
 
-FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length)
+FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length)
 {
     if (!liesInside(set.identity.size, {start, length}))
         return FileError(FileErrorKind::ShortFile, set.path);

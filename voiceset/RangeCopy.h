@@ -33,7 +33,7 @@ ChunkSink withProgress(ChunkSink sink, const CopyProgress& progress);
 // ShortFile), and that they still begin with the signature of a voice of that
 // length (else Changed). Nothing of the voice has been read on failure, so a
 // caller can fail before it changes anything.
-FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length);
+FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t start, std::uint64_t length);
 
 // Fails (Changed) unless the open file is still the set as its scan found it
 // and the set's path still names it: the check after a copy, so that a set
@@ -41,7 +41,7 @@ FileResult<FileHandle> openVoiceRange(const VoiceSetFile& set, std::uint64_t sta
 FileResult<void> checkUnchanged(FileHandle& file, const VoiceSetFile& set);
 
 // The same checks and move on the set's file that is already open.
-FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length);
+FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length);
 
 // Reads `length` bytes from the file's position on, at most kCopyChunk at a
 // time, and hands them to `sink` in order. Fails when fewer bytes come
@@ -62,7 +62,7 @@ FileResult<void> copyRange(FileHandle& source, std::uint64_t start, std::uint64_
 // bytes at `start` lies inside the set as its scan found it (else ShortFile)
 // and still begins with the signature of a voice of that length (else
 // Changed). Whether the set is still that file is checkUnchanged's to tell.
-FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length);
+FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length);
 
 // A sink that writes each chunk whole to `target`.
 ChunkSink writerTo(FileHandle& target);

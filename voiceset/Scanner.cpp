@@ -18,19 +18,71 @@ namespace {
 
 constexpr std::size_t kWindowStep = kScanWindow - kScanOverlap;
 
+// Takes the hits in file order. An open voice of the wide rule is held back
+// until the next hit or the scan's end tells where it ends, with a copy of its
+// first bytes, so that a caller sees each hit once with its whole length.
+class HitRecorder {
+public:
+    HitRecorder(const ScanOptions& options, ScanResult& result) : m_options(options), m_result(result) {}
+
+    void record(const VoiceRange& hit, bool open, std::span<const std::byte> held)
+    {
+        if (m_open) {
+            endOpen(hit.start);
+            if (m_result.limitReached)
+                return;
+        }
+        if (!open) {
+            keep(hit, held);
+            return;
+        }
+        m_open = hit;
+        const std::size_t kept = std::min(held.size(), kWideWalkBytes);
+        m_openHeld.assign(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(kept));
+    }
+
+    // The open voice held back, if any, ends at the file's offset `end`.
+    void endOpen(std::uint64_t end)
+    {
+        if (!m_open)
+            return;
+        const VoiceRange hit{m_open->start, std::max(end, m_open->start) - m_open->start};
+        m_open.reset();
+        if (hit.length > 0)
+            keep(hit, m_openHeld);
+    }
+
+private:
+    void keep(const VoiceRange& hit, std::span<const std::byte> held)
+    {
+        if (m_options.onHit)
+            m_options.onHit(hit,
+                            held.first(static_cast<std::size_t>(std::min<std::uint64_t>(held.size(), hit.length))));
+        else
+            m_result.hits.push_back(hit);
+        ++m_result.found;
+        m_result.limitReached = m_result.found == m_options.limit;
+    }
+
+    const ScanOptions& m_options;
+    ScanResult& m_result;
+    std::optional<VoiceRange> m_open;
+    std::vector<std::byte> m_openHeld;
+};
+
 // What a window's search needs besides its bytes.
 struct WindowSearch {
     CandidateSearchFunction findCandidate;
-    const ScanOptions& options;
     WideSignature* wide; // null by the narrow rule
+    HitRecorder& hits;
 };
 
-bool startsVoice(const WindowSearch& search, std::span<const std::byte> bytes, std::uint64_t bytesStart,
-                 std::uint64_t i, const MoreBytesFunction& more = {})
+WideVoice voiceAt(const WindowSearch& search, std::span<const std::byte> bytes, std::uint64_t bytesStart,
+                  std::uint64_t i, const MoreBytesFunction& more = {})
 {
     if (search.wide)
-        return search.wide->startsVoice(bytes, bytesStart, bytesStart + i, more);
-    return matchesSignature(bytes.data() + i);
+        return search.wide->voiceAt(bytes, bytesStart, bytesStart + i, more);
+    return {matchesSignature(bytes.data() + i) ? voiceLength(bytes.data() + i) : 0, false};
 }
 
 // A window's bytes read in line, and by the wide rule the reach of the chunk
@@ -66,16 +118,6 @@ private:
     bool m_lengthened = false;
 };
 
-void record(const VoiceRange& hit, std::span<const std::byte> held, const ScanOptions& options, ScanResult& result)
-{
-    if (options.onHit)
-        options.onHit(hit, held.first(std::min<std::size_t>(held.size(), hit.length)));
-    else
-        result.hits.push_back(hit);
-    ++result.found;
-    result.limitReached = result.found == options.limit;
-}
-
 // Tests every start position of one window from which a whole signature lies
 // within its `count` bytes. Returns the index of the next position to test,
 // which lies beyond the window when a voice reaches past it.
@@ -91,17 +133,16 @@ std::uint64_t scanWindow(InLineWindow& window, const WindowSearch& search, ScanR
         i = search.findCandidate(window.data(), static_cast<std::size_t>(i), end);
         if (i == end)
             break;
-        const bool starts = startsVoice(search, window.held(), window.start(), i, lengthened);
-        const std::uint32_t length = starts ? voiceLength(window.data() + i) : 0;
-        if (length == 0) {
+        const WideVoice voice = voiceAt(search, window.held(), window.start(), i, lengthened);
+        if (voice.length == 0) {
             ++i;
             continue;
         }
-        record({window.start() + i, length}, std::span(window.data(), count).subspan(static_cast<std::size_t>(i)),
-               search.options, result);
+        search.hits.record({window.start() + i, voice.length}, voice.open,
+                           std::span(window.data(), count).subspan(static_cast<std::size_t>(i)));
         if (result.limitReached)
             break;
-        i += length;
+        i += voice.length;
     }
     return i;
 }
@@ -163,11 +204,11 @@ std::uint64_t searchCandidates(const SearchedBlock& block, std::uint64_t from, s
         if (*candidate < next)
             continue;
         const auto at = static_cast<std::size_t>(*candidate - block.start);
-        const std::uint32_t length = startsVoice(search, bytes, block.start, at) ? voiceLength(block.bytes + at) : 0;
-        if (length == 0)
+        const WideVoice voice = voiceAt(search, bytes, block.start, at);
+        if (voice.length == 0)
             continue;
-        record({*candidate, length}, bytes.subspan(at), search.options, result);
-        next = *candidate + length;
+        search.hits.record({*candidate, voice.length}, voice.open, bytes.subspan(at));
+        next = *candidate + voice.length;
         if (result.limitReached)
             return next;
     }
@@ -192,8 +233,9 @@ std::unique_ptr<AheadSearch> aheadSearchFor(FileHandle& file, std::uint64_t size
 class WindowWalk {
 public:
     WindowWalk(FileHandle& file, std::uint64_t size, const ScanOptions& options, ScanResult& result)
-        : m_options(options),
-          m_result(result), m_search{bestCandidateSearch(), options, options.wide ? &m_wide : nullptr},
+        : m_options(options), m_result(result),
+          m_hits(options, result), m_search{options.wide ? bestWideCandidateSearch() : bestCandidateSearch(),
+                                            options.wide ? &m_wide : nullptr, m_hits},
           m_inLine(file, size, options.blockSize, options.wide ? kScanWindow + kWideWalkBytes : kScanWindow),
           m_ahead(aheadSearchFor(file, size, options, m_search.findCandidate)),
           m_stepsBeforeAhead(std::max<std::size_t>(1, 2 * options.blockSize / kWindowStep))
@@ -223,6 +265,9 @@ public:
             m_ahead->startAt(pageBelow(next));
     }
 
+    // The scan ends at the file's offset `end`: the file's size, or where a read failed.
+    void ended(std::uint64_t end) { m_hits.endOpen(end); }
+
 private:
     // The window over the blocks searched ahead; none where its start lies beyond them.
     std::optional<WindowOutcome> searchAhead(std::uint64_t start)
@@ -251,6 +296,7 @@ private:
 
     const ScanOptions& m_options;
     ScanResult& m_result;
+    HitRecorder m_hits;
     WideSignature m_wide;
     const WindowSearch m_search;
     BlockReader m_inLine;
@@ -312,6 +358,7 @@ ScanResult scanVoices(FileHandle& file, const std::function<bool(int percent)>& 
             break;
         walk.stepped(step, position);
     }
+    walk.ended(result.readFailure ? result.readFailedAt : size);
     return result;
 }
 

@@ -37,7 +37,8 @@ std::size_t defaultSearchThreads();
 
 // How a scan finds voices and where their hits go. The defaults are the window's.
 struct ScanOptions {
-    // Also voices whose fmt chunk follows other chunks (voiceset/WideSignature.h).
+    // Also voices whose fmt chunk follows other chunks, of every RIFF form
+    // that games keep voices in (voiceset/WideSignature.h).
     bool wide = false;
     // The scan stops once it has found this many.
     std::size_t limit = kVoiceCapacity;
@@ -80,6 +81,8 @@ inline constexpr std::chrono::milliseconds kScanIdleInterval{100};
 // as two blocks a thread, until a voice reaches beyond them; voices back to
 // back are read in line, little more than their headers.
 // A hit of length 0 is not recorded and the search goes on one byte later.
+// An open voice of the wide rule ends where the next hit starts, or where the
+// file ends or the bytes that could be read end.
 // Before it searches a window, the scan calls onPercent whenever the
 // percentage of the file before that window differs from the last one it
 // passed (so always first, never with 100, and not at all for an empty file);

@@ -46,7 +46,7 @@ void sweepStaleVoiceFiles(const std::string& dir)
     });
 }
 
-FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,
+FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint64_t length, const std::string& path,
                            const CopyProgress& progress)
 {
     FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
@@ -55,7 +55,7 @@ FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::ui
     return saveOne(*file, set, {start, length}, path, progress);
 }
 
-FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint32_t length, const std::string& path,
+FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint64_t length, const std::string& path,
                            const CopyProgress& progress)
 {
     FileResult<PendingFile> saved = PendingFile::create(path);
@@ -70,7 +70,7 @@ FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint3
     return saved->commit();
 }
 
-FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length,
+FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length,
                              const std::string& path)
 {
     return saveOne(file, set, {start, length}, path, {});

@@ -36,16 +36,16 @@ void sweepStaleVoiceFiles(const std::string& dir);
 // process, no part of it stays and a file already at `path` stays as it was. Holds at most kCopyChunk bytes
 // in memory. `progress`, if given, is called after each chunk and may cancel
 // the save (Cancelled).
-FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint32_t length, const std::string& path,
+FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint64_t length, const std::string& path,
                            const CopyProgress& progress = {});
 
 // The same from the set's open file, reading `length` bytes from its position on.
-FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint32_t length, const std::string& path,
+FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint64_t length, const std::string& path,
                            const CopyProgress& progress = {});
 
 // The same from the range of a set that is already open, which a scan may be
 // reading: the set's position is where it was afterwards.
-FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint32_t length,
+FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length,
                              const std::string& path);
 
 } // namespace sonavik

@@ -15,7 +15,7 @@ inline constexpr std::size_t kVoiceCapacity = 65536;
 // A voice found in a file: where its signature starts and its RIFF size + 8.
 struct VoiceRange {
     std::uint64_t start;
-    std::uint32_t length;
+    std::uint64_t length;
     friend bool operator==(const VoiceRange&, const VoiceRange&) = default;
 };
 

@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -33,12 +34,24 @@ constexpr AVCodecID kAllowedCodecs[] = {
     AV_CODEC_ID_WMAVOICE,      AV_CODEC_ID_WMAV1,         AV_CODEC_ID_WMAV2,         AV_CODEC_ID_WMAPRO,
     AV_CODEC_ID_WMALOSSLESS,   AV_CODEC_ID_XMA1,          AV_CODEC_ID_XMA2,          AV_CODEC_ID_ATRAC3,
     AV_CODEC_ID_ATRAC3P,       AV_CODEC_ID_ATRAC9,        AV_CODEC_ID_AAC,           AV_CODEC_ID_AAC_LATM,
-    AV_CODEC_ID_AC3,           AV_CODEC_ID_EAC3,          AV_CODEC_ID_DTS,
+    AV_CODEC_ID_AC3,           AV_CODEC_ID_EAC3,          AV_CODEC_ID_DTS,           AV_CODEC_ID_FLAC,
+    AV_CODEC_ID_ADPCM_SWF,     AV_CODEC_ID_DFPWM,
 };
+
+// Codecs whose state runs on from packet to packet, so that decoding cannot start anew at one.
+constexpr AVCodecID kStreamStateCodecs[] = {
+    AV_CODEC_ID_ADPCM_YAMAHA,  AV_CODEC_ID_ADPCM_G726, AV_CODEC_ID_ADPCM_G722,
+    AV_CODEC_ID_ADPCM_IMA_OKI, AV_CODEC_ID_ADPCM_CT,
+};
+
+template<std::size_t N> bool isAmong(const AVCodecID (&codecs)[N], AVCodecID id)
+{
+    return std::find(std::begin(codecs), std::end(codecs), id) != std::end(codecs);
+}
 
 bool isAllowed(AVCodecID id)
 {
-    return std::find(std::begin(kAllowedCodecs), std::end(kAllowedCodecs), id) != std::end(kAllowedCodecs);
+    return isAmong(kAllowedCodecs, id);
 }
 
 } // namespace
@@ -53,6 +66,7 @@ struct SonavikFfmpegVoice {
     AVFrame* frame = nullptr;
     int stream = -1;
     int channels = 0;
+    int rate = 0;
     // Frames of `frame` already handed out; the frame is spent at its nb_samples.
     int taken = 0;
     bool frameReady = false;
@@ -151,6 +165,15 @@ bool nextFrame(SonavikFfmpegVoice& voice)
     return false;
 }
 
+// XWMA has a demuxer of its own; the wav demuxer reads every other form.
+const char* demuxerOf(const SonavikFfmpegVoice& voice)
+{
+    std::uint8_t form[4] = {};
+    const bool xwma = voice.source.readAt(voice.source.opaque, 8, form, sizeof form) == sizeof form &&
+        std::memcmp(form, "XWMA", sizeof form) == 0;
+    return xwma ? "xwma" : "wav";
+}
+
 const char* openDecoding(SonavikFfmpegVoice& voice)
 {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
@@ -165,7 +188,7 @@ const char* openDecoding(SonavikFfmpegVoice& voice)
     }
     voice.format->pb = voice.io;
     voice.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&voice.format, nullptr, av_find_input_format("wav"), nullptr) < 0)
+    if (avformat_open_input(&voice.format, nullptr, av_find_input_format(demuxerOf(voice)), nullptr) < 0)
         return "the wave header cannot be read";
     voice.stream = av_find_best_stream(voice.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (voice.stream < 0)
@@ -215,7 +238,8 @@ SonavikFfmpegVoice* openVoice(const SonavikByteSource* source, SonavikVoiceForma
         delete voice;
         return nullptr;
     }
-    format->rate = voice->frame->sample_rate;
+    voice->rate = voice->frame->sample_rate;
+    format->rate = voice->rate;
     format->channels = voice->channels;
     format->frames = estimatedFrames(*voice, format->rate);
     return voice;
@@ -252,13 +276,66 @@ int rewindVoice(SonavikFfmpegVoice* voice)
     return 0;
 }
 
+// Where the samples of the frame just decoded begin in the voice: by its
+// timestamp, or `counted` (the samples decoded since the place sought) without one.
+std::int64_t firstSampleOf(const SonavikFfmpegVoice& voice, std::int64_t counted, bool byTimestamp)
+{
+    const std::int64_t stamp = voice.frame->best_effort_timestamp;
+    if (!byTimestamp || stamp == AV_NOPTS_VALUE)
+        return counted;
+    return av_rescale_q(stamp, voice.format->streams[voice.stream]->time_base, AVRational{1, voice.rate});
+}
+
+// Drops the frames wholly before `target` and the first samples of the one that
+// holds it. `from` is where decoding now starts, as far as is known. A voice whose
+// frames all end before the target, as by a decoder's delay, has ended there.
+void dropUntil(SonavikFfmpegVoice& voice, std::int64_t target, std::int64_t from, bool byTimestamp)
+{
+    std::int64_t counted = from;
+    // A voice opened anew holds its first frame ready.
+    while (voice.frameReady || nextFrame(voice)) {
+        voice.frameReady = false;
+        const std::int64_t first = firstSampleOf(voice, counted, byTimestamp);
+        counted = first + voice.frame->nb_samples;
+        if (counted <= target)
+            continue;
+        voice.taken = static_cast<int>(std::max<std::int64_t>(0, target - first));
+        voice.frameReady = true;
+        return;
+    }
+}
+
+// Decoded anew from the first packet, exact but as slow as the decode up to the target.
+int seekFromStart(SonavikFfmpegVoice& voice, std::int64_t target)
+{
+    if (rewindVoice(&voice) != 0)
+        return -1;
+    dropUntil(voice, target, 0, false);
+    return 0;
+}
+
+int seekVoice(SonavikFfmpegVoice* voice, std::uint64_t frame)
+{
+    const auto target = static_cast<std::int64_t>(frame);
+    if (isAmong(kStreamStateCodecs, voice->codec->codec_id))
+        return seekFromStart(*voice, target);
+    const AVStream* stream = voice->format->streams[voice->stream];
+    const std::int64_t stamp = av_rescale_q(target, AVRational{1, voice->rate}, stream->time_base);
+    if (av_seek_frame(voice->format, voice->stream, stamp, AVSEEK_FLAG_BACKWARD) < 0)
+        return seekFromStart(*voice, target);
+    avcodec_flush_buffers(voice->codec);
+    voice->frameReady = voice->draining = voice->ended = false;
+    dropUntil(*voice, target, target, true);
+    return 0;
+}
+
 void closeVoice(SonavikFfmpegVoice* voice)
 {
     closeDecoding(*voice);
     delete voice;
 }
 
-constexpr SonavikFfmpegApi kApi = {openVoice, decodeVoice, rewindVoice, closeVoice};
+constexpr SonavikFfmpegApi kApi = {openVoice, decodeVoice, rewindVoice, closeVoice, seekVoice};
 
 } // namespace
 

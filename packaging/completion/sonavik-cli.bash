@@ -4,7 +4,9 @@
 
 # Each command's arguments by kind, in their order, and its options.
 declare -gA _sonavik_cli_arguments=([list]="file" [play]="file number" [extract]="file dir number number")
-declare -gA _sonavik_cli_options=([list]="--long --json --wide" [play]="--wide" [extract]="--wide")
+declare -gA _sonavik_cli_options=([list]="--long --json --wide" [play]="--wide --start" [extract]="--wide --decode --decode=wav --decode=flac --bits=16 --bits=24 --bits=32f")
+# The options whose value is the next word: a time, offered nothing.
+_sonavik_cli_value_options=" --start "
 _sonavik_cli_global_options="--help --version"
 
 _sonavik_cli()
@@ -16,12 +18,16 @@ _sonavik_cli()
     for ((i = 1; i < cword; i++)); do
         if [[ -z $command ]]; then
             command=${words[i]}
+        elif [[ $_sonavik_cli_value_options == *" ${words[i]} "* ]]; then
+            i=$((i + 1))
         elif [[ ${words[i]} != -* ]]; then
             arguments=$((arguments + 1))
         fi
     done
 
-    if [[ -z $command && $cur == -* ]]; then
+    if [[ -n $command && $_sonavik_cli_value_options == *" $prev "* ]]; then
+        COMPREPLY=()
+    elif [[ -z $command && $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$_sonavik_cli_global_options" -- "$cur"))
     elif [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "${!_sonavik_cli_arguments[*]}" -- "$cur"))

@@ -6,7 +6,21 @@
 # command's arguments in their order.
 function __sonavik_cli_argument_kind
     set -l words (commandline -opc)
-    set -l arguments (string match -v -- '-*' $words[3..-1])
+    # The word after --start is its time, no argument.
+    set -l arguments
+    set -l skip 0
+    for word in $words[3..-1]
+        if test $skip -eq 1
+            set skip 0
+        else if test "$word" = --start
+            set skip 1
+        else if not string match -q -- '-*' $word
+            set -a arguments $word
+        end
+    end
+    if test $skip -eq 1
+        return
+    end
     switch $words[2]
         case list
             set -f kinds file
@@ -33,5 +47,8 @@ complete -c sonavik-cli -n __sonavik_cli_at_command -l version -d 'Print the ver
 complete -c sonavik-cli -n '__fish_seen_subcommand_from list' -l long -d 'Also each voice\'s encoding, rate, channels, frames, duration and whether it plays'
 complete -c sonavik-cli -n '__fish_seen_subcommand_from list' -l json -d 'One JSON document, written as the scan goes'
 complete -c sonavik-cli -n '__fish_seen_subcommand_from list play extract' -l wide -d 'Also find voices whose fmt chunk follows other chunks'
+complete -c sonavik-cli -n '__fish_seen_subcommand_from play' -l start -x -d 'Play from this time on: seconds or minutes:seconds'
+complete -c sonavik-cli -n '__fish_seen_subcommand_from extract; and string match -q -- "-*" (commandline -ct)' -a '--decode --decode=wav --decode=flac' -d 'Save each voice decoded, as WAV or FLAC'
+complete -c sonavik-cli -n '__fish_seen_subcommand_from extract; and string match -q -- "-*" (commandline -ct)' -a '--bits=16 --bits=24 --bits=32f' -d 'The width of decoded voices'
 complete -c sonavik-cli -n 'test (__sonavik_cli_argument_kind) = file' -F
 complete -c sonavik-cli -n 'test (__sonavik_cli_argument_kind) = dir' -a '(__fish_complete_directories (commandline -ct))'

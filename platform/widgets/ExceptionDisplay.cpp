@@ -21,7 +21,8 @@ std::function<void(const QString&)>& recorder()
 void showMessageBox(const QString& text)
 {
     QPointer<QWidget> wasActive = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    // Over the window whose command failed, not in the middle of the screen.
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, wasActive);
     // A message is never markup, even when it holds something that looks like a tag.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

@@ -19,7 +19,8 @@ QString exceptionText(const std::string& message);
 
 // The application's exception display: releases a mouse capture, then shows
 // exceptionText(error.what()) in an application-modal message box captioned with
-// the application's display name, with the critical icon and one OK button.
+// the application's display name, with the critical icon and one OK button,
+// placed over the active window.
 // Returns when the box is closed. Interface thread only.
 void showException(const std::exception& error);
 

@@ -10,7 +10,8 @@ namespace sonavik {
 
 FlatSpeedButton::FlatSpeedButton(QWidget* parent) : QAbstractButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab only: a click leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void FlatSpeedButton::setPicture(const QImage& picture)
@@ -44,6 +45,19 @@ void FlatSpeedButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(topLeft + shift, picture);
     // Last, so that a picture shifted by a press does not cover the border.
     paintBorder(painter);
+    paintFocusFrame(painter);
+}
+
+// As the style draws it for other buttons: only once the keyboard has moved the focus.
+void FlatSpeedButton::paintFocusFrame(QPainter& painter) const
+{
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Button);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void FlatSpeedButton::paintBorder(QPainter& painter) const

@@ -11,7 +11,8 @@ namespace sonavik {
 // pixel of the colour of its bottom-left pixel is transparent. A raised border shows
 // while the mouse is over the enabled button, a sunken one while it is pressed or
 // down (checked); otherwise no border shows. A disabled button shows the style's
-// disabled rendering of the picture.
+// disabled rendering of the picture. Tab reaches it, and while it holds the
+// focus that the keyboard gave it, it shows the style's focus frame.
 class FlatSpeedButton : public QAbstractButton {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ protected:
 private:
     bool isSunken() const { return isDown() || isChecked(); }
     void paintBorder(QPainter& painter) const;
+    void paintFocusFrame(QPainter& painter) const;
     QPixmap shownPicture() const;
 
     QPixmap m_picture;

@@ -115,6 +115,11 @@ std::string withByte(std::string bytes, std::size_t at, char value)
     return bytes;
 }
 
+std::string withTag(std::string wave, std::uint16_t tag)
+{
+    return wave.replace(20, 2, sonavik::test::littleEndian16(tag));
+}
+
 // A format tag that no decoder knows.
 std::string unknownTagWave()
 {
@@ -165,7 +170,15 @@ TEST_F(CodecTableTest, RefusedFilesRaiseAMessageAndHoldNothing)
         {"Empty", "", RefusalReason::NotRiffWave, "Not a RIFF WAVE file"},
         {"UnknownTag", unknownTagWave(), RefusalReason::NoDecoder,
          "cannot play this encoding: format 0x1234 has no decoder"},
-        {"RifxBigEndian", rifxWave(), RefusalReason::BigEndian, "RIFX"},
+        {"RifxOfAnEncodingFfmpegReadsLittleEndian", withByte(withByte(rifxWave(), 20, 0x01), 21, 0x66),
+         RefusalReason::BigEndian,
+         "Big-endian (RIFX) voices play only as PCM, IEEE float, A-law or mu-law: XMA2 (format 0x0166) is not "
+         "supported"},
+        {"WwiseVorbis", withTag(pcm, 0xFFFF), RefusalReason::NotSupported, "Wwise Vorbis is not supported"},
+        {"WwiseOpus", withTag(pcm, 0x3040), RefusalReason::NotSupported, "Wwise Opus is not supported"},
+        {"RawAac", withTag(pcm, 0x00FF), RefusalReason::NotSupported, "AAC (raw) is not supported"},
+        {"WwiseImaAdpcm", withByte(withTag(pcm, 0x0002), 34, 4), RefusalReason::NotSupported,
+         "Wwise IMA ADPCM is not supported"},
         {"SunAudio", sunAudio(), RefusalReason::NotRiffWave, "Not a RIFF WAVE file"},
     };
     for (const auto& c : kRefused) {

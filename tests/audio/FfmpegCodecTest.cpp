@@ -33,6 +33,13 @@ struct FfmpegCase {
     std::string (*rewrite)(std::string wave) = nullptr;
 };
 
+std::uint32_t littleEndian32At(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
 // The fmt chunk of an IMA ADPCM voice begins at 20; its tag made Xbox IMA ADPCM's.
 std::string asXboxIma(std::string wave)
 {
@@ -51,6 +58,23 @@ std::string asExtensibleIma(std::string wave)
     return wave.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(wave.size() - 8)));
 }
 
+// ffmpeg's RF64 voice as BW64 writes it: the same but for its first word.
+std::string asBw64(std::string wave)
+{
+    return wave.replace(0, 4, "BW64");
+}
+
+// ffmpeg's WMA 2 voice as XWMA: its form word, its fmt, fact and data chunks.
+std::string asXwma(std::string wave)
+{
+    const std::size_t fmt = wave.find("fmt ");
+    const std::size_t fact = wave.find("fact");
+    const std::size_t data = wave.find("data");
+    std::string chunks =
+        wave.substr(fmt, 8 + littleEndian32At(wave, fmt + 4)) + wave.substr(fact, 12) + wave.substr(data);
+    return "RIFF" + littleEndian32(static_cast<std::uint32_t>(4 + chunks.size())) + "XWMA" + chunks;
+}
+
 // Sine tones of a second, a different one in each channel.
 const FfmpegCase kEncodings[] = {
     {"Mp2", "-c:a mp2", 44100, 2},
@@ -66,6 +90,11 @@ const FfmpegCase kEncodings[] = {
     {"Dts", "-c:a dts -strict -2", 48000, 2},
     {"XboxImaAdpcm", "-c:a adpcm_ima_wav", 22050, 1, asXboxIma},
     {"ExtensibleImaAdpcm", "-c:a adpcm_ima_wav", 22050, 1, asExtensibleIma},
+    {"Flac", "-c:a flac", 44100, 2},
+    {"SwfAdpcm", "-c:a adpcm_swf", 22050, 1},
+    {"DfpwmExtensible", "-c:a dfpwm", 48000, 1},
+    {"Bw64", "-c:a pcm_s16le -rf64 always", 22050, 2, asBw64},
+    {"Xwma", "-c:a wmav2", 22050, 1, asXwma},
 };
 
 std::string toneSource(int rate, int channels)

@@ -274,4 +274,83 @@ TEST_F(MediaPlayerTest, ClosingWhileTheReaderIsBusyReleasesEverything)
     EXPECT_EQ(*player.length(), 60000);
 }
 
+TEST_F(MediaPlayerTest, SeekPlaysOnFromThereWhilePlayingAndHoldsStillWhilePaused)
+{
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
+    playMs(100);
+    EXPECT_TRUE(player.seek(700));
+    EXPECT_EQ(player.position(), 700) << "at once, before the reader got there";
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    playMs(50);
+    EXPECT_EQ(player.position(), 750);
+    const std::vector<float> after(clock.played().end() - 50 * kFramesPerMs, clock.played().end());
+    EXPECT_EQ(after, ramp(700 * kFramesPerMs, 50 * kFramesPerMs));
+
+    EXPECT_TRUE(player.pause());
+    EXPECT_TRUE(player.seek(200));
+    EXPECT_EQ(player.mode(), PlayerMode::Paused);
+    playMs(100);
+    EXPECT_EQ(player.position(), 200);
+    EXPECT_TRUE(player.pause());
+    playMs(10);
+    const std::vector<float> resumed(clock.played().end() - 10 * kFramesPerMs, clock.played().end());
+    EXPECT_EQ(resumed, ramp(200 * kFramesPerMs, 10 * kFramesPerMs));
+}
+
+TEST_F(MediaPlayerTest, SeekWhileStoppedIsWherePlayStarts)
+{
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.seek(-50));
+    EXPECT_EQ(player.position(), 0);
+    EXPECT_TRUE(player.seek(400));
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 400);
+    EXPECT_TRUE(player.play());
+    playMs(10);
+    EXPECT_EQ(clock.played(), ramp(400 * kFramesPerMs, 10 * kFramesPerMs));
+}
+
+TEST_F(MediaPlayerTest, SeekAtOrPastTheEndEndsTheVoiceAsItsEndDoes)
+{
+    for (const std::int32_t place : {1000, 5000}) {
+        SCOPED_TRACE(place);
+        EXPECT_TRUE(player.open());
+        EXPECT_TRUE(player.play());
+        playMs(100);
+        EXPECT_TRUE(player.seek(place));
+        EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+        EXPECT_EQ(player.position(), 1000);
+        EXPECT_TRUE(player.play());
+        EXPECT_EQ(player.position(), 0) << "play after the end starts again";
+        EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    }
+}
+
+TEST_F(MediaPlayerTest, TheVolumeScalesWhatReachesTheDeviceFromThenOn)
+{
+    EXPECT_EQ(player.volume(), 1.0F);
+    player.setVolume(0.5F);
+    EXPECT_TRUE(player.open());
+    EXPECT_TRUE(player.play());
+    playMs(10);
+    std::vector<float> half = ramp(0, 10 * kFramesPerMs);
+    for (float& sample : half)
+        sample *= 0.5F;
+    EXPECT_EQ(clock.played(), half);
+    player.setVolume(-1.0F);
+    EXPECT_EQ(player.volume(), 0.0F);
+    playMs(10);
+    EXPECT_EQ(clock.played().back(), 0.0F);
+    player.setVolume(3.0F);
+    EXPECT_EQ(player.volume(), 1.0F);
+}
+
+TEST_F(MediaPlayerTest, SeekIsRefusedWithoutAHeldFile)
+{
+    const sonavik::Result<void, PlayRefusal> sought = player.seek(100);
+    ASSERT_FALSE(sought);
+    EXPECT_EQ(sought.error().reason, RefusalReason::NotHeld);
+}
+
 } // namespace

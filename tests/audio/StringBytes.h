@@ -4,6 +4,7 @@
 #include "audio/VoiceBytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -26,21 +27,21 @@ public:
     {
         const std::size_t end = std::min<std::size_t>({offset + count, m_length, m_failFrom});
         if (offset + count > m_failFrom)
-            m_failure = "Input/output error";
+            m_failure = FileError::fromSystem(EIO, {});
         if (offset >= end)
             return 0;
         std::memcpy(buffer, m_set.data() + m_start + offset, end - offset);
         return end - offset;
     }
 
-    std::string failure() const override { return m_failure; }
+    std::optional<FileError> failure() const override { return m_failure; }
 
 private:
     std::string m_set;
     std::size_t m_start;
     std::size_t m_length;
     std::size_t m_failFrom;
-    std::string m_failure;
+    std::optional<FileError> m_failure;
 };
 
 } // namespace sonavik::test

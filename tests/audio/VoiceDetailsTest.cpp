@@ -96,7 +96,7 @@ TEST(VoiceDetailsTest, AHeaderThatCannotBeReadLeavesEveryFieldEmpty)
     } kCases[] = {
         {"NoWave", StringBytes(sonavik::test::junk(100), 0, 100), "Not a RIFF WAVE file"},
         {"CutInItsFmtChunk", StringBytes(pcm, 0, 30), "cut short"},
-        {"ReadFailsInItsHeader", StringBytes(pcm, 0, pcm.size(), 20), "cannot be read: Input/output error"},
+        {"ReadFailsInItsHeader", StringBytes(pcm, 0, pcm.size(), 20), "cannot be read: input/output error"},
     };
     for (auto& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -104,8 +104,6 @@ TEST_F(ExtractCommandTest, SavesTheChosenVoicesByteForByte)
         {"Range", {"2", "4"}, filesOf({2, 3, 4})},
         {"OnePastTheCount", {"100"}, filesOf({5})},
         {"RangeEndingPastTheCount", {"4", "99999999999999999999"}, filesOf({4, 5})},
-        {"FirstAboveLast", {"4", "2"}, {}},
-        {"FirstJustAboveLast", {"3", "2"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +215,22 @@ TEST_F(ExtractCommandTest, FailsWithTheReason)
     }
 }
 
+TEST_F(ExtractCommandTest, AFirstNumberGreaterThanTheLastIsAUsageError)
+{
+    for (const auto& [first, last] :
+         {std::pair("5", "3"), std::pair("3", "2"), std::pair("99999999999999999999", "4")}) {
+        SCOPED_TRACE(first);
+        const CliRun run = runCli({"extract", setPath, out, first, last});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(std::string("FIRST (") + first + ") is greater than LAST (" + last + ")"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("usage: "), std::string::npos) << run.err;
+        EXPECT_EQ(saved(), (std::map<std::string, std::string>{}));
+    }
+    EXPECT_EQ(runCli({"extract", setPath, out, "2", "2"}).exitCode, 0) << "one voice is a range too";
+}
+
 TEST_F(ExtractCommandTest, FullDiskEndsTheSaveAndKeepsTheOlderFile)
 {
     voices[1] = wave(junk(100000));
@@ -272,8 +286,9 @@ TEST(CliHelpTest, ListsTheCommands)
 {
     const CliRun run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* text : {"list [--long | --json] [--wide] FILE", "play [--wide] FILE NUMBER",
-                             "extract [--wide] FILE DIR [FIRST [LAST]]", "  --long ", "  --json ", "  --wide "})
+    for (const char* text : {"list [--long | --json] [--wide] FILE", "play [--wide] [--start TIME] FILE NUMBER",
+                             "extract [--wide] FILE DIR [FIRST [LAST]]", "  --long ", "  --json ", "  --wide ",
+                             "  --start ", "  --decode ", "  --bits "})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

@@ -27,10 +27,15 @@ class ExtractInterruptionTest : public testing::Test {
 protected:
     ExtractInterruptionTest() { std::filesystem::create_directory(out); }
 
-    void writeSet()
+    // With `playable`, the large voice is silence in 16-bit PCM, which a decode takes long to write.
+    void writeSet(bool playable = false)
     {
         const int fd = ::open(setPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const std::string header = riffHeader(kLargeVoice - 8);
+        std::string header = riffHeader(kLargeVoice - 8);
+        if (playable)
+            header = monoPcmWave({}, 8000, 16)
+                         .replace(4, 4, littleEndian32(kLargeVoice - 8))
+                         .replace(40, 4, littleEndian32(kLargeVoice - 44));
         const std::string small = wave(100);
         const bool written = fd >= 0 && ::ftruncate(fd, kLargeVoice) == 0 &&
             ::pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
@@ -39,9 +44,12 @@ protected:
     }
 
     // Starts the extract and returns once it writes the first voice's file.
-    pid_t startSaving()
+    pid_t startSaving(const std::vector<std::string>& options = {})
     {
-        const pid_t pid = startCli({"extract", setPath, out}, dir.path("stdout"), errPath);
+        std::vector<std::string> args = {"extract"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {setPath, out});
+        const pid_t pid = startCli(args, dir.path("stdout"), errPath);
         EXPECT_GT(pid, 0);
         EXPECT_TRUE(waitUntilWritingIn(pid, out, std::chrono::seconds(20)));
         return pid;
@@ -94,6 +102,23 @@ TEST_F(ExtractInterruptionTest, ASignalDuringTheSaveLeavesNothingAndKeepsTheOlde
         ::kill(pid, signal);
         EXPECT_EQ(waitForEnd(pid, std::chrono::seconds(60)), 128 + signal);
         EXPECT_EQ(outFiles(), older);
+    }
+}
+
+TEST_F(ExtractInterruptionTest, ASignalDuringADecodeLeavesNothingAndKeepsTheOlderFile)
+{
+    writeSet(true);
+    for (const std::string option : {"--decode", "--decode=flac"}) {
+        const std::string name = option == "--decode" ? "00001.wav" : "00001.flac";
+        std::ofstream(out + "/" + name) << "an older file";
+        for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
+            SCOPED_TRACE(option + " " + std::to_string(signal));
+            const pid_t pid = startSaving({option});
+            ::kill(pid, signal);
+            EXPECT_EQ(waitForEnd(pid, std::chrono::seconds(60)), 128 + signal);
+            EXPECT_EQ(outFiles(), (std::map<std::string, std::string>{{name, "an older file"}}));
+        }
+        std::filesystem::remove(out + "/" + name);
     }
 }
 

@@ -44,8 +44,8 @@ struct Expected {
 };
 
 // A voice in each kind of encoding, one the player refuses, one whose header
-// cannot be read and, last, one that the set's end cuts, whose frames are
-// then the decoder's and not its header's.
+// cannot be read and, last, one that the set's end cuts: its header reads
+// well, but play cannot load it whole, so it is not playable either.
 std::vector<Expected> mixedVoices()
 {
     const std::string cut = pcmWave(4000, 16000);
@@ -56,7 +56,7 @@ std::vector<Expected> mixedVoices()
         {unknownTagWave(), 0x1234, 8000, 1, std::nullopt, "cannot play this encoding"},
         {riffHeader(12) + littleEndian32(8) + "\x01\x00", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          "fmt chunk is too short"},
-        {cut.substr(0, 44 + 2 * 1000), 1, 16000, 1, 1000, nullptr},
+        {cut.substr(0, 44 + 2 * 1000), 1, 16000, 1, 1000, "the file ends too early"},
     };
 }
 

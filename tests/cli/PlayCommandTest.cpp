@@ -10,12 +10,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sonavik {
 namespace {
@@ -91,6 +94,39 @@ TEST_F(PlayCommandTest, PlaysTheVoiceToItsEnd)
     const CliRun run = runCli({"play", path, "2"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("playing voice 2 (0:00)"), std::string::npos) << run.err;
+}
+
+// Through SDL's disk driver, which writes what the device took, as 32-bit floats.
+TEST_F(PlayCommandTest, PlaysFromTheStartGivenAndSaysFromWhere)
+{
+    const std::string path = dir.write("set.arc", junk(100) + pcmWave(8000));
+    const std::string capture = dir.path("capture.raw");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    const CliRun run = runCli({"play", "--start", "0:00.5", path, "1"});
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("playing voice 1 (0:01) from 0:00.5"), std::string::npos) << run.err;
+    const std::string bytes = readWholeFile(capture);
+    std::vector<float> played(bytes.size() / sizeof(float));
+    std::memcpy(played.data(), bytes.data(), played.size() * sizeof(float));
+    const auto first = std::find_if(played.begin(), played.end(), [](float sample) { return sample != 0.0F; });
+    ASSERT_NE(first, played.end());
+    // Sample 4000 of the ramp, the first of the second half.
+    EXPECT_EQ(*first, static_cast<float>(static_cast<std::int16_t>((4000 * 37) & 0xFFFF)) / 32768.0F);
+}
+
+TEST_F(PlayCommandTest, AStartThatIsNoTimeOrPastTheEndIsRefused)
+{
+    const std::string path = dir.write("set.arc", pcmWave(8000));
+    for (const auto& [start, reason] :
+         {std::pair{"1:5", "is not a time"}, std::pair{"1.0", "cannot start at 0:01.0"}}) {
+        SCOPED_TRACE(start);
+        const CliRun run = runCli({"play", "--start", start, path, "1"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(runCli({"play", path, "1", "--start"}).exitCode, 2);
 }
 
 TEST_F(PlayCommandTest, FailsWithTheReason)

@@ -56,15 +56,36 @@ void check(bool condition)
         std::abort();
 }
 
-// A signature of the narrow rule, or of the wide one with a JUNK chunk first
-// whose size the RIFF size also gives.
+// A signature of the narrow rule, or of the wide one: with a JUNK chunk first
+// whose size the RIFF size also gives, or (by the size's top bits) of the
+// other RIFF forms, and of sizes left unset.
 std::string signature(std::uint32_t riffSize)
 {
+    using namespace test;
     if (riffSize % 2 == 0)
-        return "RIFF" + test::littleEndian32(riffSize) + "WAVEfmt ";
+        return "RIFF" + littleEndian32(riffSize) + "WAVEfmt ";
     const std::uint32_t junkSize = (riffSize >> 1) % 70000;
-    return "RIFF" + test::littleEndian32(riffSize) + "WAVEJUNK" + test::littleEndian32(junkSize) +
-        std::string(junkSize, '\0') + "fmt ";
+    const std::string fmt = "fmt " + littleEndian32(16) + std::string(16, '\1');
+    switch (riffSize >> 28) {
+    case 10:
+        return "RIFX" + bigEndian32(riffSize & 0xFFFFF) + "WAVEJUNK" + bigEndian32(junkSize % 300) +
+            std::string(junkSize % 300, 'j') + "fmt ";
+    case 11:
+        return "RF64" + littleEndian32(0xFFFFFFFF) + "WAVEds64" + littleEndian32(28) + littleEndian64(junkSize) +
+            littleEndian64(junkSize / 2) + std::string(12, '\0') + fmt + "data" + littleEndian32(0xFFFFFFFF);
+    case 12:
+        return "BW64" + littleEndian32(0xFFFFFFFF) + "WAVEds64" + littleEndian32(28) + littleEndian64(0) +
+            littleEndian64(junkSize) + std::string(12, '\0') + fmt + "data" + littleEndian32(0xFFFFFFFF);
+    case 13:
+        return "RIFF" + littleEndian32(0xFFFFFFFF) + "WAVE" + fmt + "data" + littleEndian32(0xFFFFFFFF);
+    case 14:
+        return "RIFF" + littleEndian32(0) + "WAVE" + fmt + "data" + littleEndian32(junkSize);
+    case 15:
+        return "RIFF" + littleEndian32(riffSize & 0xFFFFF) + "XWMA" + fmt + "dpds" + littleEndian32(0);
+    default:
+        return "RIFF" + littleEndian32(riffSize) + "WAVEJUNK" + littleEndian32(junkSize) + std::string(junkSize, '\0') +
+            "fmt ";
+    }
 }
 
 // How the threads ahead read: as the file does, or late (test::LateReadFile).

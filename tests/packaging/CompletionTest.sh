@@ -60,6 +60,9 @@ expect 'sonavik-cli list ' 'notes.txt set.arc voices'
 expect 'sonavik-cli list s' 'set.arc'
 expect 'sonavik-cli play set.arc ' ''
 expect 'sonavik-cli play n' 'notes.txt'
+expect 'sonavik-cli play --start ' ''
+expect 'sonavik-cli play --start 1:02.5 n' 'notes.txt'
+expect 'sonavik-cli play --start 5 set.arc ' ''
 expect 'sonavik-cli extract set.arc ' 'voices'
 expect 'sonavik-cli extract set.arc voices ' ''
 expect 'sonavik-cli extract set.arc voices 1 ' ''
@@ -68,16 +71,17 @@ expect 'sonavik-cli extract --wide set.arc ' 'voices'
 expect 'sonavik-cli --version ' ''
 expect 'sonavik-cli lisp ' ''
 
-# From the usage: "sonavik-cli COMMAND [--OPTION] ..." lines, and one line of
-# the options that stand alone.
-usage=$("$cli" --help)
+# From the usage: "sonavik-cli COMMAND [--OPTION] ..." lines, each joined with
+# the deeply indented lines that go on with it, and one line of the options that
+# stand alone.
+usage=$("$cli" --help | sed -e ':a' -e 'N' -e '$!ba' -e 's/\n \{20,\}/ /g')
 commands=$(grep -oE 'sonavik-cli [a-z]+' <<<"$usage" | cut -d' ' -f2 | sort -u | xargs)
 [ -n "$commands" ] || { echo "FAIL: no command in the usage" >&2; exit 1; }
 expect 'sonavik-cli ' "$commands"
 expect 'sonavik-cli -' "$(grep -E 'sonavik-cli --' <<<"$usage" | grep -oE -- '--[a-z-]+' | sort -u | xargs)"
 for command in $commands; do
   expect "sonavik-cli $command -" "$(grep -E "sonavik-cli $command( |$)" <<<"$usage" |
-    grep -oE -- '--[a-z-]+' | sort -u | xargs)"
+    grep -oE -- '--[a-z-]+(=[a-z0-9]+)?' | sort -u | xargs)"
 done
 
 [ "$failures" -eq 0 ] || exit 1

@@ -67,11 +67,11 @@ TEST_F(OpenSetTest, TheTransportMovesAsItsCommandsAndTheVoicesEndSayItMust)
     };
     const Row rows[] = {
         {"Load", [&] { ASSERT_TRUE(load()); }, TransportState::Idle, false, PlayerMode::Stopped},
-        {"Play", [&] { openSet.play(); }, TransportState::Playing, true, PlayerMode::Playing},
-        {"Pause", [&] { openSet.pause(); }, TransportState::Paused, true, PlayerMode::Paused},
-        {"PlayOn", [&] { openSet.play(); }, TransportState::Playing, true, PlayerMode::Playing},
+        {"Play", [&] { ASSERT_TRUE(openSet.play()); }, TransportState::Playing, true, PlayerMode::Playing},
+        {"Pause", [&] { ASSERT_TRUE(openSet.pause()); }, TransportState::Paused, true, PlayerMode::Paused},
+        {"PlayOn", [&] { ASSERT_TRUE(openSet.play()); }, TransportState::Playing, true, PlayerMode::Playing},
         {"Stop", [&] { openSet.stop(); }, TransportState::Idle, false, PlayerMode::Stopped},
-        {"PlayAgain", [&] { openSet.play(); }, TransportState::Playing, true, PlayerMode::Playing},
+        {"PlayAgain", [&] { ASSERT_TRUE(openSet.play()); }, TransportState::Playing, true, PlayerMode::Playing},
         // The transport learns of the end from the player's mode; until its stop it stays in force.
         {"EndOfVoice", [&] { clock.advance(800); }, TransportState::Playing, true, PlayerMode::Stopped},
         {"StopAtTheEnd", [&] { openSet.stop(); }, TransportState::Idle, false, PlayerMode::Stopped},
@@ -92,11 +92,12 @@ TEST_F(OpenSetTest, ALoadIsLoadingMeanwhileAndGivesBackTheStateItBeganIn)
 {
     ASSERT_TRUE(open(setPath));
     ASSERT_TRUE(load());
-    openSet.play();
+    ASSERT_TRUE(openSet.play());
     for (const TransportState before : {TransportState::Playing, TransportState::Paused, TransportState::Idle}) {
         SCOPED_TRACE(static_cast<int>(before));
-        if (before == TransportState::Paused)
-            openSet.pause();
+        if (before == TransportState::Paused) {
+            ASSERT_TRUE(openSet.pause());
+        }
         if (before == TransportState::Idle)
             openSet.stop();
         openSet.select((openSet.current() + 1) % 3);
@@ -132,7 +133,7 @@ TEST_F(OpenSetTest, AFailedLoadLeavesTheTransportIdleWithThePlayerReleased)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(open(c.set));
         ASSERT_TRUE(load());
-        openSet.play();
+        ASSERT_TRUE(openSet.play());
         if (c.removeSet)
             std::filesystem::remove(c.set);
         openSet.select(c.voice);

@@ -34,7 +34,7 @@ TEST(SetVoiceBytesTest, ReadsTheVoicesRangeThroughShortAndInterruptedReads)
     std::string read(kVoice.size() + 10, '\0');
     EXPECT_EQ(bytes.readAt(0, read.data(), read.size()), kVoice.size());
     EXPECT_EQ(read.substr(0, kVoice.size()), kVoice);
-    EXPECT_EQ(bytes.failure(), "");
+    EXPECT_FALSE(bytes.failure());
     EXPECT_EQ(bytes.readAt(5000, read.data(), 10), 10U) << "past the head kept";
     EXPECT_EQ(read.substr(0, 10), kVoice.substr(5000, 10));
     const sonavik::VoiceDetails details = sonavik::readVoiceDetails(bytes);
@@ -70,10 +70,12 @@ TEST(SetVoiceBytesTest, AFailedReadSaysWhy)
     SetVoiceBytes bytes(set, kHead.size(), kVoice.size());
     std::string read(100, '\0');
     EXPECT_EQ(bytes.readAt(0, read.data(), read.size()), 30U);
-    EXPECT_NE(bytes.failure(), "");
+    ASSERT_TRUE(bytes.failure());
     const sonavik::VoiceDetails details = sonavik::readVoiceDetails(bytes);
     EXPECT_FALSE(details.playable);
-    EXPECT_EQ(details.error, "The voice cannot be read: " + bytes.failure());
+    EXPECT_EQ(details.error, "The voice cannot be read: " + bytes.failure()->reason());
+    ASSERT_TRUE(details.refusal && details.refusal->fileError);
+    EXPECT_EQ(details.refusal->fileError->kind(), bytes.failure()->kind());
 }
 
 } // namespace

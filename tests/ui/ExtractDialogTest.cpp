@@ -5,11 +5,13 @@
 #include "platform/widgets/FolderPath.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/extract/TfrmExtract.h"
+#include "ui/list/VoiceListWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -275,6 +277,43 @@ TEST_F(ExtractDialogTest, TheNextShowingKeepsTheChoiceAndFolderAndProposesAnew)
     EXPECT_EQ(m_dialog.Edit1->text(), QStringLiteral("12"));
     EXPECT_EQ(m_dialog.Edit2->text(), QStringLiteral("12"));
     EXPECT_EQ(m_dialog.DirectoryListBox1->directory(), folder() + "/two");
+}
+
+TEST_F(ExtractDialogTest, EachShowingListsTheFolderAfresh)
+{
+    const auto listed = [this](const char* name) {
+        const QString entry = QString::fromUtf8(name);
+        return !m_dialog.DirectoryListBox1->findItems(entry, Qt::MatchExactly).isEmpty();
+    };
+    showDialog();
+    EXPECT_TRUE(listed("one"));
+    EXPECT_FALSE(listed("three"));
+    m_dialog.Button2->click();
+    std::filesystem::create_directory(pathOf("three"));
+    showDialog();
+    EXPECT_TRUE(listed("three")) << "a folder made since the last showing";
+    EXPECT_EQ(m_dialog.DirectoryListBox1->directory(), folder());
+}
+
+TEST_F(ExtractDialogTest, TheFolderSavedIntoOpensAgainAtTheNextRun)
+{
+    window().strSaveDir = folder() + "/two";
+    openSet(2);
+    window().mnuListClick();
+    window().frmList->setFolderChooser([this](const std::string&) { return std::optional(folder() + "/one"); });
+    window().frmList->voiceView->selectAll();
+    window().frmList->saveSelection();
+    window().frmList->close();
+    ASSERT_TRUE(std::filesystem::exists(pathOf("one/00001.wav")));
+
+    recreateWindow();
+    EXPECT_EQ(window().strSaveDir, folder() + "/one");
+    const TfrmExtract next;
+    EXPECT_EQ(next.DirectoryListBox1->directory(), folder() + "/one");
+
+    std::filesystem::remove_all(pathOf("one"));
+    recreateWindow();
+    EXPECT_EQ(window().strSaveDir, "") << "a folder gone since then is forgotten";
 }
 
 TEST_F(ExtractDialogTest, OpensSixteenPixelsRightOfAndBelowTheMainWindow)

@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -74,6 +76,9 @@ protected:
         return m_pressed;
     }
 
+    // The controls pressed since the last enter().
+    const std::string& pressed() const { return m_pressed; }
+
 private:
     void sendKey(const QKeySequence& key)
     {
@@ -97,9 +102,9 @@ private:
     {
         m_pressed.clear();
         TfrmMain& w = window();
-        const std::map<std::string, QAbstractButton*> buttons{{"cmd0", w.cmd0}, {"cmd1", w.cmd1}, {"cmd2", w.cmd2},
-                                                              {"cmd3", w.cmd3}, {"cmd4", w.cmd4}, {"cmd5", w.cmd5},
-                                                              {"cmd6", w.cmd6}};
+        const std::map<std::string, QAbstractButton*> buttons{
+            {"cmd0", w.cmd0}, {"cmd1", w.cmd1}, {"cmd2", w.cmd2}, {"cmd3", w.cmd3}, {"cmd4", w.cmd4},
+            {"cmd5", w.cmd5}, {"cmd6", w.cmd6}, {"cmd7", w.cmd7}, {"cmd8", w.cmd8}, {"btnCancel", w.btnCancel}};
         for (const auto& [name, button] : buttons)
             QObject::connect(button, &QAbstractButton::clicked, [this, name] { m_pressed += name; });
         const std::map<std::string, QAction*> items{
@@ -136,6 +141,14 @@ TEST_F(KeyboardTest, EachKeyPressesItsControlExactlyWhileItIsEnabled)
         {"Ctrl+O", QKeySequence(Qt::CTRL | Qt::Key_O), {{State::NoSet, "cmd6"}, {State::Idle, "cmd6"}}},
         {"Ctrl+J", QKeySequence(Qt::CTRL | Qt::Key_J), withSet("mnuJump")},
         {"Ctrl+S", QKeySequence(Qt::CTRL | Qt::Key_S), withSet("mnuExtract")},
+        {"S", QKeySequence(Qt::Key_S), {{State::Playing, "cmd4"}, {State::Paused, "cmd4"}}},
+        {"C",
+         QKeySequence(Qt::Key_C),
+         {{State::NoSet, "cmd7"}, {State::Idle, "cmd7"}, {State::Playing, "cmd7"}, {State::Paused, "cmd7"}}},
+        {"R",
+         QKeySequence(Qt::Key_R),
+         {{State::NoSet, "cmd8"}, {State::Idle, "cmd8"}, {State::Playing, "cmd8"}, {State::Paused, "cmd8"}}},
+        {"Esc", QKeySequence(Qt::Key_Escape), {{State::Scanning, "btnCancel"}}},
         {"F10", QKeySequence(Qt::Key_F10), menu},
         {"Shift+F10", QKeySequence(Qt::SHIFT | Qt::Key_F10), menu},
         {"Menu", QKeySequence(Qt::Key_Menu), menu},
@@ -182,6 +195,37 @@ TEST_F(KeyboardTest, SpaceFollowsTheTransportWhateverTheButtonsShow)
     EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Playing) << "a paused voice plays on";
     EXPECT_TRUE(window().Timer->isActive());
     EXPECT_TRUE(m_shownErrors.empty());
+}
+
+TEST_F(KeyboardTest, EscCancelsAScanAsTheCancelButtonDoes)
+{
+    chooseFile(writeFile("large.arc", std::string(300 * 8192, 'x') + sonavik::test::wave(40)));
+    QApplication::setActiveWindow(&window());
+    QTimer::singleShot(0, [&] { QTest::keyClick(&window(), Qt::Key_Escape); });
+    window().cmd6Click();
+    EXPECT_EQ(window().bCancel, 1);
+    EXPECT_EQ(window().lblStatus->text(), QString::fromUtf8("読み込みを中止しました"));
+    EXPECT_EQ(window().nVoices, 0u);
+}
+
+TEST_F(KeyboardTest, TabShowsAFocusFrameAndSpacePressesTheControlItReached)
+{
+    enter(State::Idle);
+    EXPECT_FALSE(window().testAttribute(Qt::WA_KeyboardFocusChange));
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_EQ(pressed(), "cmd2") << "before Tab, Space plays";
+    window().cmd4Click();
+    window().cmd6->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window().cmd6, Qt::Key_Tab);
+    ASSERT_EQ(window().focusWidget(), window().cmd7);
+    EXPECT_TRUE(window().testAttribute(Qt::WA_KeyboardFocusChange));
+    const QImage unfocused = window().cmd8->grab().toImage();
+    const QImage focused = window().cmd7->grab().toImage();
+    window().cmd8->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(window().cmd8->grab().toImage(), unfocused) << "the focused button shows a frame";
+    EXPECT_NE(window().cmd7->grab().toImage(), focused) << "and loses it with the focus";
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_TRUE(window().cmd8->isChecked()) << "Space presses the focused button";
 }
 
 TEST_F(KeyboardTest, TheMenuItemsWaitForAVoiceSet)

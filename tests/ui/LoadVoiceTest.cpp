@@ -46,7 +46,7 @@ TEST_F(LoadVoiceTest, FailedReadLeavesNothingInThePlayer)
     window().nCurrent = 1;
     window().LoadVoice();
     EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
-    EXPECT_EQ(window().lastFailure(), "Voice 2: " + pathOf("set.arc") + ": the file or its folder does not exist");
+    EXPECT_EQ(window().lastFailure(), "Voice 2: " + pathOf("set.arc") + ": ファイルかそのフォルダがありません");
     EXPECT_EQ(window().bLoaded, 0);
     EXPECT_FALSE(window().mp->isHeld()) << "voice 1 would play as voice 2";
 }
@@ -64,8 +64,7 @@ TEST_F(LoadVoiceTest, ASetChangedOrReplacedSinceTheOpenFailsTheLoad)
         window().nCurrent = 1;
         window().LoadVoice();
         EXPECT_EQ(status(), QString::fromUtf8("音声の読み込みに失敗しました"));
-        EXPECT_EQ(window().lastFailure(),
-                  "Voice 2: " + pathOf("set.arc") + ": the file was changed or replaced while it was read");
+        EXPECT_EQ(window().lastFailure(), "Voice 2: " + pathOf("set.arc") + ": 音声セットが変更されました");
         EXPECT_FALSE(window().mp->isHeld()) << "voice 1 would play as voice 2";
     }
 }

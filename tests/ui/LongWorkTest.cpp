@@ -76,6 +76,20 @@ TEST_F(LongWorkTest, ALongLoadRepaintsButTakesNoInput)
     EXPECT_EQ(window().nCurrent, 1u) << "input counts again after the load";
 }
 
+TEST_F(LongWorkTest, ATimerTickDuringTheJumpsLoadIsNoEndOfTheVoice)
+{
+    window().cmd7->click();
+    window().cmd2Click();
+    ASSERT_EQ(window().bPlaying, 1);
+    // The timer runs on through the jump's load, during which the player holds nothing.
+    duringTheWork([this] { sonavik::runGuarded([this] { window().TimerTimer(); }); });
+    window().playVoice(1);
+    EXPECT_TRUE(m_shownErrors.empty());
+    EXPECT_EQ(window().nCurrent, 1u) << "no continuous play moved on inside the load";
+    EXPECT_EQ(window().mp->mode(), sonavik::PlayerMode::Playing);
+    EXPECT_EQ(opens(), 2u) << "one load for each voice played; none inside the jump's";
+}
+
 TEST_F(LongWorkTest, PlayOrPauseAskedDuringALoadDoesNothing)
 {
     // As the voice list asks, past the input the load throws away.
@@ -109,7 +123,7 @@ TEST_F(LongWorkTest, ACloseOrAStopSignalEndsALoadAsAFailedLoad)
         window().cmd2Click();
         EXPECT_FALSE(window().isVisible());
         EXPECT_EQ(status(), kLoadFailed);
-        EXPECT_NE(window().lastFailure().find("cancelled"), std::string::npos) << window().lastFailure();
+        EXPECT_NE(window().lastFailure().find("中止しました"), std::string::npos) << window().lastFailure();
         EXPECT_FALSE(window().mp->isHeld());
         EXPECT_EQ(opens(), 0u);
         EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/MainWindowFixture.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/ExceptionDisplay.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "tests/support/WaveFixture.h"
@@ -21,6 +22,8 @@ ButtonStates buttonStates(const TfrmMain& w)
 MainWindowFixture::MainWindowFixture()
 {
     sonavik::setExceptionRecorder([this](const QString& text) { m_shownErrors.push_back(text); });
+    // Each test starts with no settings from the one before.
+    sonavik::AppSettings().clear();
     recreateWindow();
 }
 

@@ -48,16 +48,16 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned)
         {"Label1", w.Label1, true, true, "Voice", {24, 44}, ""},
         {"Label3", w.Label3, true, true, "-", {96, 44}, ""},
         {"lblTime", w.lblTime, true, true, "-:--", {108, 44}, ""},
-        {"lblStatus", w.lblStatus, true, true, "", {0, 60}, ""},
+        {"lblStatus", w.lblStatus, true, true, "", {0, 59}, ""},
         {"cmd0", w.cmd0, true, true, "", {0, 12}, ""},
         {"cmd1", w.cmd1, false, true, "", {0, 24}, "前の音声 (←)"},
         {"cmd2", w.cmd2, false, true, "", {18, 24}, "再生 (Space)"},
         {"cmd3", w.cmd3, false, true, "", {36, 24}, "一時停止 (Space)"},
-        {"cmd4", w.cmd4, false, true, "", {54, 24}, "停止"},
+        {"cmd4", w.cmd4, false, true, "", {54, 24}, "停止 (S)"},
         {"cmd5", w.cmd5, false, true, "", {72, 24}, "次の音声 (→)"},
         {"cmd6", w.cmd6, true, true, "", {96, 24}, "音声セットを開く (Ctrl+O)"},
-        {"cmd7", w.cmd7, true, true, "", {126, 24}, "連続再生"},
-        {"cmd8", w.cmd8, true, true, "", {144, 24}, "繰り返し再生"},
+        {"cmd7", w.cmd7, true, true, "", {126, 24}, "連続再生 (C)"},
+        {"cmd8", w.cmd8, true, true, "", {144, 24}, "繰り返し再生 (R)"},
         {"btnCancel", w.btnCancel, true, false, "キャンセル", {0, 36}, ""},
         {"Bevel1", w.Bevel1, true, true, "", {0, 56}, ""},
     };
@@ -95,13 +95,16 @@ TEST_F(MainWindowTest, WindowIsFixedAtItsDesignedPlace)
 TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder)
 {
     const QList<QAction*> items = window().PopupMenu->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0], window().mnuJump);
     EXPECT_EQ(items[0]->text(), QString::fromUtf8("指定Voiceを再生(&J)..."));
     EXPECT_EQ(items[1]->text(), QString::fromUtf8("音声をファイルに保存(&S)..."));
     EXPECT_EQ(items[2]->text(), QString::fromUtf8("音声の一覧(&L)..."));
     EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4]->text(), QString::fromUtf8("終了(&X)"));
+    EXPECT_EQ(items[4], window().mnuWide);
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("すべての形式を探す(&W)"));
+    EXPECT_TRUE(items[4]->isCheckable());
+    EXPECT_EQ(items[5]->text(), QString::fromUtf8("終了(&X)"));
 }
 
 TEST_F(MainWindowTest, MenuOpensBelowTheWindowFrameWhereverItStands)
@@ -149,6 +152,41 @@ TEST_F(MainWindowTest, CreatingTheWindowRemovesALeftOverTemporaryFile)
     std::ofstream(window().tempVoice().path()) << "left over";
     recreateWindow();
     EXPECT_FALSE(std::filesystem::exists(window().tempVoice().path()));
+}
+
+// The rows of `label` that hold ink, drawn as it is and in a box tall enough for any glyph.
+std::pair<int, int> inkRows(QLabel& label)
+{
+    const auto countInk = [](const QImage& image) {
+        int rows = 0;
+        const QRgb ground = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != ground) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const int asDrawn = countInk(label.grab().toImage());
+    const QRect place = label.geometry();
+    label.setGeometry(place.adjusted(0, 0, 0, 20));
+    const int whole = countInk(label.grab().toImage());
+    label.setGeometry(place);
+    return {asDrawn, whole};
+}
+
+TEST_F(MainWindowTest, TheStatusLineShowsItsGlyphsWhole)
+{
+    for (const char* text : {"ファイル読み込み完了", "ファイルの読み込みに失敗しました", "音声数が上限に達しました"}) {
+        SCOPED_TRACE(text);
+        window().lblStatus->setText(QString::fromUtf8(text));
+        const auto [asDrawn, whole] = inkRows(*window().lblStatus);
+        EXPECT_EQ(asDrawn, whole) << "no row of ink is cut at the bottom";
+        EXPECT_GT(asDrawn, 8);
+    }
 }
 
 } // namespace

@@ -103,11 +103,13 @@ TEST_F(OpenCommandTest, EndsWithoutVoices)
         const char* name;
         bool setLoaded;
         std::optional<std::string> file;
+        const char* status;
     } cases[] = {
-        {"NoVoicesInFile", false, "junk"},
-        {"EmptyFile", false, ""},
-        {"MissingFile", false, std::nullopt},
-        {"NoVoicesWhileASetIsLoaded", true, "junk"},
+        {"NoVoicesInFile", false, "junk", "音声がありません"},
+        {"EmptyFile", false, "", "音声がありません"},
+        {"MissingFile", false, std::nullopt, "ファイルを開けません"},
+        {"NoVoicesWhileASetIsLoaded", true, "junk", "音声がありません"},
+        {"MissingFileWhileASetIsLoaded", true, std::nullopt, "ファイルを開けません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +120,7 @@ TEST_F(OpenCommandTest, EndsWithoutVoices)
         chooseFile(c.file ? writeFile(c.name, *c.file) : pathOf("missing"));
         window().cmd6Click();
 
-        EXPECT_EQ(status(), QString::fromUtf8("音声がありません"));
+        EXPECT_EQ(status(), QString::fromUtf8(c.status));
         EXPECT_EQ(buttonStates(window()), kNothing);
         EXPECT_EQ(window().nVoices, c.setLoaded ? 3u : 0u);
         EXPECT_EQ(window().bLoaded, 1);
@@ -179,17 +181,18 @@ TEST_P(OpenSetPathTest, ScansWhatOpensAndEndsTheRestAsAFileThatCannotBeOpened)
         EXPECT_EQ(window().dwLength[0], sonavik::test::kSetPathVoiceLength);
         EXPECT_EQ(buttonStates(window()), kFound);
     } else {
-        EXPECT_EQ(status(), QString::fromUtf8("音声がありません"));
+        EXPECT_EQ(status(), QString::fromUtf8("ファイルを開けません"));
         EXPECT_EQ(window().nVoices, 0u);
         EXPECT_EQ(buttonStates(window()), kNothing);
         EXPECT_TRUE(window().lastFailure().starts_with(set.path() + ": ")) << window().lastFailure();
+        EXPECT_EQ(window().lblStatus->toolTip().toStdString(), window().lastFailure()) << "the reason where one looks";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SetKinds, OpenSetPathTest, ::testing::ValuesIn(sonavik::test::kSetKinds),
                          [](const auto& info) { return sonavik::test::setKindName(info.param); });
 
-TEST_F(OpenCommandTest, AReadFailingHalfWayEndsAsANormalEndWithTheVoicesBeforeIt)
+TEST_F(OpenCommandTest, AReadFailingHalfWayEndsAsAFailedReadWithTheVoicesBeforeIt)
 {
     const std::string content = wave(100) + junk(20000) + wave(7) + junk(40000) + wave(9);
     const struct {
@@ -207,8 +210,10 @@ TEST_F(OpenCommandTest, AReadFailingHalfWayEndsAsANormalEndWithTheVoicesBeforeIt
         chooseFile(pathOf("bad.arc"));
         window().cmd6Click();
         EXPECT_EQ(window().nVoices, c.voices);
-        EXPECT_EQ(status(), QString::fromUtf8(c.voices ? "ファイル読み込み完了" : "音声がありません"));
+        EXPECT_EQ(status(), QString::fromUtf8("ファイルの読み込みに失敗しました"));
         EXPECT_EQ(buttonStates(window()), c.voices ? kFound : kNothing);
+        EXPECT_NE(window().lastFailure().find("ディスクの読み書きに失敗しました"), std::string::npos)
+            << window().lastFailure();
     }
 }
 
@@ -220,6 +225,19 @@ TEST_F(OpenCommandTest, AFileNameWithMarkupShowsAsItIs)
     const QLabel& label = *window().lblVoiceSet;
     EXPECT_EQ(label.text(), name);
     EXPECT_EQ(label.sizeHint().height(), QFontMetrics(label.font()).height()) << "drawn in the label's own font";
+}
+
+TEST_F(OpenCommandTest, ALongNameLosesItsMiddleToAnEllipsis)
+{
+    const std::string name = "a-very-long-name-of-an-archive-of-voices-from-a-game.arc";
+    chooseFile(writeFile(name, wave(40)));
+    window().cmd6Click();
+    const QLabel& label = *window().lblVoiceSet;
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral("a-very")));
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral(".arc")));
+    EXPECT_TRUE(label.text().contains(QChar(0x2026)));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.width());
+    EXPECT_EQ(label.toolTip().toStdString(), pathOf(name));
 }
 
 TEST_F(OpenCommandTest, ClosingTheWindowDuringAScanCancelsIt)

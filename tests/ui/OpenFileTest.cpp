@@ -62,7 +62,7 @@ TEST_F(OpenFileTest, OpensAsTheOpenCommandDoesAfterItsDialog)
         QString shownName;
     } cases[] = {
         {"Set", threeVoices("three.arc"), 3, "ファイル読み込み完了", QStringLiteral("three.arc")},
-        {"MissingFile", pathOf("missing.arc"), 0, "音声がありません", QString()},
+        {"MissingFile", pathOf("missing.arc"), 0, "ファイルを開けません", QString()},
         {"NoVoices", writeFile("junk.arc", "no voices here"), 0, "音声がありません", QString()},
         {"ShiftJisName", threeVoices(kShiftJisName), 3, "ファイル読み込み完了", QString::fromUtf8("ソナ.arc")},
         {"NeitherUtf8NorShiftJis", threeVoices("\xff\xfe.arc"), 3, "ファイル読み込み完了",

@@ -170,7 +170,7 @@ TEST_F(SaveCommandTest, AVoiceThatCannotBeReadEndsTheSaveThere)
     save(allVoices);
     EXPECT_EQ(saved(), (std::set<std::string>{"00001.wav", "00002.wav"}));
     EXPECT_EQ(status(), QString::fromUtf8(kFailed));
-    const std::string why = "Voice 3: " + pathOf("cut.arc") + ": the file ends too early";
+    const std::string why = "Voice 3: " + pathOf("cut.arc") + ": ファイルが途中で終わっています";
     EXPECT_EQ(window().lastFailure(), why);
     EXPECT_EQ(window().lblStatus->toolTip().toStdString(), why);
 
@@ -190,8 +190,7 @@ TEST_F(SaveCommandTest, ASetChangedOrReplacedSinceTheOpenSavesNothing)
         save(allVoices);
         EXPECT_EQ(saved(), std::set<std::string>{});
         EXPECT_EQ(status(), QString::fromUtf8(kFailed));
-        EXPECT_EQ(window().lastFailure(),
-                  "Voice 1: " + pathOf("set.arc") + ": the file was changed or replaced while it was read");
+        EXPECT_EQ(window().lastFailure(), "Voice 1: " + pathOf("set.arc") + ": 音声セットが変更されました");
     }
 }
 
@@ -204,7 +203,7 @@ TEST_F(SaveCommandTest, AFileThatCannotBeWrittenKeepsWhatWasThere)
     EXPECT_EQ(saved(), (std::set<std::string>{"00001.wav", "00002.wav", "00003.wav"})) << "no temporary file left";
     EXPECT_TRUE(std::filesystem::is_directory(m_target + "/00002.wav"));
     EXPECT_EQ(savedFile("00003.wav"), "an older file");
-    EXPECT_EQ(window().lastFailure(), "Voice 2: " + m_target + "/00002.wav: it is a folder");
+    EXPECT_EQ(window().lastFailure(), "Voice 2: " + m_target + "/00002.wav: フォルダです");
 }
 
 // Each voice is saved in 40 ms, well below the 100 ms between message

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/AutoSizeLabel.h"
+#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
@@ -7,6 +8,7 @@
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/list/VoiceListModel.h"
 #include "ui/list/VoiceListProxy.h"
+#include "ui/list/VoiceListText.h"
 #include "ui/list/VoiceListWindow.h"
 #include "voiceset/VoiceSaver.h"
 #include "voiceset/VoiceTable.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
@@ -161,6 +164,53 @@ TEST_F(VoiceListTest, SortingAndFilteringKeepTheVoiceNumbers)
     EXPECT_EQ(rowVoices(list), (std::vector<std::uint32_t>{0, 1, 2, 3}));
 }
 
+TEST_F(VoiceListTest, TheFilterTakesWhatAJapaneseInputMethodGivesAndSaysWhenNothingMatches)
+{
+    openVoices({pcmWave(3000), pcmWave(9000), pcmWave(1000)});
+    VoiceListWindow& list = openListRead();
+    const struct {
+        const char* text;
+        std::vector<std::uint32_t> voices;
+    } kCases[] = {
+        {"秒＜１", {0, 2}}, {"ＰＣＭ　秒＞１", {1}}, {"ｐｃｍ", {0, 1, 2}}, {"ADPCM", {}}, {"秒１０", {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        list.filterField->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(rowVoices(list), c.voices);
+        EXPECT_EQ(list.countLabel->fullText().startsWith(QString::fromUtf8("一致する音声はありません")),
+                  c.voices.empty());
+    }
+    EXPECT_FALSE(list.countLabel->toolTip().isEmpty()) << "the hint whole, however narrow the window";
+}
+
+TEST_F(VoiceListTest, KeysReachTheFilterClearItAndCloseTheList)
+{
+    openSet(3);
+    VoiceListWindow& list = openListRead();
+    QApplication::setActiveWindow(&list);
+    list.voiceView->setFocus();
+    QTest::keyClick(list.voiceView, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(list.filterField->hasFocus());
+    QTest::keyClicks(list.filterField, QStringLiteral("vorbis"));
+    EXPECT_EQ(list.rows().rowCount(), 0);
+    QTest::keyClick(list.filterField, Qt::Key_Escape);
+    EXPECT_EQ(list.filterField->text(), QString());
+    EXPECT_EQ(list.rows().rowCount(), 3);
+    EXPECT_TRUE(list.isVisible()) << "Esc in a filter with text clears it only";
+    QTest::keyClick(list.filterField, Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
+
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        window().mnuListClick();
+        QApplication::setActiveWindow(&list);
+        ASSERT_TRUE(list.isVisible());
+        QTest::keyClick(list.voiceView, key[0].key(), key[0].keyboardModifiers());
+        EXPECT_FALSE(list.isVisible());
+    }
+}
+
 TEST_F(VoiceListTest, EnterPlaysTheRowsVoiceAsTheJumpCommandDoes)
 {
     openSet(5);
@@ -207,8 +257,8 @@ TEST_F(VoiceListTest, ARowThatCannotPlayShowsWhyAndPlaysNothing)
         EXPECT_EQ(window().nCurrent, 0u);
         EXPECT_EQ(opens(), 0u);
         EXPECT_EQ(window().bPlaying, 0);
-        EXPECT_TRUE(list.statusLabel->text().startsWith(QStringLiteral("Voice %1: ").arg(voice + 1) +
-                                                        QString::fromUtf8("再生できません: ")));
+        EXPECT_TRUE(list.statusLabel->fullText().startsWith(QStringLiteral("Voice %1: ").arg(voice + 1) +
+                                                            QString::fromUtf8("再生できません: ")));
     }
     EXPECT_EQ(cell(list, 2, VoiceColumn::Encoding), QStringLiteral("PCM"));
     EXPECT_TRUE(m_shownErrors.empty());
@@ -218,6 +268,8 @@ TEST_F(VoiceListTest, RowsReadAfterTheSetChangedOrWasReplacedSaySo)
 {
     for (const sonavik::test::SetChange& change : sonavik::test::kSetChanges) {
         SCOPED_TRACE(change.name);
+        // A list still open from the last round would read the new set before the change.
+        recreateWindow();
         openVoices({pcmWave(800), pcmWave(900)});
         change.apply(pathOf("set.arc"));
         VoiceListWindow& list = openListRead();
@@ -230,7 +282,7 @@ TEST_F(VoiceListTest, RowsReadAfterTheSetChangedOrWasReplacedSaySo)
             EXPECT_EQ(cell(list, voice, VoiceColumn::Encoding), QString());
         }
         enterOn(list, 1);
-        EXPECT_EQ(list.statusLabel->text(),
+        EXPECT_EQ(list.statusLabel->fullText(),
                   QStringLiteral("Voice 2: ") + QString::fromUtf8("再生できません: 音声セットが変更されました"));
         EXPECT_EQ(opens(), 0u);
     }
@@ -264,9 +316,110 @@ TEST_F(VoiceListTest, SavesASelectionByNumberAndReportsTheVoiceThatFailed)
         EXPECT_EQ(sonavik::test::readWholeFile(target.path(sonavik::voiceFileName(voice))), voices[voice]);
     EXPECT_FALSE(std::filesystem::exists(target.path("00006.wav")));
     EXPECT_FALSE(std::filesystem::exists(target.path("00001.wav")));
-    EXPECT_TRUE(
-        list.statusLabel->text().startsWith(QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
+    EXPECT_TRUE(list.statusLabel->fullText().startsWith(
+        QString::fromUtf8("2個の音声を保存しました、1個は失敗しました: Voice 6")));
     EXPECT_EQ(window().lblStatus->text(), QString::fromUtf8("音声の保存に失敗しました"));
+}
+
+TEST_F(VoiceListTest, AFailedSaveWithALongPathKeepsTheWindowsWidthAndTellsWhyInJapanese)
+{
+    openSet(3);
+    VoiceListWindow& list = openListRead();
+    list.resize(500, 300);
+    QApplication::processEvents();
+    const int width = list.width();
+    sonavik::test::TempDir target;
+    const std::string missing = folderOf(target) + "/" + std::string(200, 'd') + "/missing";
+    list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(missing); });
+    list.voiceView->selectAll();
+    list.saveSelection();
+    QApplication::processEvents();
+
+    EXPECT_EQ(list.width(), width);
+    EXPECT_LE(list.minimumSizeHint().width(), width);
+    EXPECT_TRUE(
+        list.statusLabel->fullText().startsWith(QString::fromUtf8("0個の音声を保存しました、3個は失敗しました")));
+    EXPECT_TRUE(list.statusLabel->fullText().contains(QString::fromUtf8("がありません")))
+        << list.statusLabel->fullText().toStdString();
+    EXPECT_NE(list.statusLabel->text(), list.statusLabel->fullText()) << "cut to fit";
+    EXPECT_TRUE(list.statusLabel->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(list.statusLabel->toolTip().count(QLatin1Char('\n')), 2) << "every failure whole in the tooltip";
+}
+
+TEST_F(VoiceListTest, ConvertsAScatteredSelectionInTheBackgroundAndStopsAtEsc)
+{
+    std::string set = "ARC0";
+    for (std::uint32_t i = 0; i < 5; ++i)
+        set += pcmWave(100 + 50 * i) + "xx";
+    // A voice that no decoder knows.
+    set += pcmWave(80).replace(20, 2, sonavik::test::littleEndian16(0x1234));
+    chooseFile(writeFile("set.arc", set));
+    window().cmd6Click();
+    ASSERT_EQ(window().nVoices, 6u);
+    sonavik::test::TempDir target;
+    VoiceListWindow& list = openListRead();
+    list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(folderOf(target)); });
+    const QList<QAction*> menu = list.voiceView->actions();
+    ASSERT_GE(menu.size(), 3);
+    EXPECT_EQ(menu[1]->text(), QString::fromUtf8("PCM WAVに変換して保存..."));
+    EXPECT_EQ(menu[2]->text(), QString::fromUtf8("FLACに変換して保存..."));
+
+    QItemSelectionModel& selection = *list.voiceView->selectionModel();
+    for (const std::uint32_t voice : {4u, 1u, 5u})
+        selection.select(list.rows().index(list.rows().rowOf(voice), 0),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.flacAction->trigger();
+    EXPECT_TRUE(list.converting());
+    EXPECT_TRUE(list.cancelButton->isVisibleTo(&list));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.converting(); }, 20000));
+    EXPECT_TRUE(std::filesystem::exists(target.path("00002.flac")));
+    EXPECT_TRUE(std::filesystem::exists(target.path("00005.flac")));
+    EXPECT_FALSE(std::filesystem::exists(target.path("00006.flac")));
+    EXPECT_FALSE(std::filesystem::exists(target.path("00001.flac")));
+    EXPECT_TRUE(list.statusLabel->fullText().startsWith(
+        QString::fromUtf8("2個の音声を変換して保存しました、1個は失敗しました: Voice 6")))
+        << list.statusLabel->fullText().toStdString();
+
+    list.wavAction->trigger();
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.converting(); }, 20000));
+    EXPECT_FALSE(list.cancelButton->isVisibleTo(&list));
+    EXPECT_TRUE(list.wavAction->isEnabled());
+    // Whatever was saved before Esc stays whole; nothing hidden is left.
+    for (const auto& entry : std::filesystem::directory_iterator(target.root()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+TEST_F(VoiceListTest, AFailedConversionTellsWhyInJapanese)
+{
+    const std::string pcm = pcmWave(100);
+    const struct {
+        const char* name;
+        std::string voice;
+        bool folderMissing;
+        const char* reason;
+    } cases[] = {
+        {"UnknownEncoding", std::string(pcm).replace(20, 2, sonavik::test::littleEndian16(0x1234)), false,
+         "この音声の形式 (0x1234) は再生できません"},
+        {"RateZero", std::string(pcm).replace(24, 4, sonavik::test::littleEndian32(0)), false,
+         "音声のサンプリングレートが 0 です"},
+        {"MissingFolder", pcm, true, "/missing/00001.wav: フォルダがありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openVoices({c.voice});
+        sonavik::test::TempDir target;
+        const std::string folder = folderOf(target) + (c.folderMissing ? "/missing" : "");
+        VoiceListWindow& list = openListRead();
+        list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(folder); });
+        list.voiceView->selectAll();
+        list.wavAction->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list.converting(); }, 20000));
+        const QString told = list.statusLabel->fullText();
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8("0個の音声を変換して保存しました、1個は失敗しました: Voice 1: ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QString::fromUtf8(c.reason))) << told.toStdString();
+    }
 }
 
 TEST_F(VoiceListTest, ClosesWithTheMainWindowAndKeepsItsPlaceSizeAndColumnWidths)
@@ -315,6 +468,34 @@ TEST_F(VoiceListTest, AFullSetShowsTheDetailsOfTheRowsOnScreenAtTheTopAndTheBott
     list.voiceView->verticalScrollBar()->setValue(list.voiceView->verticalScrollBar()->maximum());
     EXPECT_TRUE(QTest::qWaitFor(shownRead, 20000));
     EXPECT_EQ(list.visibleVoices().back(), sonavik::kVoiceCapacity - 1);
+}
+
+TEST(VoiceListTextTest, AVoiceShorterThanATenthShowsItsHundredths)
+{
+    const struct {
+        double seconds;
+        const char* text;
+    } kCases[] = {
+        {0.0, "0:00.0"}, {0.05, "0:00.05"}, {0.001, "0:00.01"}, {0.099, "0:00.10"},
+        {0.1, "0:00.1"}, {2.59, "0:02.5"},  {724.0, "12:04.0"}, {-1.0, "0:00.0"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(sonavik::durationText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+}
+
+TEST_F(VoiceListTest, TheBoldCurrentRowShowsItsNumbersWhole)
+{
+    openSet(2);
+    VoiceListWindow& list = openList();
+    QFont bold = list.voiceView->font();
+    bold.setBold(true);
+    for (const auto& [column, widest] :
+         {std::pair(VoiceColumn::Number, "65536"), std::pair(VoiceColumn::Start, "2116844"),
+          std::pair(VoiceColumn::Length, "4294967295")}) {
+        SCOPED_TRACE(widest);
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(widest)),
+                  list.voiceView->columnWidth(static_cast<int>(column)) - 8);
+    }
 }
 
 // Details arrive in batches while the list is sorted by them: rows stay put

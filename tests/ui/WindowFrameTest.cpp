@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window manager puts the frames of the windows: a real X server with
 // openbox, since only a window manager gives a window its frame.
+#include "platform/widgets/ElidedLabel.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 #include "tests/support/audio/ManualClock.h"
 #include "tests/ui/X11Session.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/extract/TfrmExtract.h"
 #include "ui/jump/TfrmJump.h"
+#include "ui/list/VoiceListWindow.h"
 #include "ui/main/TfrmMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,9 +101,32 @@ TEST_F(WindowFrameTest, TheSaveDialogOpensBelowTheMainFrameAtEveryShowing)
 
 } // namespace
 
+TEST_F(WindowFrameTest, TheVoiceListKeepsItsWidthAfterAFailedSaveWithALongPath)
+{
+    sonavik::test::TempDir dir;
+    std::ofstream(dir.path("set.arc"), std::ios::binary) << "ARC0" + sonavik::test::wave(40) + sonavik::test::wave(60);
+    m_main.openVoiceSet(dir.path("set.arc"));
+    m_main.mnuListClick();
+    sonavik::VoiceListWindow& list = *m_main.frmList;
+    list.resize(560, 300);
+    ASSERT_TRUE(settledFrame(list));
+    const int width = list.width();
+    const std::string missing = dir.path(std::string(200, 'd')) + "/missing";
+    list.setFolderChooser([&](const std::string&) { return std::optional<std::string>(missing); });
+    list.voiceView->selectAll();
+    list.saveSelection();
+    ASSERT_TRUE(settledFrame(list));
+    EXPECT_EQ(list.width(), width);
+    EXPECT_TRUE(list.statusLabel->fullText().contains(QString::fromUtf8("2個は失敗しました")));
+    list.close();
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The settings of a run are its own, never the user's.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     // Listing the tests (as the build does) needs no X server.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

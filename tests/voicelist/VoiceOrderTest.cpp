@@ -80,15 +80,57 @@ TEST(VoiceOrderTest, FiltersByEncodingReasonAndDurationBounds)
         std::vector<std::uint32_t> voices;
     };
     const Case kCases[] = {
-        {"", {0, 1, 2, 3, 4}}, {"pcm", {0, 1, 2}},     {"ADPCM", {1}},           {"秒>10", {0}},
-        {"秒<2.5", {2, 4}},    {"秒<=2.5", {1, 2, 4}}, {"秒>=0.4 秒<3", {1, 2}}, {"pcm 秒<1", {2}},
-        {"unknown", {4}},      {"秒>abc", {}},         {"vorbis", {}},           {"s<1", {}},
+        {"", {0, 1, 2, 3, 4}},    {"pcm", {0, 2}},    {"ADPCM", {1}},
+        {"秒>10", {0}},           {"秒<2.5", {2, 4}}, {"秒<=2.5", {1, 2, 4}},
+        {"秒>=0.4 秒<3", {1, 2}}, {"pcm 秒<1", {2}},  {"unknown", {4}},
+        {"秒>abc", {}},           {"vorbis", {}},     {"s<1", {}},
+        {"ms adpcm", {1}},        {"PC", {}},         {"0x0161", {4}},
+        {"encod", {4}},
     };
     const Listing listing;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(listing.rows({}, VoiceFilter(c.text, kSeconds)), c.voices);
     }
+}
+
+TEST(VoiceOrderTest, EncodingsGoByTheirWholeWordsOrTheNamesUsersGiveThem)
+{
+    const struct {
+        const char* text;
+        const char* codec;
+        bool matches;
+    } kCases[] = {
+        {"MP3", "MPEG Layer III", true},
+        {"mp3", "MPEG", false},
+        {"MP2", "MPEG", true},
+        {"MP2", "MPEG Layer III", false},
+        {"MPEG", "MPEG Layer III", true},
+        {"III", "MPEG Layer III", true},
+        {"II", "MPEG Layer III", false},
+        {"AAC", "AAC", true},
+        {"AAC", "AAC (ADTS)", true},
+        {"ADTS", "AAC (ADTS)", true},
+        {"WMA", "WMA 2", true},
+        {"WMA", "WMA Lossless", true},
+        {"PCM", "MS ADPCM", false},
+        {"PCM", "PCM", true},
+        {"ADPCM", "IMA ADPCM", true},
+        {"G.721", "G.721 ADPCM", true},
+        {"law", "mu-law", false},
+        {"mu-law", "mu-law", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.codec);
+        EXPECT_EQ(VoiceFilter(c.text, kSeconds).matches(read(c.codec, 1.0)), c.matches);
+    }
+}
+
+TEST(VoiceOrderTest, AReasonIsFoundAsTheListShowsIt)
+{
+    const std::optional<VoiceDetails> refused = read("format 0x0161", 0, false, "unknown encoding");
+    EXPECT_TRUE(VoiceFilter("再生できません", kSeconds).matches(refused, "この音声の形式 (0x0161) は再生できません"));
+    EXPECT_FALSE(VoiceFilter("unknown", kSeconds).matches(refused, "この音声の形式 (0x0161) は再生できません"));
 }
 
 TEST(VoiceOrderTest, TheSecondsWordIsTheCallersOwn)

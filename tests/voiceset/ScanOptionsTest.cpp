@@ -77,6 +77,82 @@ std::vector<WideCase> wideCases()
     };
 }
 
+// The forms of RIFF header besides RIFF WAVE, and sizes that mislead.
+std::vector<WideCase> otherFormCases()
+{
+    const std::string rf64 = rf64Wave(wave(30));
+    const std::string bw64 = rf64Wave(wave(31), "BW64");
+    const std::string rifx = rifxWave(pcmWave(20));
+    const std::string junkThenRifx = "JUNK" + bigEndian32(6) + std::string(6, 'j') + rifx.substr(12);
+    const std::string rifxAfterJunk = "RIFX" + bigEndian32(sizeOf(junkThenRifx) + 4) + "WAVE" + junkThenRifx;
+    const std::string xwma = "RIFF" + littleEndian32(4 + 24 + 16 + 18) + "XWMA" + "fmt " + littleEndian32(16) +
+        fmtBodyOf(wave(1)) + chunk("dpds", littleEndian32(4096) + littleEndian32(8192)) + chunk("data", junk(10));
+    const std::string streamed = streamedWave(wave(40));
+    const std::string streamedOpen = streamedWave(wave(40), 0xFFFFFFFF, 0xFFFFFFFF);
+    const std::string zeroSizes = streamedWave(wave(50), 0, 0);
+    const std::string ds64Unset = rf64Wave(wave(12), "RF64", ~std::uint64_t{0});
+    return {
+        {"Rf64LengthFromDs64", junk(7) + rf64 + junk(9), {}, {{7, sizeOf(rf64)}}},
+        {"Bw64LengthFromDs64", bw64 + wave(4), {{sizeOf(bw64), 48}}, {{0, sizeOf(bw64)}, {sizeOf(bw64), 48}}},
+        {"Ds64ClaimsMoreThanTheFile",
+         rf64Wave(wave(8), "RF64", std::uint64_t{1} << 40) + wave(4),
+         {{80 + 8, 48}},
+         {{0, (std::uint64_t{1} << 40) + 8}}},
+        {"Ds64SizeUnsetLengthFromItsData", ds64Unset + junk(5), {}, {{0, sizeOf(ds64Unset)}}},
+        {"RifxFmtFirst", junk(2) + rifx, {}, {{2, sizeOf(rifx)}}},
+        {"RifxSizesAreBigEndian",
+         rifxAfterJunk + rifx,
+         {},
+         {{0, sizeOf(rifxAfterJunk)}, {sizeOf(rifxAfterJunk), sizeOf(rifx)}}},
+        {"RifxSizeThatWraps", "RIFX" + bigEndian32(0xFFFFFFF9) + rifx.substr(8), {}, {{0, 0x100000001}}},
+        {"Xwma", xwma + junk(3), {}, {{0, sizeOf(xwma)}}},
+        {"StreamedEndsWithItsData",
+         streamed + junk(6) + wave(2),
+         {{0, 7}, {sizeOf(streamed) + 6, 46}},
+         {{0, sizeOf(streamed)}, {sizeOf(streamed) + 6, 46}}},
+        {"StreamedOpenEndsAtTheNextVoice",
+         streamedOpen + junk(6) + wave(2),
+         {{0, 7}, {sizeOf(streamedOpen) + 6, 46}},
+         {{0, sizeOf(streamedOpen) + 6}, {sizeOf(streamedOpen) + 6, 46}}},
+        {"StreamedOpenEndsAtTheFileEnd", junk(1) + zeroSizes + junk(20), {{1, 8}}, {{1, sizeOf(zeroSizes) + 20}}},
+        {"StreamedWithoutData",
+         "RIFF" + littleEndian32(0) + "WAVE" + chunk("fmt ", fmtBodyOf(wave(1))) + "\x01\x02",
+         {{0, 8}},
+         {{0, 38}}},
+    };
+}
+
+TEST(ScanOptionsTest, TheWideRuleFindsEveryRiffFormAndTakesItsLengthFromWhatHoldsIt)
+{
+    for (const WideCase& c : otherFormCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scanWith(c.file, {}).hits, c.narrow);
+        EXPECT_EQ(referenceScan(c.file, true).hits, c.wide) << "the reference disagrees with the case";
+        for (const std::size_t threads : {std::size_t{0}, std::size_t{2}})
+            EXPECT_EQ(scanWith(c.file, wideRule(4096, threads)).hits, c.wide);
+    }
+}
+
+TEST(ScanOptionsTest, EveryRiffFormIsFoundAtEveryOffsetAroundABlockEdge)
+{
+    const std::vector<std::string> voices = {rf64Wave(wave(30)), rifxWave(pcmWave(9)),
+                                             streamedWave(wave(40), 0xFFFFFFFF, 0xFFFFFFFF) + junk(3),
+                                             streamedWave(wave(20), 0), rf64Wave(wave(3), "BW64")};
+    constexpr std::size_t kBlock = 4096;
+    for (const std::string& voice : voices) {
+        for (std::size_t at = kBlock - voice.size() - 2; at <= kBlock + 2; ++at) {
+            const std::string file = junk(at) + voice + wave(3) + junk(kBlock + 100);
+            const Hits expected = referenceScan(file, true).hits;
+            ASSERT_EQ(expected.size(), 2U);
+            for (const std::size_t threads : {std::size_t{0}, std::size_t{2}}) {
+                SCOPED_TRACE(voice.substr(0, 4) + " at " + std::to_string(at) + ", threads " + std::to_string(threads));
+                EXPECT_EQ(scanWith(file, wideRule(kBlock, threads)).hits, expected);
+                EXPECT_EQ(scanWith(file, {}).hits, referenceScan(file).hits);
+            }
+        }
+    }
+}
+
 TEST(ScanOptionsTest, TheWideRuleFindsVoicesWhoseFmtChunkFollowsOthers)
 {
     for (const WideCase& c : wideCases()) {
@@ -105,6 +181,11 @@ std::string plantedWideFile(std::uint32_t seed, std::size_t size)
         plant(waveAfterChunks(chunk("LIST", junk(random() % 300)) + chunk("bext", junk(random() % 301)), junk(9)));
         plant("RIFF" + littleEndian32(random() % 100000) + "WAVEJUNK" + littleEndian32(random() % 70000));
         plant("RIFF" + littleEndian32(random()) + "WAVE" + chunk("data", junk(random() % 100)));
+        plant(random() % 2 ? rf64Wave(wave(random() % 300), random() % 2 ? "RF64" : "BW64", random() % 3000)
+                           : rifxWave(pcmWave(random() % 200)));
+        plant(streamedWave(wave(random() % 2000), random() % 2 ? 0 : 0xFFFFFFFF,
+                           random() % 2 ? std::optional<std::uint32_t>(0xFFFFFFFF) : std::nullopt));
+        plant("RIFX" + bigEndian32(random()) + "WAVEJUNK" + bigEndian32(random() % 70000) + "fmt ");
     }
     return bytes;
 }

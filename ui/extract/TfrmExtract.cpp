@@ -6,12 +6,14 @@
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/StrToInt.h"
 #include "ui/exchange/DialogExchange.h"
+#include "ui/exchange/SaveFolder.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <optional>
 
 TfrmExtract* frmExtract = nullptr;
 
@@ -29,6 +31,9 @@ std::int32_t voiceNumberIn(const QLineEdit* edit)
 TfrmExtract::TfrmExtract(QWidget* parent) : QDialog(parent)
 {
     createComponents();
+    // The folder saved into at the last run, rather than the working directory.
+    if (const std::optional<std::string> folder = sonavik::rememberedSaveFolder())
+        DirectoryListBox1->setDirectory(*folder);
     setKeyboardOrder();
     connectHandlers();
     Radio1->setFocus();
@@ -37,6 +42,8 @@ TfrmExtract::TfrmExtract(QWidget* parent) : QDialog(parent)
 void TfrmExtract::FormShow()
 {
     move(dialogExchange->dialogPlace());
+    // Listed afresh: a folder made since the last show is there.
+    DirectoryListBox1->setDirectory(DirectoryListBox1->directory());
     Edit1->setText(QString::number(dialogExchange->nFirst));
     Edit2->setText(QString::number(dialogExchange->nFirst));
 }

@@ -7,6 +7,14 @@
 
 namespace sonavik {
 
+// Where the player stands in the current voice, in milliseconds.
+struct PlayerPlace {
+    bool held = false; // the player holds the current voice; the rest is 0 and false otherwise
+    bool playing = false; // it sounds now, not paused
+    std::int32_t position = 0;
+    std::int32_t length = 0;
+};
+
 // What the voice list asks of the window that holds the set and the transport.
 class VoiceListHost {
 public:
@@ -21,6 +29,12 @@ public:
                                                 const std::string& folder) = 0;
     // The folder the last save went to, where choosing a folder starts.
     virtual std::string saveFolder() const = 0;
+    virtual PlayerPlace playerPlace() const = 0;
+    // Moves the player to `position` of the current voice while it holds it,
+    // playing or not; past the end the voice ends as at its end.
+    virtual void seekVoice(std::int32_t position) = 0;
+    // The loudness of what plays, 0 to 1.
+    virtual void setVolume(float volume) = 0;
 };
 
 } // namespace sonavik

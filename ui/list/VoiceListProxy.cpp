@@ -3,6 +3,7 @@
 
 #include "ui/list/VoiceListModel.h"
 #include "ui/list/VoiceListText.h"
+#include "ui/texts/RefusalText.h"
 
 namespace sonavik {
 
@@ -28,7 +29,8 @@ VoiceListProxy::VoiceListProxy(VoiceListModel& voices, QObject* parent)
 
 void VoiceListProxy::setFilterText(const QString& text)
 {
-    m_filter = VoiceFilter(text.toStdString(), kSecondsWord);
+    // An input method gives full-width forms: "秒＞１０" is "秒>10", "ＭＰ３" is "MP3", and its blank is a space.
+    m_filter = VoiceFilter(text.normalized(QString::NormalizationForm_KC).toStdString(), kSecondsWord);
     reorder();
 }
 
@@ -69,7 +71,9 @@ bool VoiceListProxy::lessThan(const QModelIndex& left, const QModelIndex& right)
 
 bool VoiceListProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    return m_filter.matches(m_voices.detailsOf(static_cast<std::uint32_t>(sourceRow)));
+    const std::optional<VoiceDetails>& details = m_voices.detailsOf(static_cast<std::uint32_t>(sourceRow));
+    // The reason in the words the 再生 column shows.
+    return m_filter.matches(details, details && !details->playable ? unplayableText(*details) : std::string());
 }
 
 void VoiceListProxy::followDetails()

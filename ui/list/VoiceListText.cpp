@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace sonavik {
@@ -20,14 +21,21 @@ template<typename Number> QString numberOrBlank(const std::optional<Number>& val
     return value ? QString::number(*value) : QString();
 }
 
-const char* const kFilterTip = "形式の一部 (PCM, ADPCM, MP3 ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
-                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。";
+const char* const kFilterTip = "形式の名前 (PCM, ADPCM, MP3, AAC, WMA ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
+                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。"
+                               "Ctrl+F でここへ、Esc で消去します。";
+const char* const kNoMatch = "一致する音声はありません: 形式の名前 (PCM, MP3 ...) か時間の範囲 (秒>10) で絞り込めます";
 
 } // namespace
 
 QString filterTip()
 {
     return QString::fromUtf8(kFilterTip);
+}
+
+QString noMatchText()
+{
+    return QString::fromUtf8(kNoMatch);
 }
 
 QString columnTitle(VoiceColumn column)
@@ -63,7 +71,11 @@ QString factText(const VoiceDetails& details, VoiceColumn column)
 
 QString durationText(double seconds)
 {
-    const auto tenths = static_cast<std::uint64_t>(std::max(seconds, 0.0) * 10.0);
+    const double positive = std::max(seconds, 0.0);
+    const auto tenths = static_cast<std::uint64_t>(positive * 10.0);
+    // A voice shorter than a tenth is no voice of none: hundredths, rounded up, show it.
+    if (tenths == 0 && positive > 0.0)
+        return QString::fromStdString(minutesText(static_cast<std::uint64_t>(std::ceil(positive * 100.0)), 2));
     return QString::fromStdString(minutesText(tenths, 1));
 }
 

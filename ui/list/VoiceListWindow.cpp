@@ -1,26 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/list/VoiceListWindow.h"
 
+#include "platform/widgets/AppSettings.h"
+#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/Handler.h"
 #include "ui/list/VoiceListHost.h"
 #include "ui/list/VoiceListModel.h"
 #include "ui/list/VoiceListProxy.h"
 #include "ui/list/VoiceListText.h"
+#include "ui/list/VoiceStrip.h"
 #include "ui/texts/RefusalText.h"
 #include "voicelist/BackgroundReader.h"
+#include "voicelist/DecodedSaveRun.h"
+#include "voicelist/VoicePeaksReader.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,12 +43,27 @@ namespace {
 // Small enough that the rows on screen wait for at most one batch after a scroll.
 constexpr std::size_t kDetailsBatch = 32;
 constexpr int kGapBesideMain = 8;
+// How often the status line follows a decoded save.
+constexpr int kConversionPollMs = 100;
 // Wide enough for a full value in the UI font, in the order of the columns.
 constexpr std::array<int, kVoiceColumns> kColumnWidths = {52, 88, 64, 112, 56, 28, 40, 56, 120};
+// The widest numbers of the place columns: the last voice, a start past 10 GB, a length past 1 GB.
+constexpr std::array<const char*, 3> kWidestPlaces = {"65536", "99999999999", "9999999999"};
+// The cell's margins and the sort indicator's room.
+constexpr int kCellPadding = 16;
 
-QSettings listSettings()
+// The current row is bold: a column that holds its numbers in bold never cuts them.
+int columnWidth(const QFont& font, int column)
 {
-    return QSettings(QStringLiteral("sonavik"), QStringLiteral("sonavik"));
+    const int base = kColumnWidths[static_cast<std::size_t>(column)];
+    if (column >= static_cast<int>(kWidestPlaces.size()))
+        return base;
+    QFont bold = font;
+    bold.setBold(true);
+    const int needed =
+        QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(kWidestPlaces[static_cast<std::size_t>(column)])) +
+        kCellPadding;
+    return std::max(base, needed);
 }
 
 // Folder names are the system's bytes, UTF-8 or not, both ways.
@@ -89,23 +112,31 @@ void VoiceListWindow::createComponents()
     voiceView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     voiceView->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < kVoiceColumns; ++column)
-        voiceView->setColumnWidth(column, kColumnWidths[static_cast<std::size_t>(column)]);
+        voiceView->setColumnWidth(column, columnWidth(voiceView->font(), column));
     voiceView->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     voiceView->setSortingEnabled(true);
 
-    countLabel = new QLabel(this);
-    statusLabel = new QLabel(this);
-    statusLabel->setTextFormat(Qt::PlainText);
+    // Neither label widens the window: a long text is cut, whole in the tooltip.
+    countLabel = new ElidedLabel(this);
+    statusLabel = new ElidedLabel(this);
+    // The count keeps its room first; the status line takes what is left.
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* statusLine = new QHBoxLayout;
     statusLine->addWidget(countLabel);
     statusLine->addWidget(statusLabel, 1);
+    cancelButton = new QPushButton(QString::fromUtf8("中止"), this);
+    cancelButton->hide();
+    statusLine->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(filterField);
     layout->addWidget(voiceView);
+    strip = new VoiceStrip(m_host, this);
+    layout->addWidget(strip);
     layout->addLayout(statusLine);
-    resize(640, 400);
+    // Room for every column at its first width, and for the strip below them.
+    resize(720, 480);
 }
 
 void VoiceListWindow::createActions()
@@ -114,8 +145,33 @@ void VoiceListWindow::createActions()
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAction->setShortcutContext(Qt::WidgetShortcut);
     voiceView->addAction(saveAction);
+    wavAction = new QAction(QString::fromUtf8("PCM WAVに変換して保存..."), voiceView);
+    voiceView->addAction(wavAction);
+    flacAction = new QAction(QString::fromUtf8("FLACに変換して保存..."), voiceView);
+    voiceView->addAction(flacAction);
     // On the table only: the filter field takes blanks as text.
     voiceView->installEventFilter(this);
+    filterField->installEventFilter(this);
+    createKeys();
+}
+
+void VoiceListWindow::createKeys()
+{
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        filterField->setFocus(Qt::ShortcutFocusReason);
+        filterField->selectAll();
+    });
+    // Esc stops a conversion that runs, else it closes the window as Ctrl+W does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (converting())
+            cancelConversion();
+        else
+            close();
+    });
+    auto* closing = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closing, &QShortcut::activated, this, &QWidget::close);
 }
 
 void VoiceListWindow::connectHandlers()
@@ -123,6 +179,11 @@ void VoiceListWindow::connectHandlers()
     connect(voiceView, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { runGuarded([&] { rowActivated(index); }); });
     connectHandler(saveAction, &QAction::triggered, this, [this] { saveSelection(); });
+    connectHandler(wavAction, &QAction::triggered, this, [this] { convertSelection(ExportContainer::Wav); });
+    connectHandler(flacAction, &QAction::triggered, this, [this] { convertSelection(ExportContainer::Flac); });
+    connect(cancelButton, &QPushButton::clicked, this, &VoiceListWindow::cancelConversion);
+    m_conversionTimer.setInterval(kConversionPollMs);
+    connect(&m_conversionTimer, &QTimer::timeout, this, &VoiceListWindow::showConversion);
     connect(filterField, &QLineEdit::textChanged, m_rows, &VoiceListProxy::setFilterText);
 
     m_preferTimer.setSingleShot(true);
@@ -140,7 +201,9 @@ void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::ui
     setWindowTitle(QString::fromUtf8("音声の一覧 - ") + name);
     m_reader.reset();
     m_model->setVoices(table);
+    m_table = table;
     m_detailsRead = 0;
+    m_stripVoice.reset();
     setCurrentVoice(current);
     startReading(table.set, std::move(table.voices));
     showCount();
@@ -149,6 +212,7 @@ void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::ui
 void VoiceListWindow::setCurrentVoice(std::uint32_t voice)
 {
     m_model->setCurrentVoice(voice);
+    showStripVoice(voice);
     const int row = m_rows->rowOf(voice);
     if (row < 0)
         return;
@@ -170,6 +234,42 @@ void VoiceListWindow::showBeside(const QWidget& main)
     activateWindow();
     voiceView->setFocus();
     m_preferTimer.start();
+}
+
+void VoiceListWindow::followPlayer()
+{
+    strip->followPlayer();
+}
+
+// Peaks kept are shown at once; others are read anew, the reading of the voice before dropped.
+void VoiceListWindow::showStripVoice(std::uint32_t voice)
+{
+    if (m_stripVoice == voice || voice >= m_table.count())
+        return;
+    m_stripVoice = voice;
+    m_peaksReader.reset();
+    const unsigned generation = ++m_peaksGeneration;
+    const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
+    strip->showVoice(details ? details->seconds : std::nullopt);
+    const VoiceRange place = m_table[voice];
+    if (const VoicePeaks* kept = m_peaks.find(m_table.set, place)) {
+        strip->setPeaks(*kept);
+        return;
+    }
+    m_peaksReader = std::make_unique<VoicePeaksReader>(m_table.set, place, [this, generation](const VoicePeaks& peaks) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, peaks] { takePeaks(generation, peaks); }, Qt::QueuedConnection);
+    });
+}
+
+// Peaks of a voice no longer current may still be on their way.
+void VoiceListWindow::takePeaks(unsigned generation, const VoicePeaks& peaks)
+{
+    if (generation != m_peaksGeneration)
+        return;
+    strip->setPeaks(peaks);
+    if (peaks.finished)
+        m_peaks.keep(m_table.set, m_table[m_model->currentVoice()], peaks);
 }
 
 std::vector<std::uint32_t> VoiceListWindow::visibleVoices() const
@@ -208,8 +308,9 @@ void VoiceListWindow::rowActivated(const QModelIndex& index)
     const std::uint32_t voice = m_rows->voiceAt(index.row());
     const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
     if (details && !details->playable) {
-        statusLabel->setText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
-                             QString::fromStdString(unplayableText(*details)));
+        statusLabel->setFullToolTip({});
+        statusLabel->setFullText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
+                                 QString::fromStdString(unplayableText(*details)));
         return;
     }
     m_host.playVoice(voice);
@@ -224,16 +325,70 @@ void VoiceListWindow::saveSelection()
     if (!folder)
         return;
     const std::vector<std::string> failures = m_host.saveVoices(voices, *folder);
-    const auto saved = static_cast<qsizetype>(voices.size() - failures.size());
-    QString text = QString::fromUtf8("%1個の音声を保存しました").arg(saved);
+    reportSaved(voices.size() - failures.size(), failures, QString::fromUtf8("%1個の音声を保存しました"));
+}
+
+void VoiceListWindow::convertSelection(ExportContainer container)
+{
+    const std::vector<std::uint32_t> voices = selectedVoices();
+    if (voices.empty() || converting())
+        return;
+    const std::optional<std::string> folder = m_chooseFolder(m_host.saveFolder());
+    if (!folder)
+        return;
+    m_conversion = std::make_unique<DecodedSaveRun>(m_table, voices, *folder, ExportFormat{container});
+    saveAction->setEnabled(false);
+    wavAction->setEnabled(false);
+    flacAction->setEnabled(false);
+    cancelButton->show();
+    statusLabel->setFullToolTip({});
+    showConversion();
+    m_conversionTimer.start();
+}
+
+void VoiceListWindow::cancelConversion()
+{
+    if (m_conversion)
+        m_conversion->cancel();
+}
+
+void VoiceListWindow::showConversion()
+{
+    if (m_conversion->finished()) {
+        finishConversion();
+        return;
+    }
+    statusLabel->setFullText(
+        QString::fromUtf8("変換して保存しています... %1/%2").arg(m_conversion->done() + 1).arg(m_conversion->total()));
+}
+
+void VoiceListWindow::finishConversion()
+{
+    m_conversionTimer.stop();
+    const std::unique_ptr<DecodedSaveRun> run = std::move(m_conversion);
+    saveAction->setEnabled(true);
+    wavAction->setEnabled(true);
+    flacAction->setEnabled(true);
+    cancelButton->hide();
+    const QString done = run->cancelled() ? QString::fromUtf8("中止しました: %1個の音声を変換して保存しました")
+                                          : QString::fromUtf8("%1個の音声を変換して保存しました");
+    std::vector<std::string> failures;
+    for (const DecodedSaveFailure& failure : run->failures())
+        failures.push_back("Voice " + std::to_string(failure.voice + 1) + ": " + japaneseText(failure.failure));
+    reportSaved(run->saved(), failures, done);
+}
+
+void VoiceListWindow::reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done)
+{
+    QString text = done.arg(static_cast<qsizetype>(saved));
     if (!failures.empty())
         text +=
             QString::fromUtf8("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
-    statusLabel->setText(text);
+    statusLabel->setFullText(text);
     QStringList all;
     for (const std::string& failure : failures)
         all.push_back(QString::fromStdString(failure));
-    statusLabel->setToolTip(all.join(QLatin1Char('\n')));
+    statusLabel->setFullToolTip(all.join(QLatin1Char('\n')));
 }
 
 void VoiceListWindow::closeEvent(QCloseEvent* event)
@@ -250,10 +405,32 @@ void VoiceListWindow::resizeEvent(QResizeEvent* event)
 
 bool VoiceListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != voiceView || event->type() != QEvent::KeyPress)
+    // Esc reaches the field as a shortcut override first; taking it there keeps the window's Esc from closing.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key || (watched != voiceView && watched != filterField))
         return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+    if (watched == filterField)
+        return filterKey(*static_cast<QKeyEvent*>(event));
+    return event->type() == QEvent::KeyPress && tableKey(*static_cast<const QKeyEvent*>(event));
+}
+
+// Esc in a filter that holds text clears it; in an empty one it closes the window as elsewhere.
+bool VoiceListWindow::filterKey(QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier || filterField->text().isEmpty())
+        return false;
+    // Accepted, the override keeps the key from the window's shortcut and brings it here as a press.
+    if (key.type() == QEvent::ShortcutOverride) {
+        key.accept();
+        return false;
+    }
+    filterField->clear();
+    return true;
+}
+
+bool VoiceListWindow::tableKey(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Space || key.modifiers() != Qt::NoModifier)
         return false;
     runGuarded([this] { m_host.playOrPause(); });
     return true;
@@ -303,17 +480,23 @@ void VoiceListWindow::preferVisible()
 void VoiceListWindow::showCount()
 {
     const std::uint32_t total = m_model->voiceCount();
+    if (total != 0 && m_rows->rowCount() == 0 && !filterField->text().isEmpty()) {
+        countLabel->setFullText(noMatchText());
+        countLabel->setFullToolTip(filterTip());
+        return;
+    }
+    countLabel->setFullToolTip({});
     QString text = QString::fromUtf8("%1個の音声").arg(total);
     if (m_rows->rowCount() != static_cast<int>(total))
         text += QString::fromUtf8("のうち%1個を表示").arg(m_rows->rowCount());
     if (m_detailsRead < total)
         text += QString::fromUtf8("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
-    countLabel->setText(text);
+    countLabel->setFullText(text);
 }
 
 void VoiceListWindow::restoreSettings()
 {
-    const QSettings settings = listSettings();
+    const AppSettings settings;
     if (restoreGeometry(settings.value(QStringLiteral("voiceList/geometry")).toByteArray()))
         m_placed = true;
     voiceView->horizontalHeader()->restoreState(settings.value(QStringLiteral("voiceList/columns")).toByteArray());
@@ -321,7 +504,7 @@ void VoiceListWindow::restoreSettings()
 
 void VoiceListWindow::storeSettings() const
 {
-    QSettings settings = listSettings();
+    AppSettings settings;
     settings.setValue(QStringLiteral("voiceList/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("voiceList/columns"), voiceView->horizontalHeader()->saveState());
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/VoiceExport.h"
 #include "voicelist/SetDetails.h"
+#include "voicelist/VoicePeaksCache.h"
 #include "voiceset/VoiceTable.h"
 
 #include <QTimer>
@@ -15,23 +17,33 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QPushButton;
 class QTableView;
 
 namespace sonavik {
 
 class BackgroundReader;
+class DecodedSaveRun;
+class ElidedLabel;
 class VoiceListHost;
 class VoiceListModel;
 class VoiceListProxy;
+class VoicePeaksReader;
+class VoiceStrip;
 
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
-// resumes, and the selection can be saved. Keeps its place, size and column
-// widths in the settings. Interface thread only.
+// resumes, and the selection can be saved. Ctrl+F goes to the filter, Esc
+// there clears it; Esc elsewhere stops a decoded save that runs, else it
+// closes the window, as Ctrl+W does. Below the table, the strip of the
+// current voice: its waveform, read in the background and kept per voice, to
+// see and seek the voice, and the volume. Keeps its place, size, column
+// widths and volume in the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
 
@@ -41,11 +53,17 @@ public:
 
     QLineEdit* filterField;
     QTableView* voiceView;
-    // How many voices, how many shown, how many details read.
-    QLabel* countLabel;
-    // Why a row did not play, how a save went.
-    QLabel* statusLabel;
+    // How many voices, how many shown, how many details read; or that none match the filter.
+    ElidedLabel* countLabel;
+    // Why a row did not play, how a save went; cut to the window's width, whole in its tooltip.
+    ElidedLabel* statusLabel;
     QAction* saveAction;
+    VoiceStrip* strip;
+    // Save the selection decoded, as PCM WAV or FLAC, in the background.
+    QAction* wavAction;
+    QAction* flacAction;
+    // Stops a decoded save, as Esc does; shown while one runs.
+    QPushButton* cancelButton;
 
     // Lists a new set: `name` goes into the title; details are read from the table's set anew.
     void setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current);
@@ -53,6 +71,8 @@ public:
     void setCurrentVoice(std::uint32_t voice);
     // Shows the window beside `main`, or where it was last time.
     void showBeside(const QWidget& main);
+    // The strip takes the player's place: at each tick of the main window's timer.
+    void followPlayer();
 
     // The voices in the table's order, with their details.
     VoiceListModel& model() { return *m_model; }
@@ -67,6 +87,11 @@ public:
 
     void rowActivated(const QModelIndex& index);
     void saveSelection();
+    // Saves the selection decoded into a chosen folder, voice by voice on a
+    // thread of its own; the status line tells how far it got and then how it went.
+    void convertSelection(ExportContainer container);
+    void cancelConversion();
+    bool converting() const { return m_conversion != nullptr; }
 
     // How details are read from the set; tests stand in for the header reader.
     void setDetailsReader(DetailsReader reader) { m_readDetails = std::move(reader); }
@@ -77,24 +102,41 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // Space on the table pauses and resumes rather than selecting.
+    // Space on the table pauses and resumes rather than selecting; Esc in the filter clears it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createComponents();
     void createActions();
+    void createKeys();
+    bool filterKey(QKeyEvent& key);
+    bool tableKey(const QKeyEvent& key);
     void connectHandlers();
     void startReading(const VoiceSetFile& set, std::vector<VoiceRange> places);
     void takeDetails(unsigned generation, const std::vector<std::pair<std::uint32_t, VoiceDetails>>& details);
     void preferVisible();
     void showCount();
+    void showStripVoice(std::uint32_t voice);
+    void takePeaks(unsigned generation, const VoicePeaks& peaks);
     void restoreSettings();
     void storeSettings() const;
+    void showConversion();
+    void finishConversion();
+    void reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done);
 
     VoiceListHost& m_host;
     VoiceListModel* m_model;
     VoiceListProxy* m_rows;
     std::unique_ptr<BackgroundReader> m_reader;
+    // The set and voices listed, for a decoded save.
+    VoiceTable m_table;
+    std::unique_ptr<DecodedSaveRun> m_conversion;
+    QTimer m_conversionTimer;
+    std::unique_ptr<VoicePeaksReader> m_peaksReader;
+    VoicePeaksCache m_peaks;
+    unsigned m_peaksGeneration = 0;
+    // The voice the strip shows, none after a new set.
+    std::optional<std::uint32_t> m_stripVoice;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
     QTimer m_preferTimer;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/OpenFileDialog.h"
 
+#include "platform/widgets/AppSettings.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,7 +57,7 @@ std::optional<std::string> OpenFileDialog::runDialog()
     for (const char* filter : kFilters)
         filters << QString::fromUtf8(filter);
     dialog.setNameFilters(filters);
-    QSettings settings;
+    AppSettings settings;
     if (const QString folder = settings.value(kFolderKey).toString(); !folder.isEmpty())
         dialog.setDirectory(folder);
     fitColumns(dialog);

@@ -6,7 +6,9 @@
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/InputDiscard.h"
 #include "platform/widgets/SpeedButtonGroup.h"
+#include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
+#include "ui/list/VoiceStrip.h"
 #include "ui/main/DroppedFile.h"
 #include "ui/main/EMCIDeviceError.h"
 #include "ui/main/LoadStatusText.h"
@@ -44,6 +46,8 @@ TfrmMain::TfrmMain(std::unique_ptr<sonavik::MediaPlayer> player, QWidget* parent
     connectHandlers();
     createShortcuts();
     setAcceptDrops(true);
+    // Where the voice list's folder dialog opens; the save dialog's list opens there too.
+    strSaveDir = sonavik::rememberedSaveFolder().value_or(std::string());
     sonavik::runGuarded([this] { FormCreate(); });
 }
 
@@ -53,6 +57,8 @@ void TfrmMain::FormCreate()
 {
     m_set.tempVoice().removeLeftovers();
     noteFailure({});
+    // The voice list's volume, as it was left, whether the list opens or not.
+    mp->setVolume(sonavik::rememberedVolume());
 }
 
 void TfrmMain::FormClose()
@@ -165,7 +171,7 @@ void TfrmMain::noteFailure(const std::string& detail)
 
 void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& error)
 {
-    noteFailure("Voice " + std::to_string(index + 1) + ": " + error.describe());
+    noteFailure("Voice " + std::to_string(index + 1) + ": " + sonavik::japaneseDescription(error));
 }
 
 void TfrmMain::noteUnplayable(const sonavik::EMCIDeviceError& error)
@@ -193,6 +199,7 @@ void TfrmMain::connectHandlers()
         mnuExtract, &QAction::triggered, this, [this] { mnuExtractClick(); }, Qt::QueuedConnection);
     connectHandler(
         mnuList, &QAction::triggered, this, [this] { mnuListClick(); }, Qt::QueuedConnection);
+    connectHandler(mnuWide, &QAction::triggered, this, [this] { mnuWideToggled(mnuWide->isChecked()); });
     connectHandler(
         mnuExit, &QAction::triggered, this, [this] { mnuExitClick(); }, Qt::QueuedConnection);
 }

@@ -35,6 +35,9 @@ class FlatSpeedButton;
 class OpenFileDialog;
 class SpeedButtonGroup;
 class VoiceListWindow;
+
+// The setting of the popup item that makes the next open scan by the wide rule.
+inline constexpr char kWideScanKey[] = "scan/wide";
 } // namespace sonavik
 
 // The main window. Runs its commands on the open set, which holds the voice
@@ -83,6 +86,7 @@ public:
     QTimer* Timer;
     QAction* mnuJump;
     QAction* mnuSeparator;
+    QAction* mnuWide;
     QAction* mnuExit;
 
     // Event handlers.
@@ -101,6 +105,7 @@ public:
     void mnuExitClick();
     void mnuExtractClick();
     void mnuListClick();
+    void mnuWideToggled(bool checked);
 
     // The voice list, created when it is first opened.
     sonavik::VoiceListWindow* frmList = nullptr;
@@ -110,6 +115,9 @@ public:
     void playOrPause() override;
     std::vector<std::string> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder) override;
     std::string saveFolder() const override;
+    sonavik::PlayerPlace playerPlace() const override;
+    void seekVoice(std::int32_t position) override;
+    void setVolume(float volume) override;
 
     // The voice table, the open set's.
     sonavik::FieldView<sonavik::VoiceSetPathField> strVoiceSet{m_set};
@@ -168,6 +176,7 @@ private:
     void createButtons();
     void createMenu();
     void createShortcuts();
+    void pressFocusedOrPlay();
     void connectHandlers();
 
     void showStatus(const std::string& text);
@@ -185,6 +194,7 @@ private:
     void showScanEndButtons(bool voicesLoaded);
     void showVoiceSetItems(bool voicesLoaded);
     void endScan(const sonavik::ScanResult& result);
+    void endUnopened();
     void showSetChange(sonavik::SetChange change);
     void showVoiceSet();
 

@@ -2,6 +2,7 @@
 // The main window's components with their places, pictures, texts and initial states.
 #include "ui/main/TfrmMain.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/SpeedButtonGroup.h"
@@ -109,7 +110,11 @@ void TfrmMain::createLabels()
     setTextColor(Label3, kBlue);
     lblTime = makeLabel(this, {108, 44, 25, 12}, "-:--", Anchor::Left);
     setBold(lblTime);
-    lblStatus = makeFixedLabel(this, {0, 60, 161, 12});
+    // One pixel higher and taller than designed: some glyphs of the font reach
+    // 13 rows, and the row above, below the bevel, is empty. The line sits on
+    // the bottom, as its top holds only the font's leading.
+    lblStatus = makeFixedLabel(this, {0, 59, 161, 13});
+    lblStatus->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 }
 
 void TfrmMain::createButtons()
@@ -118,11 +123,11 @@ void TfrmMain::createButtons()
     cmd1 = makeButton(this, {0, 24, 18, 18}, sonavik::previousPicture(), "前の音声 (←)");
     cmd2 = makeButton(this, {18, 24, 18, 18}, sonavik::playPicture(), "再生 (Space)");
     cmd3 = makeButton(this, {36, 24, 18, 18}, sonavik::pausePicture(), "一時停止 (Space)");
-    cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), "停止");
+    cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), "停止 (S)");
     cmd5 = makeButton(this, {72, 24, 18, 18}, sonavik::nextPicture(), "次の音声 (→)");
     cmd6 = makeButton(this, {96, 24, 18, 18}, sonavik::openPicture(), "音声セットを開く (Ctrl+O)");
-    cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(), "連続再生");
-    cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(), "繰り返し再生");
+    cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(), "連続再生 (C)");
+    cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(), "繰り返し再生 (R)");
     for (FlatSpeedButton* button : {cmd1, cmd2, cmd3, cmd4, cmd5})
         button->setEnabled(false);
     m_repeatGroup = std::make_unique<sonavik::SpeedButtonGroup>();
@@ -137,6 +142,10 @@ void TfrmMain::createMenu()
     mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
     mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));
     mnuSeparator = PopupMenu->addSeparator();
+    mnuWide = PopupMenu->addAction(QString::fromUtf8("すべての形式を探す(&W)"));
+    mnuWide->setCheckable(true);
+    mnuWide->setChecked(sonavik::AppSettings().value(sonavik::kWideScanKey, false).toBool());
+    m_set.setWide(mnuWide->isChecked());
     mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
     // They would do nothing before a set is open.
     showVoiceSetItems(false);

@@ -5,8 +5,10 @@
 
 #include "platform/widgets/FlatSpeedButton.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 
 #include <functional>
@@ -32,9 +34,23 @@ void TfrmMain::createShortcuts()
 {
     // A held Space would otherwise toggle between play and pause many times a second.
     onKeys(
-        this, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}, [this] { playOrPause(); }, Repeat::Off);
+        this, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}, [this] { pressFocusedOrPlay(); }, Repeat::Off);
     onKeys(this, {Qt::Key_Left}, [this] { cmd1->click(); });
     onKeys(this, {Qt::Key_Right}, [this] { cmd5->click(); });
+    onKeys(
+        this, {Qt::Key_S}, [this] { cmd4->click(); }, Repeat::Off);
+    onKeys(
+        this, {Qt::Key_C}, [this] { cmd7->click(); }, Repeat::Off);
+    onKeys(
+        this, {Qt::Key_R}, [this] { cmd8->click(); }, Repeat::Off);
+    // As キャンセル is clicked, so only while a scan shows it.
+    onKeys(
+        this, {Qt::Key_Escape},
+        [this] {
+            if (btnCancel->isVisible())
+                btnCancel->click();
+        },
+        Repeat::Off);
     onKeys(
         this, {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { cmd6->click(); }, Repeat::Off);
     onKeys(
@@ -51,4 +67,17 @@ void TfrmMain::createShortcuts()
         item->setAutoRepeat(false);
         addAction(item);
     }
+}
+
+// A control the user reached with Tab, which then shows its focus frame, takes
+// Space and Enter as its own press; otherwise they play and pause.
+void TfrmMain::pressFocusedOrPlay()
+{
+    auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+    if (focused && focused->isVisible() && testAttribute(Qt::WA_KeyboardFocusChange)) {
+        if (focused->isEnabled())
+            focused->click();
+        return;
+    }
+    playOrPause();
 }

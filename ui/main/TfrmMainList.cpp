@@ -3,10 +3,12 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/widgets/FlatSpeedButton.h"
+#include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/FileNameText.h"
 
 #include <QAction>
+#include <QTimer>
 
 void TfrmMain::mnuListClick()
 {
@@ -14,6 +16,8 @@ void TfrmMain::mnuListClick()
         return;
     if (!frmList) {
         frmList = new sonavik::VoiceListWindow(*this, this);
+        // The list's playhead follows the player on the time label's timer.
+        connect(Timer, &QTimer::timeout, frmList, &sonavik::VoiceListWindow::followPlayer);
         showInList(sonavik::SetChange::NewSet);
     }
     frmList->showBeside(*this);
@@ -44,6 +48,7 @@ void TfrmMain::playOrPause()
 std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder)
 {
     strSaveDir = folder;
+    sonavik::rememberSaveFolder(folder);
     cmd4Click();
     std::vector<std::string> failures;
     for (const sonavik::SaveFailure& failure : SaveVoices(voices, sonavik::SaveRun::EveryVoice)) {
@@ -66,6 +71,30 @@ std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& 
 std::string TfrmMain::saveFolder() const
 {
     return strSaveDir;
+}
+
+sonavik::PlayerPlace TfrmMain::playerPlace() const
+{
+    if (!bLoaded || !mp->isHeld())
+        return {};
+    const auto length = mp->length();
+    return {true, mp->mode() == sonavik::PlayerMode::Playing, mp->position(), length ? *length : 0};
+}
+
+// The time label follows at once; a seek past the end ends the voice as the timer would see it end.
+void TfrmMain::seekVoice(std::int32_t position)
+{
+    if (!bLoaded || !mp->isHeld() || m_set.busy())
+        return;
+    (void)mp->seek(position);
+    ShowTime();
+    if (bPlaying && mp->mode() == sonavik::PlayerMode::Stopped)
+        endVoice();
+}
+
+void TfrmMain::setVolume(float volume)
+{
+    mp->setVolume(volume);
 }
 
 // The list follows the open set as the window tells it; it only asks, through VoiceListHost.

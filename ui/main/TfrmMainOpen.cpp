@@ -2,10 +2,12 @@
 // The open command: choose a file, scan it for voices, take them as the voice set.
 #include "ui/main/TfrmMain.h"
 
+#include "platform/widgets/AppSettings.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/texts/RefusalText.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,9 +34,14 @@ void TfrmMain::openVoiceSet(const std::string& path)
     // current and not loaded; the labels follow (showSetChange).
     const sonavik::FileResult<sonavik::ScanResult> scan = m_set.open(
         path, [&](int percent) { return showScanProgress(percent, shownPercent); }, m_scanClock);
-    if (!scan)
-        noteFailure(scan.error().describe());
-    endScan(scan ? *scan : sonavik::ScanResult());
+    if (!scan) {
+        noteFailure(sonavik::japaneseDescription(scan.error()));
+        endUnopened();
+        return;
+    }
+    if (scan->readFailure)
+        noteFailure(sonavik::japaneseDescription(*scan->readFailure));
+    endScan(*scan);
 }
 
 void TfrmMain::btnCancelClick()
@@ -88,6 +95,13 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
         return;
     }
     showScanEndButtons(!result.hits.empty());
+    // The voices found before a failed read stay, but the list may lack some.
+    if (result.readFailure) {
+        lblStatus->setText(QString::fromUtf8("ファイルの読み込みに失敗しました"));
+        if (!result.hits.empty())
+            lblTime->setCaption(QStringLiteral("00:00"));
+        return;
+    }
     if (result.hits.empty()) {
         lblStatus->setText(QString::fromUtf8("音声がありません"));
         return;
@@ -95,6 +109,13 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
     // The limit's number is left out of its text: with it the text is wider than the window.
     lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
     lblTime->setCaption(QStringLiteral("00:00"));
+}
+
+// As a scan that found nothing ends, but telling that the file could not be opened.
+void TfrmMain::endUnopened()
+{
+    showScanEndButtons(false);
+    lblStatus->setText(QString::fromUtf8("ファイルを開けません"));
 }
 
 // Once a set is loaded the labels mirror the table, and the voice list, while
@@ -113,7 +134,19 @@ void TfrmMain::showSetChange(sonavik::SetChange change)
 void TfrmMain::showVoiceSet()
 {
     lblTotal->setCaption(QString::number(nVoices));
-    lblVoiceSet->setText(sonavik::fileNameText(strVoiceSet));
-    // The label cuts a long name at both ends; its tooltip holds the whole path.
-    lblVoiceSet->setToolTip(QFile::decodeName(QByteArray::fromStdString(strVoiceSet)));
+    // A name wider than the label loses its middle to "…", keeping its start and its extension;
+    // the tooltip holds the whole path.
+    const QString name = sonavik::fileNameText(strVoiceSet);
+    lblVoiceSet->setText(lblVoiceSet->fontMetrics().elidedText(name, Qt::ElideMiddle, lblVoiceSet->width()));
+    QString tip = QFile::decodeName(QByteArray::fromStdString(strVoiceSet));
+    if (m_set.tableIsWide())
+        tip += QString::fromUtf8("\nすべての形式を探しました");
+    lblVoiceSet->setToolTip(tip);
+}
+
+// Takes effect at the next open; the set open now keeps the voices it was found with.
+void TfrmMain::mnuWideToggled(bool checked)
+{
+    m_set.setWide(checked);
+    sonavik::AppSettings().setValue(sonavik::kWideScanKey, checked);
 }

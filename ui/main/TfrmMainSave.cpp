@@ -2,6 +2,7 @@
 // The save command: write one voice, a range or all voices as numbered files.
 #include "ui/main/TfrmMain.h"
 
+#include "ui/exchange/SaveFolder.h"
 #include "ui/extract/TfrmExtract.h"
 #include "voiceset/VoiceSaver.h"
 
@@ -36,6 +37,7 @@ void TfrmMain::mnuExtractClick()
     // a range whose first lies further above its last tells nothing.
     if (SaveVoices(voices, sonavik::SaveRun::UntilFailure).empty() && nFirst <= nLast + 1)
         showStatus("音声の保存が完了しました");
+    sonavik::rememberSaveFolder(strSaveDir);
 }
 
 std::vector<sonavik::SaveFailure> TfrmMain::SaveVoices(const std::vector<std::uint32_t>& voices, sonavik::SaveRun run)

@@ -9,6 +9,7 @@
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/EMCIDeviceError.h"
 #include "ui/main/VoiceDetailsText.h"
+#include "ui/texts/RefusalText.h"
 
 #include <QTimer>
 
@@ -73,6 +74,10 @@ void TfrmMain::cmd5Click()
 
 void TfrmMain::TimerTimer()
 {
+    // A long load handles messages while the player is released; the voice it
+    // brings in has not ended, and an end taken now would start a load inside it.
+    if (m_set.state() == sonavik::TransportState::Loading)
+        return;
     if (mp->mode() == PlayerMode::Playing)
         ShowTime();
     if (bPlaying && mp->mode() == PlayerMode::Stopped)
@@ -137,7 +142,7 @@ std::string TfrmMain::currentVoiceDetails() const
 {
     const sonavik::FileResult<sonavik::CurrentVoiceDetails> read = m_set.currentDetails();
     if (!read)
-        return read.error().describe();
+        return sonavik::japaneseDescription(read.error());
     std::string text = sonavik::voiceDetailsText(read->details);
     if (read->pastSetEnd)
         text += "\n読み込めません: 音声がファイルの終わりを越えています";

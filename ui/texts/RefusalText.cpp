@@ -3,6 +3,7 @@
 
 #include "platform/widgets/ExceptionDisplay.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace sonavik {
@@ -27,7 +28,7 @@ std::string headerText(RefusalReason reason)
     case RefusalReason::NotRiffWave:
         return "RIFF WAVE ファイルではありません";
     case RefusalReason::BigEndian:
-        return "ビッグエンディアン (RIFX) の WAVE ファイルは再生できません";
+        return "ビッグエンディアン (RIFX) の音声は PCM、IEEE float、A-law、mu-law のみ再生できます";
     case RefusalReason::FmtTooShort:
         return "音声の fmt チャンクが短すぎます";
     case RefusalReason::FmtCutShort:
@@ -49,6 +50,80 @@ std::string headerText(RefusalReason reason)
     }
 }
 
+std::string systemReason(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return "ファイルかそのフォルダがありません";
+    case ENOTDIR:
+        return "パスの途中にフォルダでないものがあります";
+    case EACCES:
+    case EPERM:
+        return "アクセスが許可されていません";
+    case ENOSPC:
+        return "ディスクがいっぱいです";
+    case EDQUOT:
+        return "ディスクの割り当てを使い切りました";
+    case EROFS:
+        return "読み取り専用のファイルシステムです";
+    case EISDIR:
+        return "フォルダです";
+    case ELOOP:
+        return "シンボリックリンクです";
+    case EFBIG:
+        return "ファイルの大きさの上限を超えます";
+    case EIO:
+        return "ディスクの読み書きに失敗しました";
+    case ENAMETOOLONG:
+        return "ファイル名が長すぎます";
+    case EMFILE:
+    case ENFILE:
+        return "開いているファイルが多すぎます";
+    case EBUSY:
+    case ETXTBSY:
+        return "ファイルは使用中です";
+    case ENXIO:
+    case ENODEV:
+        return "デバイスがありません";
+    default:
+        // The system's own words after ours, for a failure too rare to have a text here.
+        return "システムのエラーです (" + FileError::fromSystem(code, {}).reason() + ")";
+    }
+}
+
+std::string kindReason(FileErrorKind kind)
+{
+    switch (kind) {
+    case FileErrorKind::InUse:
+        return "他のプログラムが使用中です";
+    case FileErrorKind::NotARegularFile:
+        return "通常のファイルでもブロックデバイスでもありません";
+    case FileErrorKind::SizeUnknown:
+        return "ファイルの大きさを読み取れません";
+    case FileErrorKind::ReadOnly:
+        return "ファイルは読み取り専用です";
+    case FileErrorKind::Changed:
+        return "音声セットが変更されました";
+    case FileErrorKind::ShortFile:
+        return "ファイルが途中で終わっています";
+    case FileErrorKind::FolderMissing:
+        return "フォルダがありません";
+    case FileErrorKind::Removed:
+        return "書き込み中に他のプログラムがファイルを削除しました";
+    case FileErrorKind::Cancelled:
+        return "中止しました";
+    case FileErrorKind::System:
+        break;
+    }
+    return kUnknownErrorMessage;
+}
+
+// The file's failure in Japanese when the refusal carries it.
+std::string fileDetail(const PlayRefusal& refusal)
+{
+    return refusal.fileError ? japaneseText(*refusal.fileError) : refusal.detail;
+}
+
 } // namespace
 
 std::string japaneseText(const PlayRefusal& refusal)
@@ -56,11 +131,14 @@ std::string japaneseText(const PlayRefusal& refusal)
     const std::string format = "この音声の形式 " + tag(refusal.format);
     switch (refusal.reason) {
     case RefusalReason::CannotOpenFile:
-        return withDetail("音声のファイルを開けません", refusal.detail);
+        return withDetail("音声のファイルを開けません", fileDetail(refusal));
     case RefusalReason::CannotRead:
-        return withDetail("音声を読み込めません", refusal.detail);
+        return withDetail("音声を読み込めません", fileDetail(refusal));
     case RefusalReason::NoDecoder:
         return withDetail(format + " は再生できません", refusal.detail);
+    case RefusalReason::NotSupported:
+        return (refusal.detail.empty() ? formatName(refusal.format) : refusal.detail) + " " + tag(refusal.format) +
+            " には対応していません";
     case RefusalReason::Undecodable:
         return withDetail(format + " のデータを復号できません", refusal.detail);
     case RefusalReason::NoFfmpegModule:
@@ -77,8 +155,13 @@ std::string japaneseText(const PlayRefusal& refusal)
                               " を入れてください",
                           refusal.detail);
     case RefusalReason::DeviceRefused:
-        // The sound system's own words, as it gives them.
-        return refusal.detail.empty() ? kUnknownErrorMessage : refusal.detail;
+        // The sound system's own words only after ours; with none, the player's own text for an unknown error.
+        return refusal.detail.empty() ? kUnknownErrorMessage : "音声デバイスを開けません: " + refusal.detail;
+    case RefusalReason::DecodeStoppedShort:
+        return "音声は全 " + std::to_string(refusal.statedFrames) + " フレームのうち " +
+            std::to_string(refusal.decodedFrames) + " フレームまでしか復号できません";
+    case RefusalReason::CannotEncode:
+        return withDetail("libsndfile で書き出せません", refusal.detail);
     default:
         return headerText(refusal.reason);
     }
@@ -86,7 +169,17 @@ std::string japaneseText(const PlayRefusal& refusal)
 
 std::string japaneseText(const FileError& error)
 {
-    return error.kind() == FileErrorKind::Changed ? "音声セットが変更されました" : error.reason();
+    return error.kind() == FileErrorKind::System ? systemReason(error.systemCode()) : kindReason(error.kind());
+}
+
+std::string japaneseDescription(const FileError& error)
+{
+    return error.path().empty() ? japaneseText(error) : error.path() + ": " + japaneseText(error);
+}
+
+std::string japaneseText(const ExportFailure& failure)
+{
+    return failure.file ? japaneseDescription(*failure.file) : japaneseText(*failure.refusal);
 }
 
 std::string unplayableText(const VoiceDetails& details)

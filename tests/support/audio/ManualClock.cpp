@@ -44,6 +44,8 @@ void ManualClock::advance(std::size_t frames)
     const std::size_t filled = m_played.size();
     m_played.resize(filled + frames * static_cast<std::size_t>(m_stream->channels()));
     m_stream->renderWhenReady(m_played.data() + filled, frames);
+    for (std::size_t i = filled; i < m_played.size(); ++i)
+        m_played[i] *= m_volume;
 }
 
 } // namespace sonavik

@@ -22,6 +22,8 @@ public:
     void start() override;
     void pause() override;
     void close() override;
+    // Scales what it pulls from now on, as the sound card does.
+    void setVolume(float volume) override { m_volume = volume; }
 
     // Pulls `frames` frames while the device is open and started; nothing otherwise.
     void advance(std::size_t frames);
@@ -34,6 +36,7 @@ public:
 private:
     VoiceStream* m_stream = nullptr;
     bool m_running = false;
+    float m_volume = 1.0F;
     std::optional<std::string> m_refusal;
     std::vector<std::string> m_requests;
     std::vector<float> m_played;
