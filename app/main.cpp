@@ -9,11 +9,9 @@
 #include "ui/jump/TfrmJump.h"
 #include "ui/main/TfrmMain.h"
 #include "ui/pictures/ButtonPictures.h"
+#include "ui/texts/Language.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
@@ -96,11 +94,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Sonavik"));
     QApplication::setDesktopFileName(QStringLiteral("sonavik"));
     QApplication::setWindowIcon(sonavik::applicationIcon());
-    // The interface is Japanese whatever the locale, so Qt's own dialogs speak Japanese too.
-    QTranslator platformTexts;
-    if (platformTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&platformTexts);
+    // Japanese unless the desktop speaks another language or SONAVIK_LANG chooses;
+    // Qt's own dialogs speak the window's language too.
+    const sonavik::Translations texts(sonavik::chooseLanguage());
     try {
         runApplication(application, line.file);
     } catch (const std::exception& error) {

@@ -71,7 +71,7 @@ std::string englishText(const PlayRefusal& refusal)
         return withDetail("The voice's " + formatName(refusal.format) + " data cannot be decoded", refusal.detail);
     case RefusalReason::NoFfmpegModule:
         return withDetail("The voice's encoding, " + encodingText(refusal.format) +
-                              ", needs Sonavik's FFmpeg module, which is missing: reinstall Sonavik",
+                              ", needs Sonavik's FFmpeg module, which is missing: install sonavik-ffmpeg",
                           refusal.detail);
     case RefusalReason::NoFfmpegLibraries:
         return withDetail("The voice's encoding, " + encodingText(refusal.format) +

@@ -43,6 +43,12 @@ public:
     sonavik::PlayerPlace playerPlace() const override { return {}; }
     void seekVoice(std::int32_t) override {}
     void setVolume(float) override {}
+    std::vector<std::string> writeDraggedVoices(const std::vector<std::uint32_t>&, const std::string&) override
+    {
+        return {};
+    }
+    bool canOpenSet() const override { return false; }
+    void openDroppedSet(const std::string&) override {}
 };
 
 void appendLittleEndian(std::string& out, std::uint32_t value, int bytes)

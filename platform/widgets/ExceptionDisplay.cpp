@@ -33,6 +33,11 @@ void showMessageBox(const QString& text)
 
 } // namespace
 
+QString unknownErrorText()
+{
+    return QCoreApplication::translate("ExceptionDisplay", kUnknownErrorMessage);
+}
+
 QString exceptionText(const std::string& message)
 {
     // Every byte of a multi-byte UTF-8 character is above '.', so the last byte

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -11,7 +12,9 @@ namespace sonavik {
 
 // The text for an error whose cause nothing tells, in the half-width letters of
 // the player the window stands in for.
-inline constexpr char kUnknownErrorMessage[] = "原因不明のｴﾗｰ";
+inline constexpr char kUnknownErrorMessage[] = QT_TRANSLATE_NOOP("ExceptionDisplay", "原因不明のｴﾗｰ");
+// That text in the window's language.
+QString unknownErrorText();
 
 // The text shown for an exception message (UTF-8): the message with a "." appended
 // when it is not empty and its last character sorts after "." by its first byte.

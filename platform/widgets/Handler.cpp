@@ -15,7 +15,7 @@ void runGuarded(const std::function<void()>& handler)
     } catch (const std::exception& error) {
         showException(error);
     } catch (...) {
-        showException(std::runtime_error(kUnknownErrorMessage));
+        showException(std::runtime_error(unknownErrorText().toStdString()));
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/widgets/StrToInt.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace sonavik {
@@ -41,7 +43,9 @@ int takeBase(const std::string& text, std::size_t& pos)
 
 [[noreturn]] void rejectText(const std::string& text)
 {
-    throw EConvertError("'" + text + "' は数値ではありません");
+    throw EConvertError(QCoreApplication::translate("StrToInt", "'%1' は数値ではありません")
+                            .arg(QString::fromStdString(text))
+                            .toStdString());
 }
 
 } // namespace

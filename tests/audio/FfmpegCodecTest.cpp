@@ -313,7 +313,7 @@ TEST_F(FfmpegCodecTest, WithoutTheModuleItsVoicesSayWhatToInstallAndTheOthersPla
         std::exit(pcmPlays && !loaded && pcmPlaysAfter ? 0 : 1);
     };
     EXPECT_EXIT(refusal(missing), testing::ExitedWithCode(0),
-                "WMA 2 \\(format 0x0161\\), needs Sonavik's FFmpeg module, which is missing: reinstall Sonavik");
+                "WMA 2 \\(format 0x0161\\), needs Sonavik's FFmpeg module, which is missing: install sonavik-ffmpeg");
     EXPECT_EXIT(refusal(present), testing::ExitedWithCode(0),
                 "needs FFmpeg's libraries, which are missing: install the packages libavcodec59 libavformat59");
 }

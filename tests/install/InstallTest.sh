@@ -18,6 +18,8 @@ for program in sonavik sonavik-cli; do
   [ -x "$usr/bin/$program" ] || fail "$program is not in bin"
 done
 
+[ -s "$usr/share/sonavik/translations/sonavik_en.qm" ] || fail "the English texts are not in DATADIR/sonavik"
+
 module=$(find "$usr/lib" -path '*/sonavik/sonavik-ffmpeg.so' -type f)
 [ -n "$module" ] || fail "the FFmpeg module is not in LIBDIR/sonavik"
 # They link only system libraries and load the module by its full path.

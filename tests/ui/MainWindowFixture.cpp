@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSettings>
 
 ButtonStates buttonStates(const TfrmMain& w)
 {
@@ -21,6 +22,8 @@ ButtonStates buttonStates(const TfrmMain& w)
 
 MainWindowFixture::MainWindowFixture()
 {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(m_settingsFolder.root().string()));
     sonavik::setExceptionRecorder([this](const QString& text) { m_shownErrors.push_back(text); });
     // Each test starts with no settings from the one before.
     sonavik::AppSettings().clear();

@@ -57,6 +57,8 @@ protected:
     std::vector<QString> m_shownErrors;
 
 private:
+    // The window keeps its recent sets in the settings file: not in the user's own.
+    sonavik::test::TempDir m_settingsFolder;
     sonavik::test::TempDir m_folder;
     std::unique_ptr<TfrmMain> m_window;
     sonavik::ManualClock* m_clock = nullptr;

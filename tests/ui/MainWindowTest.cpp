@@ -95,16 +95,21 @@ TEST_F(MainWindowTest, WindowIsFixedAtItsDesignedPlace)
 TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder)
 {
     const QList<QAction*> items = window().PopupMenu->actions();
-    ASSERT_EQ(items.size(), 6);
-    EXPECT_EQ(items[0], window().mnuJump);
-    EXPECT_EQ(items[0]->text(), QString::fromUtf8("指定Voiceを再生(&J)..."));
-    EXPECT_EQ(items[1]->text(), QString::fromUtf8("音声をファイルに保存(&S)..."));
-    EXPECT_EQ(items[2]->text(), QString::fromUtf8("音声の一覧(&L)..."));
-    EXPECT_TRUE(items[3]->isSeparator());
-    EXPECT_EQ(items[4], window().mnuWide);
-    EXPECT_EQ(items[4]->text(), QString::fromUtf8("すべての形式を探す(&W)"));
-    EXPECT_TRUE(items[4]->isCheckable());
-    EXPECT_EQ(items[5]->text(), QString::fromUtf8("終了(&X)"));
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items[0], window().mnuOpen);
+    EXPECT_EQ(items[0]->text(), QString::fromUtf8("開く(&O)..."));
+    EXPECT_EQ(items[1], window().mnuRecent->menuAction());
+    EXPECT_EQ(items[1]->text(), QString::fromUtf8("最近使ったファイル(&R)"));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3], window().mnuJump);
+    EXPECT_EQ(items[3]->text(), QString::fromUtf8("指定Voiceを再生(&J)..."));
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("音声をファイルに保存(&S)..."));
+    EXPECT_EQ(items[5]->text(), QString::fromUtf8("音声の一覧(&L)..."));
+    EXPECT_TRUE(items[6]->isSeparator());
+    EXPECT_EQ(items[7], window().mnuWide);
+    EXPECT_EQ(items[7]->text(), QString::fromUtf8("すべての形式を探す(&W)"));
+    EXPECT_TRUE(items[7]->isCheckable());
+    EXPECT_EQ(items[8]->text(), QString::fromUtf8("終了(&X)"));
 }
 
 TEST_F(MainWindowTest, MenuOpensBelowTheWindowFrameWhereverItStands)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a set without the dialog: from the command line and by a drop.
+#include "platform/widgets/DroppedFile.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "tests/support/SlowReadFile.h"
 #include "tests/support/WaveFixture.h"
 #include "tests/ui/MainWindowFixture.h"
-#include "ui/main/DroppedFile.h"
 
 #include <QApplication>
 #include <QDropEvent>

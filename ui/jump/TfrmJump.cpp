@@ -26,7 +26,7 @@ TfrmJump::TfrmJump(QWidget* parent) : QDialog(parent)
 
 void TfrmJump::createComponents()
 {
-    setWindowTitle(QString::fromUtf8("指定Voiceを再生"));
+    setWindowTitle(tr("指定Voiceを再生"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(256, 20);
     setFont(sonavik::uiFont());
@@ -34,7 +34,7 @@ void TfrmJump::createComponents()
     Label1 = new sonavik::AutoSizeLabel(this, sonavik::AutoSizeLabel::Anchor::Left);
     Label1->move(4, 4);
     sonavik::setTextColor(Label1, sonavik::kBlue);
-    Label1->setCaption(QString::fromUtf8("再生するVoiceの番号"));
+    Label1->setCaption(tr("再生するVoiceの番号"));
 
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(116, 0, 40, 20);
@@ -43,7 +43,7 @@ void TfrmJump::createComponents()
     Button1->setGeometry(156, 0, 32, 20);
     Button1->setDefault(true);
 
-    Button2 = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    Button2 = new QPushButton(tr("キャンセル"), this);
     Button2->setGeometry(188, 0, 68, 20);
 
     setTabOrder(Edit1, Button1);

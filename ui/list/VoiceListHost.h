@@ -35,6 +35,15 @@ public:
     virtual void seekVoice(std::int32_t position) = 0;
     // The loudness of what plays, 0 to 1.
     virtual void setVolume(float volume) = 0;
+    // Writes each of `voices` into `folder` under its number's name, byte for
+    // byte as the save does, for a drag out of the list; the main window's
+    // save folder and status stay. The failures, one text a voice not written.
+    virtual std::vector<std::string> writeDraggedVoices(const std::vector<std::uint32_t>& voices,
+                                                        const std::string& folder) = 0;
+    // Whether a set can be opened now, as by a drop onto the main window.
+    virtual bool canOpenSet() const = 0;
+    // Opens the set at `path` once the current event is done, as a drop onto the main window does.
+    virtual void openDroppedSet(const std::string& path) = 0;
 };
 
 } // namespace sonavik

@@ -57,6 +57,11 @@ int VoiceListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : kVoiceColumns;
 }
 
+Qt::ItemFlags VoiceListModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
 QVariant VoiceListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())

@@ -30,7 +30,7 @@ VoiceListProxy::VoiceListProxy(VoiceListModel& voices, QObject* parent)
 void VoiceListProxy::setFilterText(const QString& text)
 {
     // An input method gives full-width forms: "秒＞１０" is "秒>10", "ＭＰ３" is "MP3", and its blank is a space.
-    m_filter = VoiceFilter(text.normalized(QString::NormalizationForm_KC).toStdString(), kSecondsWord);
+    m_filter = VoiceFilter(text.normalized(QString::NormalizationForm_KC).toStdString(), secondsWord());
     reorder();
 }
 

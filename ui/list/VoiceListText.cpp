@@ -4,6 +4,8 @@
 #include "base/TimeText.h"
 #include "ui/texts/RefusalText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,34 +15,47 @@ namespace sonavik {
 
 namespace {
 
-constexpr std::array<const char*, kVoiceColumns> kTitles = {"番号", "開始",   "長さ", "形式", "周波数",
-                                                            "ch",   "ビット", "時間", "再生"};
+constexpr std::array<const char*, kVoiceColumns> kTitles = {
+    QT_TRANSLATE_NOOP("VoiceList", "番号"),   QT_TRANSLATE_NOOP("VoiceList", "開始"),
+    QT_TRANSLATE_NOOP("VoiceList", "長さ"),   QT_TRANSLATE_NOOP("VoiceList", "形式"),
+    QT_TRANSLATE_NOOP("VoiceList", "周波数"), "ch",
+    QT_TRANSLATE_NOOP("VoiceList", "ビット"), QT_TRANSLATE_NOOP("VoiceList", "時間"),
+    QT_TRANSLATE_NOOP("VoiceList", "再生")};
 
 template<typename Number> QString numberOrBlank(const std::optional<Number>& value)
 {
     return value ? QString::number(*value) : QString();
 }
 
-const char* const kFilterTip = "形式の名前 (PCM, ADPCM, MP3, AAC, WMA ...) か、時間の範囲 (秒>10, 秒<=2.5) で"
-                               "絞り込みます。空白で区切ると全部に合う音声だけが残ります。"
-                               "Ctrl+F でここへ、Esc で消去します。";
-const char* const kNoMatch = "一致する音声はありません: 形式の名前 (PCM, MP3 ...) か時間の範囲 (秒>10) で絞り込めます";
+// %1 is the seconds word.
+const char* const kFilterTip =
+    QT_TRANSLATE_NOOP("VoiceList",
+                      "形式の名前 (PCM, ADPCM, MP3, AAC, WMA ...) か、時間の範囲 (%1>10, %1<=2.5) で"
+                      "絞り込みます。空白で区切ると全部に合う音声だけが残ります。"
+                      "Ctrl+F でここへ、Esc で消去します。");
+const char* const kNoMatch = QT_TRANSLATE_NOOP(
+    "VoiceList", "一致する音声はありません: 形式の名前 (PCM, MP3 ...) か時間の範囲 (%1>10) で絞り込めます");
 
 } // namespace
 
+std::string secondsWord()
+{
+    return QCoreApplication::translate("VoiceList", "秒").toStdString();
+}
+
 QString filterTip()
 {
-    return QString::fromUtf8(kFilterTip);
+    return QCoreApplication::translate("VoiceList", kFilterTip).arg(QString::fromStdString(secondsWord()));
 }
 
 QString noMatchText()
 {
-    return QString::fromUtf8(kNoMatch);
+    return QCoreApplication::translate("VoiceList", kNoMatch).arg(QString::fromStdString(secondsWord()));
 }
 
 QString columnTitle(VoiceColumn column)
 {
-    return QString::fromUtf8(kTitles[static_cast<std::size_t>(column)]);
+    return QCoreApplication::translate("VoiceList", kTitles[static_cast<std::size_t>(column)]);
 }
 
 Qt::Alignment columnAlignment(VoiceColumn column)

@@ -7,12 +7,12 @@
 #include <QString>
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace sonavik {
 
-// The word that bounds a duration in the filter: "秒>10".
-inline constexpr std::string_view kSecondsWord = "秒";
+// The word that bounds a duration in the filter, in the window's language: "秒" of "秒>10".
+std::string secondsWord();
 // What the filter field takes, for its tip.
 QString filterTip();
 // What the count line says when the filter lets no voice through, with a hint of what it takes.

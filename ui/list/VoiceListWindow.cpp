@@ -9,10 +9,12 @@
 #include "ui/list/VoiceListProxy.h"
 #include "ui/list/VoiceListText.h"
 #include "ui/list/VoiceStrip.h"
+#include "ui/list/VoiceTableView.h"
 #include "ui/texts/RefusalText.h"
 #include "voicelist/BackgroundReader.h"
 #include "voicelist/DecodedSaveRun.h"
 #include "voicelist/VoicePeaksReader.h"
+#include "voiceset/VoiceSaver.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,11 +27,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,7 +73,7 @@ int columnWidth(const QFont& font, int column)
 // Folder names are the system's bytes, UTF-8 or not, both ways.
 std::optional<std::string> chooseFolderByDialog(QWidget* parent, const std::string& start)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(parent, QString::fromUtf8("保存先のフォルダ"),
+    const QString chosen = QFileDialog::getExistingDirectory(parent, VoiceListWindow::tr("保存先のフォルダ"),
                                                              QFile::decodeName(QByteArray::fromStdString(start)),
                                                              QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
@@ -95,11 +99,15 @@ VoiceListWindow::~VoiceListWindow() = default;
 void VoiceListWindow::createComponents()
 {
     filterField = new QLineEdit(this);
-    filterField->setPlaceholderText(QString::fromUtf8("絞り込み"));
+    filterField->setPlaceholderText(tr("絞り込み"));
     filterField->setToolTip(filterTip());
     filterField->setClearButtonEnabled(true);
 
-    voiceView = new QTableView(this);
+    auto* table = new VoiceTableView(this);
+    table->setDragData([this] { return dragSelection(); });
+    table->setDropFile([this] { return m_host.canOpenSet(); },
+                       [this](const std::string& path) { m_host.openDroppedSet(path); });
+    voiceView = table;
     voiceView->setModel(m_rows);
     voiceView->setSelectionBehavior(QAbstractItemView::SelectRows);
     voiceView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -124,7 +132,7 @@ void VoiceListWindow::createComponents()
     auto* statusLine = new QHBoxLayout;
     statusLine->addWidget(countLabel);
     statusLine->addWidget(statusLabel, 1);
-    cancelButton = new QPushButton(QString::fromUtf8("中止"), this);
+    cancelButton = new QPushButton(tr("中止"), this);
     cancelButton->hide();
     statusLine->addWidget(cancelButton);
 
@@ -141,13 +149,13 @@ void VoiceListWindow::createComponents()
 
 void VoiceListWindow::createActions()
 {
-    saveAction = new QAction(QString::fromUtf8("選択した音声を保存..."), voiceView);
+    saveAction = new QAction(tr("選択した音声を保存..."), voiceView);
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAction->setShortcutContext(Qt::WidgetShortcut);
     voiceView->addAction(saveAction);
-    wavAction = new QAction(QString::fromUtf8("PCM WAVに変換して保存..."), voiceView);
+    wavAction = new QAction(tr("PCM WAVに変換して保存..."), voiceView);
     voiceView->addAction(wavAction);
-    flacAction = new QAction(QString::fromUtf8("FLACに変換して保存..."), voiceView);
+    flacAction = new QAction(tr("FLACに変換して保存..."), voiceView);
     voiceView->addAction(flacAction);
     // On the table only: the filter field takes blanks as text.
     voiceView->installEventFilter(this);
@@ -198,7 +206,7 @@ void VoiceListWindow::connectHandlers()
 
 void VoiceListWindow::setVoiceSet(const QString& name, VoiceTable table, std::uint32_t current)
 {
-    setWindowTitle(QString::fromUtf8("音声の一覧 - ") + name);
+    setWindowTitle(tr("音声の一覧 - ") + name);
     m_reader.reset();
     m_model->setVoices(table);
     m_table = table;
@@ -309,7 +317,7 @@ void VoiceListWindow::rowActivated(const QModelIndex& index)
     const std::optional<VoiceDetails>& details = m_model->detailsOf(voice);
     if (details && !details->playable) {
         statusLabel->setFullToolTip({});
-        statusLabel->setFullText(QStringLiteral("Voice %1: ").arg(voice + 1) + QString::fromUtf8("再生できません: ") +
+        statusLabel->setFullText(QStringLiteral("Voice %1: ").arg(voice + 1) + tr("再生できません: ") +
                                  QString::fromStdString(unplayableText(*details)));
         return;
     }
@@ -325,7 +333,7 @@ void VoiceListWindow::saveSelection()
     if (!folder)
         return;
     const std::vector<std::string> failures = m_host.saveVoices(voices, *folder);
-    reportSaved(voices.size() - failures.size(), failures, QString::fromUtf8("%1個の音声を保存しました"));
+    reportSaved(voices.size() - failures.size(), failures, tr("%1個の音声を保存しました"));
 }
 
 void VoiceListWindow::convertSelection(ExportContainer container)
@@ -359,7 +367,7 @@ void VoiceListWindow::showConversion()
         return;
     }
     statusLabel->setFullText(
-        QString::fromUtf8("変換して保存しています... %1/%2").arg(m_conversion->done() + 1).arg(m_conversion->total()));
+        tr("変換して保存しています... %1/%2").arg(m_conversion->done() + 1).arg(m_conversion->total()));
 }
 
 void VoiceListWindow::finishConversion()
@@ -370,8 +378,8 @@ void VoiceListWindow::finishConversion()
     wavAction->setEnabled(true);
     flacAction->setEnabled(true);
     cancelButton->hide();
-    const QString done = run->cancelled() ? QString::fromUtf8("中止しました: %1個の音声を変換して保存しました")
-                                          : QString::fromUtf8("%1個の音声を変換して保存しました");
+    const QString done = run->cancelled() ? tr("中止しました: %1個の音声を変換して保存しました")
+                                          : tr("%1個の音声を変換して保存しました");
     std::vector<std::string> failures;
     for (const DecodedSaveFailure& failure : run->failures())
         failures.push_back("Voice " + std::to_string(failure.voice + 1) + ": " + japaneseText(failure.failure));
@@ -382,13 +390,51 @@ void VoiceListWindow::reportSaved(std::size_t saved, const std::vector<std::stri
 {
     QString text = done.arg(static_cast<qsizetype>(saved));
     if (!failures.empty())
-        text +=
-            QString::fromUtf8("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
+        text += tr("、%1個は失敗しました: ").arg(failures.size()) + QString::fromStdString(failures.front());
     statusLabel->setFullText(text);
     QStringList all;
     for (const std::string& failure : failures)
         all.push_back(QString::fromStdString(failure));
     statusLabel->setFullToolTip(all.join(QLatin1Char('\n')));
+}
+
+std::uint64_t VoiceListWindow::bytesOf(const std::vector<std::uint32_t>& voices) const
+{
+    std::uint64_t bytes = 0;
+    for (const std::uint32_t voice : voices)
+        bytes += m_model->table()[voice].length;
+    return bytes;
+}
+
+std::unique_ptr<QMimeData> VoiceListWindow::dragSelection()
+{
+    const std::vector<std::uint32_t> voices = selectedVoices();
+    if (voices.empty())
+        return nullptr;
+    statusLabel->setFullToolTip({});
+    if (const std::uint64_t bytes = bytesOf(voices); bytes > kDragLimit) {
+        statusLabel->setFullText(tr("ドラッグできる音声は合計1 GiBまでです (選択した音声: %1 MiB)")
+                                     .arg(static_cast<qulonglong>(bytes >> 20)));
+        return nullptr;
+    }
+    const FileResult<std::string> folder = m_dragFolder.nextDrag();
+    if (!folder) {
+        statusLabel->setFullText(tr("ドラッグする音声を書き出せません: ") +
+                                 QString::fromStdString(japaneseDescription(folder.error())));
+        return nullptr;
+    }
+    const std::vector<std::string> failures = m_host.writeDraggedVoices(voices, *folder);
+    if (!failures.empty()) {
+        statusLabel->setFullText(tr("ドラッグする音声を書き出せません: ") + QString::fromStdString(failures.front()));
+        return nullptr;
+    }
+    QList<QUrl> files;
+    for (const std::uint32_t voice : voices)
+        files.push_back(
+            QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(voiceFilePath(*folder, voice)))));
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(files);
+    return data;
 }
 
 void VoiceListWindow::closeEvent(QCloseEvent* event)
@@ -486,11 +532,11 @@ void VoiceListWindow::showCount()
         return;
     }
     countLabel->setFullToolTip({});
-    QString text = QString::fromUtf8("%1個の音声").arg(total);
+    QString text = tr("%1個の音声").arg(total);
     if (m_rows->rowCount() != static_cast<int>(total))
-        text += QString::fromUtf8("のうち%1個を表示").arg(m_rows->rowCount());
+        text += tr("のうち%1個を表示").arg(m_rows->rowCount());
     if (m_detailsRead < total)
-        text += QString::fromUtf8("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
+        text += tr("、詳細を読み込み中 %1/%2").arg(m_detailsRead).arg(total);
     countLabel->setFullText(text);
 }
 

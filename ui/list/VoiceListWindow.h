@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/VoiceExport.h"
+#include "playback/DragFolder.h"
 #include "voicelist/SetDetails.h"
 #include "voicelist/VoicePeaksCache.h"
 #include "voiceset/VoiceTable.h"
@@ -20,6 +21,7 @@ class QAction;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QModelIndex;
 class QPushButton;
 class QTableView;
@@ -38,12 +40,13 @@ class VoiceStrip;
 // The voice list: every voice of the set in one table, the current one marked.
 // Details are read from the set in the background, rows on screen first. A
 // double-click or Enter plays a row's voice through the host, Space pauses and
-// resumes, and the selection can be saved. Ctrl+F goes to the filter, Esc
-// there clears it; Esc elsewhere stops a decoded save that runs, else it
-// closes the window, as Ctrl+W does. Below the table, the strip of the
-// current voice: its waveform, read in the background and kept per voice, to
-// see and seek the voice, and the volume. Keeps its place, size, column
-// widths and volume in the settings. Interface thread only.
+// resumes, and the selection can be saved or dragged out as .wav files; a set
+// dropped onto the table opens. Ctrl+F goes to the filter, Esc there clears
+// it; Esc elsewhere stops a decoded save that runs, else it closes the window,
+// as Ctrl+W does. Below the table, the strip of the current voice: its
+// waveform, read in the background and kept per voice, to see and seek the
+// voice, and the volume. Keeps its place, size, column widths and volume in
+// the settings. Interface thread only.
 class VoiceListWindow : public QWidget {
     Q_OBJECT
 
@@ -87,6 +90,12 @@ public:
 
     void rowActivated(const QModelIndex& index);
     void saveSelection();
+    // What a drag of the selected voices carries: their .wav files, written
+    // into the drag folder now, as URLs. Nothing, with the status saying why,
+    // when none is selected, they exceed kDragLimit or one was not written.
+    std::unique_ptr<QMimeData> dragSelection();
+    // Where dragged voices are written.
+    const DragFolder& dragFolder() const { return m_dragFolder; }
     // Saves the selection decoded into a chosen folder, voice by voice on a
     // thread of its own; the status line tells how far it got and then how it went.
     void convertSelection(ExportContainer container);
@@ -120,6 +129,7 @@ private:
     void takePeaks(unsigned generation, const VoicePeaks& peaks);
     void restoreSettings();
     void storeSettings() const;
+    std::uint64_t bytesOf(const std::vector<std::uint32_t>& voices) const;
     void showConversion();
     void finishConversion();
     void reportSaved(std::size_t saved, const std::vector<std::string>& failures, const QString& done);
@@ -139,6 +149,7 @@ private:
     std::optional<std::uint32_t> m_stripVoice;
     DetailsReader m_readDetails;
     FolderChooser m_chooseFolder;
+    DragFolder m_dragFolder;
     QTimer m_preferTimer;
     unsigned m_generation = 0;
     std::uint32_t m_detailsRead = 0;

@@ -53,7 +53,7 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(kWaveformHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setToolTip(QString::fromUtf8("クリックかドラッグでその位置へ、←→で5秒ずつ移動"));
+    setToolTip(tr("クリックかドラッグでその位置へ、←→で5秒ずつ移動"));
 }
 
 void WaveformView::setPeaks(const VoicePeaks& peaks)
@@ -73,16 +73,16 @@ void WaveformView::setPlayhead(std::optional<double> share)
 QString WaveformView::reasonText() const
 {
     if (m_peaks.fileError)
-        return QString::fromUtf8("読み込めません: ") + QString::fromStdString(japaneseText(*m_peaks.fileError));
+        return tr("読み込めません: ") + QString::fromStdString(japaneseText(*m_peaks.fileError));
     if (m_peaks.refusal)
-        return QString::fromUtf8("再生できません: ") + QString::fromStdString(japaneseText(*m_peaks.refusal));
+        return tr("再生できません: ") + QString::fromStdString(japaneseText(*m_peaks.refusal));
     if (m_peaks.dataEnded) {
         const QString why = m_peaks.readFailure ? QString::fromStdString(japaneseText(*m_peaks.readFailure))
-                                                : QString::fromUtf8("データが壊れているか途切れています");
-        return QString::fromUtf8("ここで再生が終わります: ") + why;
+                                                : tr("データが壊れているか途切れています");
+        return tr("ここで再生が終わります: ") + why;
     }
     if (!m_peaks.finished && m_peaks.columns.empty())
-        return QString::fromUtf8("波形を読み込み中...");
+        return tr("波形を読み込み中...");
     return {};
 }
 
@@ -196,12 +196,12 @@ void VoiceStrip::createComponents()
     timeLabel = new QLabel(placeText(std::nullopt, std::nullopt), this);
     muteButton = new QToolButton(this);
     muteButton->setCheckable(true);
-    muteButton->setText(QString::fromUtf8("消音"));
-    muteButton->setToolTip(QString::fromUtf8("音を消す"));
+    muteButton->setText(tr("消音"));
+    muteButton->setToolTip(tr("音を消す"));
     volumeSlider = new QSlider(Qt::Horizontal, this);
     volumeSlider->setRange(0, 100);
     volumeSlider->setMaximumWidth(140);
-    volumeSlider->setToolTip(QString::fromUtf8("音量"));
+    volumeSlider->setToolTip(tr("音量"));
 
     const QSettings settings = stripSettings();
     volumeSlider->setValue(settings.value(kVolumeKey, 100).toInt());

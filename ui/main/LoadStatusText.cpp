@@ -3,6 +3,8 @@
 
 #include "base/TimeText.h"
 
+#include <QCoreApplication>
+
 namespace sonavik {
 
 std::string loadStatusText(LoadStep step, std::uint32_t number, const MediaPlayer& player)
@@ -10,13 +12,13 @@ std::string loadStatusText(LoadStep step, std::uint32_t number, const MediaPlaye
     const std::string name = "Voice " + std::to_string(number);
     switch (step) {
     case LoadStep::Loading:
-        return name + "を読み込み中...";
+        return QCoreApplication::translate("LoadStatusText", "Voice %1を読み込み中...").arg(number).toStdString();
     case LoadStep::Loaded:
         return name + "(" + timeText(*player.length()) + ")";
     case LoadStep::Failed:
         break;
     }
-    return "音声の読み込みに失敗しました";
+    return QCoreApplication::translate("LoadStatusText", "音声の読み込みに失敗しました").toStdString();
 }
 
 } // namespace sonavik

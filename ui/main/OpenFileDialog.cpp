@@ -2,13 +2,17 @@
 #include "ui/main/OpenFileDialog.h"
 
 #include "platform/widgets/AppSettings.h"
+#include "ui/main/RecentSets.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSettings>
 #include <QTreeView>
+
+#include <string>
+#include <vector>
 
 namespace sonavik {
 
@@ -17,11 +21,11 @@ namespace {
 // The visible texts are the filter's own; the pattern after them is what is matched.
 // "*.*" means every file, and the matching ignores case, so "VOICE.ARC" is an ARC file.
 const char* const kFilters[] = {
-    "全てのファイル(*.*) (*)",
-    "ARCファイル(*.arc) (*.arc)",
+    QT_TRANSLATE_NOOP("OpenFileDialog", "全てのファイル(*.*) (*)"),
+    QT_TRANSLATE_NOOP("OpenFileDialog", "ARCファイル(*.arc) (*.arc)"),
 };
 
-// Where the folder of the last set chosen is kept across runs.
+// Where the folder of the last file chosen is kept across runs.
 constexpr char kFolderKey[] = "OpenDialog/folder";
 
 // Qt's own dialog cuts long names at its first width; its detail columns then fit the names.
@@ -55,10 +59,15 @@ std::optional<std::string> OpenFileDialog::runDialog()
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filters;
     for (const char* filter : kFilters)
-        filters << QString::fromUtf8(filter);
+        filters << QCoreApplication::translate("OpenFileDialog", filter);
     dialog.setNameFilters(filters);
+    // The folder of the newest recent set, else that of the last file chosen.
     AppSettings settings;
-    if (const QString folder = settings.value(kFolderKey).toString(); !folder.isEmpty())
+    const std::vector<std::string> recent = recentSets();
+    const QString folder = recent.empty()
+        ? settings.value(kFolderKey).toString()
+        : QFileInfo(QFile::decodeName(QByteArray::fromStdString(recent.front()))).absolutePath();
+    if (!folder.isEmpty())
         dialog.setDirectory(folder);
     fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

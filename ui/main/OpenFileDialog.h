@@ -10,8 +10,8 @@ class QWidget;
 namespace sonavik {
 
 // The open-file dialog of the main window: all files or ARC files, shown modally.
-// It opens in the folder of the file last chosen with it, in this run or an earlier
-// one (QSettings). Tests replace the dialog with a chooser that answers at once.
+// It opens in the folder of the set opened last (recentSets()), in this run or an
+// earlier one. Tests replace the dialog with a chooser that answers at once.
 class OpenFileDialog {
 public:
     using Chooser = std::function<std::optional<std::string>()>;

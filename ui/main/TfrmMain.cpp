@@ -2,6 +2,7 @@
 #include "ui/main/TfrmMain.h"
 
 #include "platform/file/FileHandle.h"
+#include "platform/widgets/DroppedFile.h"
 #include "platform/widgets/FlatSpeedButton.h"
 #include "platform/widgets/Handler.h"
 #include "platform/widgets/InputDiscard.h"
@@ -9,7 +10,6 @@
 #include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/list/VoiceStrip.h"
-#include "ui/main/DroppedFile.h"
 #include "ui/main/EMCIDeviceError.h"
 #include "ui/main/LoadStatusText.h"
 #include "ui/main/OpenFileDialog.h"
@@ -158,7 +158,12 @@ sonavik::CopyProgress TfrmMain::keepAlive()
 
 void TfrmMain::showStatus(const std::string& text)
 {
-    lblStatus->setText(QString::fromStdString(text));
+    showStatus(QString::fromStdString(text));
+}
+
+void TfrmMain::showStatus(const QString& text)
+{
+    lblStatus->setText(text);
     lblStatus->repaint();
 }
 
@@ -176,7 +181,7 @@ void TfrmMain::noteVoiceFailure(std::uint32_t index, const sonavik::FileError& e
 
 void TfrmMain::noteUnplayable(const sonavik::EMCIDeviceError& error)
 {
-    showStatus("Voice " + std::to_string(nCurrent + 1) + "を再生できません");
+    showStatus(tr("Voice %1を再生できません").arg(nCurrent + 1));
     noteFailure("Voice " + std::to_string(nCurrent + 1) + ": " + error.what());
 }
 
@@ -192,7 +197,10 @@ void TfrmMain::connectHandlers()
     connectHandler(cmd4, &QAbstractButton::clicked, this, [this] { cmd4Click(); });
     connectHandler(cmd5, &QAbstractButton::clicked, this, [this] { cmd5Click(); });
     connectHandler(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    connectHandler(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(); });
     // A chosen item's command runs after the menu has closed, as the next event.
+    connectHandler(
+        mnuOpen, &QAction::triggered, this, [this] { cmd6Click(); }, Qt::QueuedConnection);
     connectHandler(
         mnuJump, &QAction::triggered, this, [this] { mnuJumpClick(); }, Qt::QueuedConnection);
     connectHandler(

@@ -78,6 +78,9 @@ public:
     sonavik::AutoSizeLabel* Label7;
     sonavik::FlatSpeedButton* cmd0;
     QMenu* PopupMenu;
+    // The open command, as cmd6, and the sets opened last (recentSets()).
+    QAction* mnuOpen;
+    QMenu* mnuRecent;
     QAction* mnuExtract;
     QAction* mnuList;
     QFrame* Bevel1;
@@ -106,6 +109,7 @@ public:
     void mnuExtractClick();
     void mnuListClick();
     void mnuWideToggled(bool checked);
+    void PopupMenuPopup();
 
     // The voice list, created when it is first opened.
     sonavik::VoiceListWindow* frmList = nullptr;
@@ -118,6 +122,10 @@ public:
     sonavik::PlayerPlace playerPlace() const override;
     void seekVoice(std::int32_t position) override;
     void setVolume(float volume) override;
+    std::vector<std::string> writeDraggedVoices(const std::vector<std::uint32_t>& voices,
+                                                const std::string& folder) override;
+    bool canOpenSet() const override { return m_set.canOpen(); }
+    void openDroppedSet(const std::string& path) override { queueOpen(path); }
 
     // The voice table, the open set's.
     sonavik::FieldView<sonavik::VoiceSetPathField> strVoiceSet{m_set};
@@ -180,6 +188,7 @@ private:
     void connectHandlers();
 
     void showStatus(const std::string& text);
+    void showStatus(const QString& text);
     // Starts the clock of a load or a save command, however many voices it copies.
     void beginLongWork();
     // The progress of a long load or save: every 100 ms from beginLongWork on it
@@ -197,6 +206,7 @@ private:
     void endUnopened();
     void showSetChange(sonavik::SetChange change);
     void showVoiceSet();
+    void showRecentSets();
 
     void showPlayingButtons();
     void showPausedButtons();

@@ -11,6 +11,7 @@
 #include "ui/main/OpenFileDialog.h"
 #include "ui/pictures/ButtonPictures.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -36,7 +37,7 @@ AutoSizeLabel* makeLabel(QWidget* parent, QRect place, const char* text, AutoSiz
 {
     auto* label = new AutoSizeLabel(parent, anchor);
     label->setGeometry(place);
-    label->setCaption(QString::fromUtf8(text));
+    label->setCaption(QCoreApplication::translate("TfrmMain", text));
     return label;
 }
 
@@ -55,7 +56,7 @@ FlatSpeedButton* makeButton(QWidget* parent, QRect place, const QImage& picture,
     auto* button = new FlatSpeedButton(parent);
     button->setGeometry(place);
     button->setPicture(picture);
-    button->setToolTip(QString::fromUtf8(tip));
+    button->setToolTip(QCoreApplication::translate("TfrmMain", tip));
     return button;
 }
 
@@ -79,7 +80,7 @@ void TfrmMain::createComponents()
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
-    btnCancel = new QPushButton(QString::fromUtf8("キャンセル"), this);
+    btnCancel = new QPushButton(tr("キャンセル"), this);
     btnCancel->setGeometry(0, 36, 162, 18);
     btnCancel->hide();
     btnCancel->raise();
@@ -120,14 +121,18 @@ void TfrmMain::createLabels()
 void TfrmMain::createButtons()
 {
     cmd0 = makeButton(this, {0, 12, 36, 11}, sonavik::menuPicture(), "");
-    cmd1 = makeButton(this, {0, 24, 18, 18}, sonavik::previousPicture(), "前の音声 (←)");
-    cmd2 = makeButton(this, {18, 24, 18, 18}, sonavik::playPicture(), "再生 (Space)");
-    cmd3 = makeButton(this, {36, 24, 18, 18}, sonavik::pausePicture(), "一時停止 (Space)");
-    cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), "停止 (S)");
-    cmd5 = makeButton(this, {72, 24, 18, 18}, sonavik::nextPicture(), "次の音声 (→)");
-    cmd6 = makeButton(this, {96, 24, 18, 18}, sonavik::openPicture(), "音声セットを開く (Ctrl+O)");
-    cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(), "連続再生 (C)");
-    cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(), "繰り返し再生 (R)");
+    cmd1 = makeButton(this, {0, 24, 18, 18}, sonavik::previousPicture(), QT_TRANSLATE_NOOP("TfrmMain", "前の音声 (←)"));
+    cmd2 = makeButton(this, {18, 24, 18, 18}, sonavik::playPicture(), QT_TRANSLATE_NOOP("TfrmMain", "再生 (Space)"));
+    cmd3 =
+        makeButton(this, {36, 24, 18, 18}, sonavik::pausePicture(), QT_TRANSLATE_NOOP("TfrmMain", "一時停止 (Space)"));
+    cmd4 = makeButton(this, {54, 24, 18, 18}, sonavik::stopPicture(), QT_TRANSLATE_NOOP("TfrmMain", "停止 (S)"));
+    cmd5 = makeButton(this, {72, 24, 18, 18}, sonavik::nextPicture(), QT_TRANSLATE_NOOP("TfrmMain", "次の音声 (→)"));
+    cmd6 = makeButton(this, {96, 24, 18, 18}, sonavik::openPicture(),
+                      QT_TRANSLATE_NOOP("TfrmMain", "音声セットを開く (Ctrl+O)"));
+    cmd7 = makeButton(this, {126, 24, 18, 18}, sonavik::continuousPicture(),
+                      QT_TRANSLATE_NOOP("TfrmMain", "連続再生 (C)"));
+    cmd8 = makeButton(this, {144, 24, 18, 18}, sonavik::repeatPicture(),
+                      QT_TRANSLATE_NOOP("TfrmMain", "繰り返し再生 (R)"));
     for (FlatSpeedButton* button : {cmd1, cmd2, cmd3, cmd4, cmd5})
         button->setEnabled(false);
     m_repeatGroup = std::make_unique<sonavik::SpeedButtonGroup>();
@@ -138,15 +143,18 @@ void TfrmMain::createButtons()
 void TfrmMain::createMenu()
 {
     PopupMenu = new QMenu(this);
-    mnuJump = PopupMenu->addAction(QString::fromUtf8("指定Voiceを再生(&J)..."));
-    mnuExtract = PopupMenu->addAction(QString::fromUtf8("音声をファイルに保存(&S)..."));
-    mnuList = PopupMenu->addAction(QString::fromUtf8("音声の一覧(&L)..."));
+    mnuOpen = PopupMenu->addAction(tr("開く(&O)..."));
+    mnuRecent = PopupMenu->addMenu(tr("最近使ったファイル(&R)"));
+    PopupMenu->addSeparator();
+    mnuJump = PopupMenu->addAction(tr("指定Voiceを再生(&J)..."));
+    mnuExtract = PopupMenu->addAction(tr("音声をファイルに保存(&S)..."));
+    mnuList = PopupMenu->addAction(tr("音声の一覧(&L)..."));
     mnuSeparator = PopupMenu->addSeparator();
-    mnuWide = PopupMenu->addAction(QString::fromUtf8("すべての形式を探す(&W)"));
+    mnuWide = PopupMenu->addAction(tr("すべての形式を探す(&W)"));
     mnuWide->setCheckable(true);
     mnuWide->setChecked(sonavik::AppSettings().value(sonavik::kWideScanKey, false).toBool());
     m_set.setWide(mnuWide->isChecked());
-    mnuExit = PopupMenu->addAction(QString::fromUtf8("終了(&X)"));
+    mnuExit = PopupMenu->addAction(tr("終了(&X)"));
     // They would do nothing before a set is open.
     showVoiceSetItems(false);
 }

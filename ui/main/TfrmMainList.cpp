@@ -6,6 +6,8 @@
 #include "ui/exchange/SaveFolder.h"
 #include "ui/list/VoiceListWindow.h"
 #include "ui/main/FileNameText.h"
+#include "ui/texts/RefusalText.h"
+#include "voiceset/VoiceSaver.h"
 
 #include <QAction>
 #include <QTimer>
@@ -57,13 +59,13 @@ std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& 
     }
     if (failures.empty()) {
         noteFailure({});
-        showStatus("音声の保存が完了しました");
+        showStatus(tr("音声の保存が完了しました"));
         return failures;
     }
     std::string all;
     for (const std::string& failure : failures)
         all += (all.empty() ? "" : "\n") + failure;
-    showStatus("音声の保存に失敗しました");
+    showStatus(tr("音声の保存に失敗しました"));
     noteFailure(all);
     return failures;
 }
@@ -71,6 +73,22 @@ std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& 
 std::string TfrmMain::saveFolder() const
 {
     return strSaveDir;
+}
+
+std::vector<std::string> TfrmMain::writeDraggedVoices(const std::vector<std::uint32_t>& voices,
+                                                      const std::string& folder)
+{
+    beginLongWork();
+    std::vector<std::string> failures;
+    for (const std::uint32_t voice : voices) {
+        if (voice >= nVoices)
+            continue;
+        const sonavik::FileResult<void> saved = m_set.save(voice, sonavik::voiceFilePath(folder, voice), keepAlive());
+        if (!saved)
+            failures.push_back("Voice " + std::to_string(voice + 1) + ": " +
+                               sonavik::japaneseDescription(saved.error()));
+    }
+    return failures;
 }
 
 sonavik::PlayerPlace TfrmMain::playerPlace() const

@@ -5,14 +5,17 @@
 #include "platform/widgets/AppSettings.h"
 #include "platform/widgets/AutoSizeLabel.h"
 #include "platform/widgets/FlatSpeedButton.h"
+#include "platform/widgets/Handler.h"
 #include "ui/main/FileNameText.h"
 #include "ui/main/OpenFileDialog.h"
+#include "ui/main/RecentSets.h"
 #include "ui/texts/RefusalText.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 void TfrmMain::cmd6Click()
@@ -41,7 +44,34 @@ void TfrmMain::openVoiceSet(const std::string& path)
     }
     if (scan->readFailure)
         noteFailure(sonavik::japaneseDescription(*scan->readFailure));
+    else if (!scan->cancelled)
+        sonavik::rememberSet(path);
     endScan(*scan);
+}
+
+// The open items open as the button does, and while it does.
+void TfrmMain::PopupMenuPopup()
+{
+    mnuOpen->setEnabled(cmd6->isEnabled());
+    showRecentSets();
+}
+
+void TfrmMain::showRecentSets()
+{
+    mnuRecent->clear();
+    const std::vector<std::string> paths = sonavik::recentSets();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        QString name = QFile::decodeName(QByteArray::fromStdString(paths[i]));
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(name.replace(u'&', QStringLiteral("&&")));
+        const std::string path = paths[i];
+        sonavik::connectHandler(mnuRecent->addAction(text), &QAction::triggered, this,
+                                [this, path] { queueOpen(path); });
+    }
+    mnuRecent->addSeparator();
+    sonavik::connectHandler(
+        mnuRecent->addAction(tr("履歴を消す")), &QAction::triggered, this, [] { sonavik::forgetRecentSets(); },
+        Qt::QueuedConnection);
+    mnuRecent->menuAction()->setEnabled(cmd6->isEnabled() && !paths.empty());
 }
 
 void TfrmMain::btnCancelClick()
@@ -56,7 +86,7 @@ bool TfrmMain::showScanProgress(int percent, int& shownPercent)
     if (bCancel)
         return false;
     if (percent != shownPercent)
-        showStatus("ファイル読み込み中..." + std::to_string(percent) + "%");
+        showStatus(tr("ファイル読み込み中...%1%").arg(percent));
     shownPercent = percent;
     return true;
 }
@@ -91,23 +121,23 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
 {
     if (result.cancelled) {
         showScanEndButtons(nVoices != 0);
-        lblStatus->setText(QString::fromUtf8("読み込みを中止しました"));
+        lblStatus->setText(tr("読み込みを中止しました"));
         return;
     }
     showScanEndButtons(!result.hits.empty());
     // The voices found before a failed read stay, but the list may lack some.
     if (result.readFailure) {
-        lblStatus->setText(QString::fromUtf8("ファイルの読み込みに失敗しました"));
+        lblStatus->setText(tr("ファイルの読み込みに失敗しました"));
         if (!result.hits.empty())
             lblTime->setCaption(QStringLiteral("00:00"));
         return;
     }
     if (result.hits.empty()) {
-        lblStatus->setText(QString::fromUtf8("音声がありません"));
+        lblStatus->setText(tr("音声がありません"));
         return;
     }
     // The limit's number is left out of its text: with it the text is wider than the window.
-    lblStatus->setText(QString::fromUtf8(result.limitReached ? "音声数が上限に達しました" : "ファイル読み込み完了"));
+    lblStatus->setText(result.limitReached ? tr("音声数が上限に達しました") : tr("ファイル読み込み完了"));
     lblTime->setCaption(QStringLiteral("00:00"));
 }
 
@@ -115,7 +145,7 @@ void TfrmMain::endScan(const sonavik::ScanResult& result)
 void TfrmMain::endUnopened()
 {
     showScanEndButtons(false);
-    lblStatus->setText(QString::fromUtf8("ファイルを開けません"));
+    lblStatus->setText(tr("ファイルを開けません"));
 }
 
 // Once a set is loaded the labels mirror the table, and the voice list, while
@@ -140,7 +170,7 @@ void TfrmMain::showVoiceSet()
     lblVoiceSet->setText(lblVoiceSet->fontMetrics().elidedText(name, Qt::ElideMiddle, lblVoiceSet->width()));
     QString tip = QFile::decodeName(QByteArray::fromStdString(strVoiceSet));
     if (m_set.tableIsWide())
-        tip += QString::fromUtf8("\nすべての形式を探しました");
+        tip += QLatin1Char('\n') + tr("すべての形式を探しました");
     lblVoiceSet->setToolTip(tip);
 }
 

@@ -36,17 +36,17 @@ void TfrmMain::mnuExtractClick()
     // Done is told as the voice loop told it, which ran to one past the last:
     // a range whose first lies further above its last tells nothing.
     if (SaveVoices(voices, sonavik::SaveRun::UntilFailure).empty() && nFirst <= nLast + 1)
-        showStatus("音声の保存が完了しました");
+        showStatus(tr("音声の保存が完了しました"));
     sonavik::rememberSaveFolder(strSaveDir);
 }
 
 std::vector<sonavik::SaveFailure> TfrmMain::SaveVoices(const std::vector<std::uint32_t>& voices, sonavik::SaveRun run)
 {
     std::vector<sonavik::SaveFailure> failures = m_set.saveVoices(
-        voices, strSaveDir, run,
-        [this](std::uint32_t i) { showStatus("Voice " + std::to_string(i + 1) + "を保存中..."); }, keepAlive());
+        voices, strSaveDir, run, [this](std::uint32_t i) { showStatus(tr("Voice %1を保存中...").arg(i + 1)); },
+        keepAlive());
     if (!failures.empty()) {
-        showStatus("音声の保存に失敗しました");
+        showStatus(tr("音声の保存に失敗しました"));
         noteVoiceFailure(failures.back().voice, failures.back().error);
     }
     return failures;

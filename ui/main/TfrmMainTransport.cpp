@@ -145,7 +145,7 @@ std::string TfrmMain::currentVoiceDetails() const
         return sonavik::japaneseDescription(read.error());
     std::string text = sonavik::voiceDetailsText(read->details);
     if (read->pastSetEnd)
-        text += "\n読み込めません: 音声がファイルの終わりを越えています";
+        text += (QLatin1Char('\n') + tr("読み込めません: 音声がファイルの終わりを越えています")).toStdString();
     return text;
 }
 

@@ -4,6 +4,8 @@
 #include "base/TimeText.h"
 #include "ui/texts/RefusalText.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdint>
 
@@ -53,7 +55,10 @@ std::string voiceDetailsText(const VoiceDetails& details)
     if (details.seconds)
         appendLine(text, durationLine(*details.seconds));
     if (!details.playable)
-        appendLine(text, "再生できません: " + unplayableText(details));
+        appendLine(text,
+                   QCoreApplication::translate("VoiceDetailsText", "再生できません: %1")
+                       .arg(QString::fromStdString(unplayableText(details)))
+                       .toStdString());
     return text;
 }
 

@@ -3,8 +3,11 @@
 
 #include "platform/widgets/ExceptionDisplay.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 
 namespace sonavik {
 
@@ -22,29 +25,39 @@ std::string withDetail(std::string text, const std::string& detail)
     return detail.empty() ? text : text + ": " + detail;
 }
 
+// A text of this file in the window's language; %1 and on take `arguments`.
+std::string said(const char* source, std::initializer_list<std::string> arguments = {})
+{
+    QString text = QCoreApplication::translate("RefusalText", source);
+    for (const std::string& argument : arguments)
+        text = text.arg(QString::fromStdString(argument));
+    return text.toStdString();
+}
+
 std::string headerText(RefusalReason reason)
 {
     switch (reason) {
     case RefusalReason::NotRiffWave:
-        return "RIFF WAVE ファイルではありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "RIFF WAVE ファイルではありません"));
     case RefusalReason::BigEndian:
-        return "ビッグエンディアン (RIFX) の音声は PCM、IEEE float、A-law、mu-law のみ再生できます";
+        return said(QT_TRANSLATE_NOOP(
+            "RefusalText", "ビッグエンディアン (RIFX) の音声は PCM、IEEE float、A-law、mu-law のみ再生できます"));
     case RefusalReason::FmtTooShort:
-        return "音声の fmt チャンクが短すぎます";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声の fmt チャンクが短すぎます"));
     case RefusalReason::FmtCutShort:
-        return "音声の fmt チャンクが途中で切れています";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声の fmt チャンクが途中で切れています"));
     case RefusalReason::NoFmtChunk:
-        return "音声に fmt チャンクがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声に fmt チャンクがありません"));
     case RefusalReason::NoDataChunk:
-        return "音声に data チャンクがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声に data チャンクがありません"));
     case RefusalReason::NoChannels:
-        return "音声のチャンネル数が 0 です";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声のチャンネル数が 0 です"));
     case RefusalReason::RateZero:
-        return "音声のサンプリングレートが 0 です";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声のサンプリングレートが 0 です"));
     case RefusalReason::TooLong:
-        return "音声が長すぎて再生時間を表せません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声が長すぎて再生時間を表せません"));
     case RefusalReason::NotHeld:
-        return "MCI ﾃﾞﾊﾞｲｽがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "MCI ﾃﾞﾊﾞｲｽがありません"));
     default:
         return {};
     }
@@ -54,40 +67,41 @@ std::string systemReason(int code)
 {
     switch (code) {
     case ENOENT:
-        return "ファイルかそのフォルダがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルかそのフォルダがありません"));
     case ENOTDIR:
-        return "パスの途中にフォルダでないものがあります";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "パスの途中にフォルダでないものがあります"));
     case EACCES:
     case EPERM:
-        return "アクセスが許可されていません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "アクセスが許可されていません"));
     case ENOSPC:
-        return "ディスクがいっぱいです";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ディスクがいっぱいです"));
     case EDQUOT:
-        return "ディスクの割り当てを使い切りました";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ディスクの割り当てを使い切りました"));
     case EROFS:
-        return "読み取り専用のファイルシステムです";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "読み取り専用のファイルシステムです"));
     case EISDIR:
-        return "フォルダです";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "フォルダです"));
     case ELOOP:
-        return "シンボリックリンクです";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "シンボリックリンクです"));
     case EFBIG:
-        return "ファイルの大きさの上限を超えます";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルの大きさの上限を超えます"));
     case EIO:
-        return "ディスクの読み書きに失敗しました";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ディスクの読み書きに失敗しました"));
     case ENAMETOOLONG:
-        return "ファイル名が長すぎます";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイル名が長すぎます"));
     case EMFILE:
     case ENFILE:
-        return "開いているファイルが多すぎます";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "開いているファイルが多すぎます"));
     case EBUSY:
     case ETXTBSY:
-        return "ファイルは使用中です";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルは使用中です"));
     case ENXIO:
     case ENODEV:
-        return "デバイスがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "デバイスがありません"));
     default:
         // The system's own words after ours, for a failure too rare to have a text here.
-        return "システムのエラーです (" + FileError::fromSystem(code, {}).reason() + ")";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "システムのエラーです (%1)"),
+                    {FileError::fromSystem(code, {}).reason()});
     }
 }
 
@@ -95,27 +109,27 @@ std::string kindReason(FileErrorKind kind)
 {
     switch (kind) {
     case FileErrorKind::InUse:
-        return "他のプログラムが使用中です";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "他のプログラムが使用中です"));
     case FileErrorKind::NotARegularFile:
-        return "通常のファイルでもブロックデバイスでもありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "通常のファイルでもブロックデバイスでもありません"));
     case FileErrorKind::SizeUnknown:
-        return "ファイルの大きさを読み取れません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルの大きさを読み取れません"));
     case FileErrorKind::ReadOnly:
-        return "ファイルは読み取り専用です";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルは読み取り専用です"));
     case FileErrorKind::Changed:
-        return "音声セットが変更されました";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声セットが変更されました"));
     case FileErrorKind::ShortFile:
-        return "ファイルが途中で終わっています";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "ファイルが途中で終わっています"));
     case FileErrorKind::FolderMissing:
-        return "フォルダがありません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "フォルダがありません"));
     case FileErrorKind::Removed:
-        return "書き込み中に他のプログラムがファイルを削除しました";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "書き込み中に他のプログラムがファイルを削除しました"));
     case FileErrorKind::Cancelled:
-        return "中止しました";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "中止しました"));
     case FileErrorKind::System:
         break;
     }
-    return kUnknownErrorMessage;
+    return unknownErrorText().toStdString();
 }
 
 // The file's failure in Japanese when the refusal carries it.
@@ -128,40 +142,51 @@ std::string fileDetail(const PlayRefusal& refusal)
 
 std::string japaneseText(const PlayRefusal& refusal)
 {
-    const std::string format = "この音声の形式 " + tag(refusal.format);
+    const std::string format = tag(refusal.format);
     switch (refusal.reason) {
     case RefusalReason::CannotOpenFile:
-        return withDetail("音声のファイルを開けません", fileDetail(refusal));
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声のファイルを開けません")), fileDetail(refusal));
     case RefusalReason::CannotRead:
-        return withDetail("音声を読み込めません", fileDetail(refusal));
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "音声を読み込めません")), fileDetail(refusal));
     case RefusalReason::NoDecoder:
-        return withDetail(format + " は再生できません", refusal.detail);
-    case RefusalReason::NotSupported:
-        return (refusal.detail.empty() ? formatName(refusal.format) : refusal.detail) + " " + tag(refusal.format) +
-            " には対応していません";
-    case RefusalReason::Undecodable:
-        return withDetail(format + " のデータを復号できません", refusal.detail);
-    case RefusalReason::NoFfmpegModule:
-        return withDetail(format +
-                              " の再生には Sonavik の FFmpeg モジュールが必要ですが、見つかりません。"
-                              "Sonavik を入れ直してください",
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "この音声の形式 %1 は再生できません"), {format}),
                           refusal.detail);
+    case RefusalReason::NotSupported:
+        return said(QT_TRANSLATE_NOOP("RefusalText", "%1 %2 には対応していません"),
+                    {refusal.detail.empty() ? formatName(refusal.format) : refusal.detail, format});
+    case RefusalReason::Undecodable:
+        return withDetail(
+            said(QT_TRANSLATE_NOOP("RefusalText", "この音声の形式 %1 のデータを復号できません"), {format}),
+            refusal.detail);
+    case RefusalReason::NoFfmpegModule:
+        return withDetail(
+            said(QT_TRANSLATE_NOOP("RefusalText",
+                                   "この音声の形式 %1 の再生には Sonavik の FFmpeg モジュールが必要ですが、"
+                                   "見つかりません。パッケージ sonavik-ffmpeg を入れてください"),
+                 {format}),
+            refusal.detail);
     case RefusalReason::NoFfmpegLibraries:
-        return withDetail(format + " の再生には FFmpeg のライブラリが必要です。パッケージ " +
-                              std::string(kFfmpegPackages) + " を入れてください",
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText",
+                                                 "この音声の形式 %1 の再生には FFmpeg のライブラリが必要です。"
+                                                 "パッケージ %2 を入れてください"),
+                               {format, kFfmpegPackages}),
                           refusal.detail);
     case RefusalReason::NoSoundSystem:
-        return withDetail("再生には SDL2 が必要ですが、読み込めません。パッケージ " + std::string(kSdlPackage) +
-                              " を入れてください",
-                          refusal.detail);
+        return withDetail(
+            said(QT_TRANSLATE_NOOP("RefusalText",
+                                   "再生には SDL2 が必要ですが、読み込めません。パッケージ %1 を入れてください"),
+                 {kSdlPackage}),
+            refusal.detail);
     case RefusalReason::DeviceRefused:
         // The sound system's own words only after ours; with none, the player's own text for an unknown error.
-        return refusal.detail.empty() ? kUnknownErrorMessage : "音声デバイスを開けません: " + refusal.detail;
+        return refusal.detail.empty()
+            ? unknownErrorText().toStdString()
+            : said(QT_TRANSLATE_NOOP("RefusalText", "音声デバイスを開けません: %1"), {refusal.detail});
     case RefusalReason::DecodeStoppedShort:
-        return "音声は全 " + std::to_string(refusal.statedFrames) + " フレームのうち " +
-            std::to_string(refusal.decodedFrames) + " フレームまでしか復号できません";
+        return said(QT_TRANSLATE_NOOP("RefusalText", "音声は全 %1 フレームのうち %2 フレームまでしか復号できません"),
+                    {std::to_string(refusal.statedFrames), std::to_string(refusal.decodedFrames)});
     case RefusalReason::CannotEncode:
-        return withDetail("libsndfile で書き出せません", refusal.detail);
+        return withDetail(said(QT_TRANSLATE_NOOP("RefusalText", "libsndfile で書き出せません")), refusal.detail);
     default:
         return headerText(refusal.reason);
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/DroppedFile.h"
+#include "platform/widgets/DroppedFile.h"
 
 #include <QByteArrayList>
 #include <QMimeData>
