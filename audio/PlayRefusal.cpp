@@ -80,6 +80,9 @@ std::string englishText(const PlayRefusal& refusal)
                           refusal.detail);
     case RefusalReason::NotHeld:
         return "The player holds no voice";
+    case RefusalReason::NoSoundSystem:
+        return withDetail(std::string("Playing needs SDL2, which cannot be loaded: install the package ") + kSdlPackage,
+                          refusal.detail);
     case RefusalReason::DeviceRefused:
         return refusal.detail.empty() ? "The sound device cannot be opened and gives no reason" : refusal.detail;
     case RefusalReason::DecodeStoppedShort:

@@ -30,6 +30,7 @@ enum class RefusalReason {
     NoFfmpegModule, // detail: the loader's reason
     NoFfmpegLibraries, // detail: the loader's reason
     NotHeld, // an operation that needs a held file while the player holds none
+    NoSoundSystem, // SDL2 cannot be loaded; detail: the loader's reason
     DeviceRefused, // detail: the sound system's words, empty when it gives none
     DecodeStoppedShort, // the decoder ended well before the length the header states
     CannotEncode, // detail: libsndfile's words for why it cannot write the decoded voice
@@ -65,6 +66,9 @@ struct PlayRefusal {
 
 // The Debian packages that hold FFmpeg's decoding libraries.
 inline constexpr char kFfmpegPackages[] = "libavcodec59 libavformat59";
+
+// The Debian package that holds SDL2, which playing loads.
+inline constexpr char kSdlPackage[] = "libsdl2-2.0-0";
 
 // The refusal in English: "No decoder can play this encoding: ATRAC3 (format 0x0270)".
 std::string englishText(const PlayRefusal& refusal);

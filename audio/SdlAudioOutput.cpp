@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/SdlAudioOutput.h"
 
+#include "audio/SdlLibrary.h"
 #include "audio/VoiceStream.h"
 #include "platform/file/RemovedOnSignal.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <string>
@@ -23,9 +22,9 @@ Uint16 bufferFrames(int rate)
     return frames;
 }
 
-PlayRefusal sdlRefusal()
+PlayRefusal sdlRefusal(const SdlLibrary& sdl)
 {
-    return PlayRefusal(RefusalReason::DeviceRefused, 0, SDL_GetError());
+    return PlayRefusal(RefusalReason::DeviceRefused, 0, sdl.getError());
 }
 
 } // namespace
@@ -45,17 +44,21 @@ SdlAudioOutput::~SdlAudioOutput()
 {
     close();
     if (m_audioStarted)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdl->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 Result<void, PlayRefusal> SdlAudioOutput::startAudio()
 {
     if (m_audioStarted)
         return {};
+    const Result<const SdlLibrary*, std::string> sdl = sdlLibrary();
+    if (!sdl)
+        return PlayRefusal(RefusalReason::NoSoundSystem, 0, sdl.error());
+    m_sdl = *sdl;
     // SDL would otherwise catch SIGINT and SIGTERM for quit events that nothing reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return sdlRefusal();
+    m_sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (m_sdl->initSubSystem(SDL_INIT_AUDIO) != 0)
+        return sdlRefusal(*m_sdl);
     m_audioStarted = true;
     return {};
 }
@@ -77,29 +80,29 @@ Result<void, PlayRefusal> SdlAudioOutput::open(VoiceStream& stream)
     wanted.callback = fill;
     wanted.userdata = this;
     m_stream = &stream;
-    SDL_ClearError();
+    m_sdl->clearError();
     // No changes allowed: SDL converts to whatever the hardware takes.
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    m_device = m_sdl->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (m_device == 0)
-        return sdlRefusal();
+        return sdlRefusal(*m_sdl);
     return {};
 }
 
 void SdlAudioOutput::start()
 {
-    SDL_PauseAudioDevice(m_device, 0);
+    m_sdl->pauseAudioDevice(m_device, 0);
 }
 
 void SdlAudioOutput::pause()
 {
-    SDL_PauseAudioDevice(m_device, 1);
+    m_sdl->pauseAudioDevice(m_device, 1);
 }
 
 void SdlAudioOutput::close()
 {
     if (m_device == 0)
         return;
-    SDL_CloseAudioDevice(m_device);
+    m_sdl->closeAudioDevice(m_device);
     m_device = 0;
     m_stream = nullptr;
 }

@@ -8,8 +8,12 @@
 
 namespace sonavik {
 
+struct SdlLibrary;
+
 // The sound card through SDL2's audio subsystem, which it starts at the first
 // open and stops when destroyed, and which leaves SIGINT and SIGTERM alone.
+// SDL2 is loaded then (sdlLibrary); without it the open is refused
+// (NoSoundSystem).
 // SDL's audio thread pulls from the stream; it starts with every signal blocked.
 class SdlAudioOutput : public AudioOutput {
 public:
@@ -28,6 +32,7 @@ private:
     Result<void, PlayRefusal> startAudio();
     static void fill(void* output, std::uint8_t* buffer, int bytes);
 
+    const SdlLibrary* m_sdl = nullptr;
     VoiceStream* m_stream = nullptr;
     // Read by SDL's audio thread at every buffer.
     std::atomic<float> m_volume{1.0F};

@@ -7,6 +7,7 @@
 // DIR keeps the generated set for the next run; without it a temporary folder
 // is used and removed.
 #include "bench/CopyBench.h"
+#include "voiceset/VoiceBatchSave.h"
 #include "voiceset/VoiceSaver.h"
 
 #include <algorithm>
@@ -126,10 +127,22 @@ int main(int argc, char** argv)
         return true;
     })
                               : -1;
+    ::sync();
+    const double batch = ok ? secondsOf([&] {
+        FileResult<FileHandle> set = FileHandle::openExistingForReading(setPath);
+        if (!set)
+            return false;
+        VoiceBatchSave save(*set, setFile);
+        for (std::uint32_t i = 0; i < voices.size(); ++i)
+            if (!save.add(i, {voices[i].start, voices[i].length}, voiceFilePath(savedOut, i)))
+                return false;
+        return save.finish().ok();
+    })
+                            : -1;
     const double peak = peakResidentMiB();
     std::filesystem::remove_all(plainOut);
     std::filesystem::remove_all(savedOut);
-    if (!ok || replace < 0) {
+    if (!ok || replace < 0 || batch < 0) {
         std::fputs("save_benchmark: a run failed or the files differ\n", stderr);
         return 1;
     }
@@ -142,6 +155,7 @@ int main(int argc, char** argv)
     std::printf("ratio save / plain: %.2f (median of the turns' ratios; lowest %.2f, highest %.2f)\n", median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     std::printf("saveVoice over the same files (flushed before each rename): %.3f s\n", replace);
+    std::printf("VoiceBatchSave over the same files (flushed together, a batch at a time): %.3f s\n", batch);
     std::printf("peak resident memory: %.1f MiB\n", peak);
     return 0;
 }

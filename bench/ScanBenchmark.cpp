@@ -388,8 +388,12 @@ void compareCold(const char* title, const std::string& path, std::int64_t size, 
         return;
     }
     std::size_t hits = 0, oldHits = 0;
+    // cat reads as one sequential reader does; dd with direct reads of 4 MiB
+    // past the page cache gives what the disk itself serves.
     std::vector<Contender> contenders = {
-        {"cat FILE > /dev/null", [&] { return timeCommand("cat " + path + " > /dev/null"); }}};
+        {"cat FILE > /dev/null", [&] { return timeCommand("cat " + path + " > /dev/null"); }},
+        {"dd iflag=direct bs=4M",
+         [&] { return timeCommand("dd if=" + path + " of=/dev/null iflag=direct bs=4M status=none"); }}};
     for (Contender& scan : scans(path, hits, oldHits))
         contenders.push_back(std::move(scan));
     if (!cli.empty())

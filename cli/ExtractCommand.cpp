@@ -6,6 +6,7 @@
 #include "cli/SetScan.h"
 #include "cli/VoiceNumber.h"
 #include "voicelist/DecodedSave.h"
+#include "voiceset/VoiceBatchSave.h"
 #include "voiceset/VoiceSaver.h"
 
 #include <algorithm>
@@ -46,7 +47,8 @@ class Extraction {
 public:
     Extraction(FileHandle& set, VoiceSetFile scanned, const std::string& dir, const std::vector<std::uint64_t>& numbers,
                const std::optional<ExportFormat>& decode)
-        : m_set(set), m_scanned(std::move(scanned)), m_dir(dir), m_first(numbers.empty() ? 0 : numbers.front() - 1),
+        : m_scanned(std::move(scanned)), m_save(set, m_scanned), m_dir(dir),
+          m_first(numbers.empty() ? 0 : numbers.front() - 1),
           m_last(numbers.empty() ? std::numeric_limits<std::uint64_t>::max() : numbers.back() - 1), m_decode(decode)
     {
     }
@@ -59,11 +61,14 @@ public:
             save(index, hit);
     }
 
-    // Saves the last voice when the numbers chose it by passing the count.
+    // Saves the last voice when the numbers chose it by passing the count,
+    // then names the files that wait.
     void finish()
     {
         if (m_found > 0 && m_first >= m_found && m_last >= m_found - 1)
             save(m_found - 1, m_lastFound);
+        if (!m_failed)
+            report(m_save.finish());
     }
 
     bool failed() const { return m_failed; }
@@ -88,13 +93,18 @@ private:
             saveDecoded(index, hit);
             return;
         }
-        const std::string path = voiceFilePath(m_dir, fileIndex);
-        if (const FileResult<void> saved = saveVoiceAt(m_set, m_scanned, hit.start, hit.length, path); !saved) {
-            std::fprintf(stderr, "sonavik-cli: cannot save voice %llu as %s: %s\n",
-                         static_cast<unsigned long long>(index + 1), quotedName(path).c_str(),
-                         failureText(saved.error(), path).c_str());
-            m_failed = true;
-        }
+        report(m_save.add(fileIndex, hit, voiceFilePath(m_dir, fileIndex)));
+    }
+
+    void report(const Result<void, SaveFailure>& saved)
+    {
+        if (saved)
+            return;
+        const std::string path = voiceFilePath(m_dir, saved.error().voice);
+        std::fprintf(stderr, "sonavik-cli: cannot save voice %llu as %s: %s\n",
+                     static_cast<unsigned long long>(saved.error().voice) + 1, quotedName(path).c_str(),
+                     failureText(saved.error().error, path).c_str());
+        m_failed = true;
     }
 
     // A voice that cannot be decoded is told and passed over; a failed file stops the run.
@@ -116,8 +126,8 @@ private:
             ++m_undecoded;
     }
 
-    FileHandle& m_set;
     VoiceSetFile m_scanned;
+    VoiceBatchSave m_save;
     std::string m_dir;
     std::uint64_t m_first;
     std::uint64_t m_last;

@@ -2,8 +2,9 @@
 # `cpack -G DEB` in a Release build folder makes the Debian packages of what
 # `cmake --install` installs: sonavik, the programs, and sonavik-ffmpeg, the
 # FFmpeg module, so that FFmpeg comes only to whoever wants its encodings.
-# Library dependencies come from dpkg-shlibdeps; the Japanese font and Qt's
-# texts are named here, as no library links them.
+# Library dependencies come from dpkg-shlibdeps; the Japanese font, Qt's
+# texts and SDL2 (loaded when a voice is first played) are named here, as no
+# library links them.
 #
 # Who publishes the package sets these; the defaults name no one (the
 # .example domain is reserved) and lintian says so of the maintainer.
@@ -43,7 +44,7 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL programs ffmpeg)
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME sonavik)
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, libsdl2-2.0-0")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "sonavik-ffmpeg, qt6-translations-l10n")
 
 # The module's calls change with the programs: it goes with the one version of them.

@@ -2,8 +2,10 @@
 #include "playback/OpenSet.h"
 
 #include "playback/SetVoiceBytes.h"
+#include "voiceset/VoiceBatchSave.h"
 #include "voiceset/VoiceSaver.h"
 
+#include <deque>
 #include <utility>
 
 namespace sonavik {
@@ -148,6 +150,44 @@ FileResult<void> OpenSet::save(std::uint32_t voice, const std::string& path, con
 {
     const Busy busy(m_busy);
     return saveVoice(m_table.set, m_table[voice].start, m_table[voice].length, path, progress);
+}
+
+std::vector<SaveFailure> OpenSet::saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder,
+                                             SaveRun run, const std::function<void(std::uint32_t voice)>& onVoice,
+                                             const CopyProgress& progress)
+{
+    const Busy busy(m_busy);
+    std::vector<SaveFailure> failures;
+    FileResult<FileHandle> set = FileHandle::openExistingForReading(m_table.set.path);
+    if (!set) {
+        if (!voices.empty())
+            failures.push_back({voices.front(), set.error(), {}});
+        return failures;
+    }
+    VoiceBatchSave save(*set, m_table.set);
+    // The voices a failure dropped go first, as they came.
+    std::deque<std::uint32_t> queue(voices.begin(), voices.end());
+    const auto failed = [&](const Result<void, SaveFailure>& saved) {
+        if (saved)
+            return false;
+        failures.push_back(saved.error());
+        const std::vector<std::uint32_t>& dropped = saved.error().dropped;
+        queue.insert(queue.begin(), dropped.begin(), dropped.end());
+        return run == SaveRun::UntilFailure || saved.error().error.kind() == FileErrorKind::Cancelled;
+    };
+    do {
+        while (!queue.empty()) {
+            const std::uint32_t voice = queue.front();
+            queue.pop_front();
+            if (voice >= m_table.count())
+                continue;
+            if (onVoice)
+                onVoice(voice);
+            if (failed(save.add(voice, m_table[voice], voiceFilePath(folder, voice), progress)))
+                return failures;
+        }
+    } while (!failed(save.finish()) && !queue.empty());
+    return failures;
 }
 
 FileResult<CurrentVoiceDetails> OpenSet::currentDetails() const

@@ -10,6 +10,7 @@
 #include "playback/VoiceLoader.h"
 #include "voiceset/RangeCopy.h"
 #include "voiceset/Scanner.h"
+#include "voiceset/VoiceBatchSave.h"
 #include "voiceset/VoiceTable.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ struct CurrentVoiceDetails {
 // window's. Used on one thread. The callbacks of open, load and save may
 // handle messages, so a command begun inside one of them meets busy() and
 // state() as they stand.
+// Whether a save of many voices goes on past a voice it cannot save.
+enum class SaveRun { UntilFailure, EveryVoice };
+
 class OpenSet {
 public:
     // Opens the set file that open() scans; tests put a file of their own in its place.
@@ -102,6 +106,15 @@ public:
 
     // Saves voice `voice` (0-based) as the file at `path` (saveVoice).
     FileResult<void> save(std::uint32_t voice, const std::string& path, const CopyProgress& progress = {});
+    // Saves the voices (0-based; those past the set are passed over) in the
+    // order given as the numbered files of `folder` (voiceFilePath), a batch
+    // at a time (VoiceBatchSave), through one open of the set. `onVoice` is
+    // told each voice before its copy; `progress` is told each copy's bytes
+    // and may cancel, which ends the save. The failures in order: the first
+    // ends the save with SaveRun::UntilFailure, else each voice is tried.
+    std::vector<SaveFailure> saveVoices(const std::vector<std::uint32_t>& voices, const std::string& folder,
+                                        SaveRun run, const std::function<void(std::uint32_t voice)>& onVoice = {},
+                                        const CopyProgress& progress = {});
     // Reads what the current voice is from the set file; fails when it cannot be opened.
     FileResult<CurrentVoiceDetails> currentDetails() const;
 

@@ -228,6 +228,10 @@
         <source>Sonavik で再生できるのは %1 チャンネルまでです (この音声は %2 チャンネル)</source>
         <translation>Sonavik plays at most %1 channels; the voice has %2</translation>
     </message>
+    <message>
+        <source>再生には SDL2 が必要ですが、読み込めません。パッケージ %1 を入れてください</source>
+        <translation>Playing needs SDL2, which cannot be loaded: install the package %1</translation>
+    </message>
 </context>
 <context>
     <name>StrToInt</name>

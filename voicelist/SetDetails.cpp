@@ -4,6 +4,7 @@
 #include "playback/SetVoiceBytes.h"
 #include "voiceset/RangeCopy.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -54,34 +55,56 @@ FileResult<void> checkStillScanned(FileHandle& file, const VoiceSetFile& set, st
 
 } // namespace
 
+SetDetailsReader::SetDetailsReader(VoiceSetFile set, std::vector<VoiceRange> places, DetailsReader reader)
+    : m_set(std::move(set)), m_places(std::move(places)), m_reader(std::move(reader)), m_unread(m_places.size())
+{
+}
+
+std::vector<std::pair<std::uint32_t, VoiceDetails>> SetDetailsReader::read(const std::vector<std::uint32_t>& voices)
+{
+    if (!m_opened) {
+        m_opened = true;
+        FileResult<FileHandle> file = FileHandle::openExistingForReading(m_set.path);
+        const FileResult<std::uint64_t> size = file ? file->size() : FileResult<std::uint64_t>(file.error());
+        if (file)
+            m_file = std::move(*file);
+        else
+            m_failure = file.error();
+        if (size)
+            m_setSize = *size;
+    }
+    std::vector<std::pair<std::uint32_t, VoiceDetails>> details;
+    details.reserve(voices.size());
+    for (const std::uint32_t voice : voices)
+        details.emplace_back(voice, readOne(voice));
+    m_unread -= std::min(m_unread, voices.size());
+    if (m_unread == 0)
+        (void)m_file.close();
+    return details;
+}
+
+VoiceDetails SetDetailsReader::readOne(std::uint32_t voice)
+{
+    if (m_failure)
+        return unreadDetails(*m_failure);
+    const VoiceRange& place = m_places[voice];
+    VoiceDetails read = m_reader(m_file, place.start, place.length);
+    // Checked after the read: a change while it ran spoils it too.
+    if (FileResult<void> same = checkStillScanned(m_file, m_set, place.start, read); !same) {
+        m_failure = same.error();
+        return unreadDetails(*m_failure);
+    }
+    if (m_setSize && !liesInside(*m_setSize, place))
+        markCut(read);
+    return read;
+}
+
 std::vector<std::pair<std::uint32_t, VoiceDetails>> readSetDetails(const VoiceSetFile& set,
                                                                    const std::vector<VoiceRange>& places,
                                                                    const std::vector<std::uint32_t>& voices,
                                                                    const DetailsReader& reader)
 {
-    std::vector<std::pair<std::uint32_t, VoiceDetails>> details;
-    details.reserve(voices.size());
-    FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
-    const FileResult<std::uint64_t> setSize = file ? file->size() : FileResult<std::uint64_t>(file.error());
-    std::optional<FileError> failure = file ? std::nullopt : std::optional<FileError>(file.error());
-    for (const std::uint32_t voice : voices) {
-        if (failure) {
-            details.emplace_back(voice, unreadDetails(*failure));
-            continue;
-        }
-        const VoiceRange& place = places[voice];
-        VoiceDetails read = reader(*file, place.start, place.length);
-        // Checked after the read: a change while it ran spoils it too.
-        if (FileResult<void> same = checkStillScanned(*file, set, place.start, read); !same) {
-            failure = same.error();
-            details.emplace_back(voice, unreadDetails(*failure));
-            continue;
-        }
-        if (setSize && !liesInside(*setSize, place))
-            markCut(read);
-        details.emplace_back(voice, std::move(read));
-    }
-    return details;
+    return SetDetailsReader(set, places, reader).read(voices);
 }
 
 VoiceDetails readSetVoiceDetails(FileHandle& set, std::uint64_t start, std::uint64_t length)

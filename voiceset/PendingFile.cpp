@@ -119,15 +119,28 @@ std::string randomNameSuffix()
     return suffix;
 }
 
-FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSource& names, PendingStore store)
+FileResult<PendingFile> PendingFile::create(std::string finalPath, const NameSource& names, PendingStore store,
+                                            const FileLayer& layer)
 {
     if (FileResult<void> writable = checkWritable(finalPath, olderFile(finalPath)); !writable)
         return writable.error();
+    const bool replaces = olderFile(finalPath).has_value();
+    FileResult<PendingFile> pending = createIn(std::move(finalPath), names, store);
+    if (pending) {
+        pending->m_file.layer(layer);
+        pending->m_replaces = replaces;
+    }
+    return pending;
+}
+
+FileResult<PendingFile> PendingFile::createIn(std::string finalPath, const NameSource& names, PendingStore store)
+{
     if (store == PendingStore::Hidden)
         return createHidden(std::move(finalPath), names);
+    // Marked only once it takes a hidden name, which a fresh file never does.
     FileResult<FileHandle> file = FileHandle::createUnnamed(folderOf(finalPath));
     if (file)
-        return PendingFile(std::move(finalPath), {}, marked(std::move(*file)), names);
+        return PendingFile(std::move(finalPath), {}, std::move(*file), names);
     if (unnamedUnsupported(file.error()))
         return createHidden(std::move(finalPath), names);
     return file.error().withPath(finalPath);
@@ -152,6 +165,7 @@ FileResult<PendingFile> PendingFile::createHidden(std::string finalPath, const N
         return failed.withPath(finalPath);
     PendingFile pending(std::move(finalPath), std::move(path), marked(std::move(*file)), names);
     pending.m_removedOnSignal = std::move(removedOnSignal);
+    pending.m_marked = true;
     return pending;
 }
 
@@ -162,7 +176,8 @@ PendingFile::PendingFile(std::string finalPath, std::string path, FileHandle fil
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : m_finalPath(std::move(other.m_finalPath)), m_path(std::move(other.m_path)), m_file(std::move(other.m_file)),
-      m_names(std::move(other.m_names)), m_removedOnSignal(std::move(other.m_removedOnSignal))
+      m_names(std::move(other.m_names)), m_removedOnSignal(std::move(other.m_removedOnSignal)),
+      m_durable(other.m_durable), m_replaces(other.m_replaces), m_marked(other.m_marked)
 {
     other.m_path.clear();
 }
@@ -178,6 +193,32 @@ PendingFile::~PendingFile()
 FileResult<void> PendingFile::write(const std::byte* bytes, std::size_t count)
 {
     return named(m_file.write(bytes, count));
+}
+
+FileResult<void> PendingFile::copyFrom(FileHandle& source, std::uint64_t start, std::uint64_t length,
+                                       std::span<std::byte> buffer, const CopyProgress& progress)
+{
+    const FileResult<void> copied = copyRange(source, start, length, m_file, buffer, progress);
+    // A failure of the source names the source; one of this file is told of the final path.
+    if (copied || copied.error().path() != m_file.path())
+        return copied;
+    return named(copied);
+}
+
+void PendingFile::startWriteBack()
+{
+    if (m_replaces)
+        m_file.startWriteBack();
+}
+
+FileResult<void> PendingFile::makeDurable()
+{
+    if (m_durable || !olderFile(m_finalPath))
+        return {};
+    if (FileResult<void> flushed = m_file.flush(); !flushed)
+        return named(flushed);
+    m_durable = true;
+    return {};
 }
 
 FileResult<void> PendingFile::writeAt(std::uint64_t offset, const std::byte* bytes, std::size_t count)
@@ -197,6 +238,8 @@ FileResult<void> PendingFile::named(FileResult<void> result) const
 FileResult<void> PendingFile::nameHidden()
 {
     std::string linked;
+    (void)m_file.setMark(kPendingMark);
+    m_marked = true;
     // No signal may fall between the naming and the removal it would then need.
     const SignalBlock blocked;
     const FileError failed = tryHiddenNames(m_finalPath, m_names, [&](const std::string& tried) -> FileResult<void> {
@@ -225,30 +268,65 @@ FileError PendingFile::renameFailure(int code) const
 FileResult<void> PendingFile::commit()
 {
     const std::optional<struct stat> older = olderFile(m_finalPath);
+    if (older || !m_path.empty())
+        return replace(older);
+    if (FileResult<void> written = m_file.checkWritten(); !written)
+        return named(written);
+    // A link never replaces a file: one that took the name since is replaced
+    // as any older one.
+    const FileResult<void> linked = m_file.link(m_finalPath);
+    if (linked)
+        return finishCommit();
+    if (!nameTaken(linked.error()))
+        return linked;
+    return replace(olderFile(m_finalPath));
+}
+
+FileResult<void> PendingFile::replace(const std::optional<struct stat>& older)
+{
     if (FileResult<void> writable = checkWritable(m_finalPath, older); !writable)
         return writable;
     // Only a replaced file can be lost in a crash between rename and write-back,
-    // so only then is the new data forced to disk first; fresh files stay as fast
-    // as a plain copy. A late write error (a network file system) shows here too.
+    // so only then is the new data forced to disk first. A late write error (a
+    // network file system) shows here too.
     if (older) {
         if (FileResult<void> kept = m_file.setPermissions(older->st_mode & 0777); !kept)
             return named(kept);
-        if (FileResult<void> flushed = m_file.flush(); !flushed)
-            return named(flushed);
+        if (FileResult<void> flushed = makeDurable(); !flushed)
+            return flushed;
     }
     if (FileResult<void> written = m_file.checkWritten(); !written)
         return named(written);
     if (m_path.empty())
         if (FileResult<void> linked = nameHidden(); !linked)
             return linked;
+    // Where no file was to be replaced, one that took the name since is not
+    // replaced unseen: it is respected as an older file.
+    if (!older && ::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_finalPath.c_str(), RENAME_NOREPLACE) == 0)
+        return renamed();
+    if (!older && errno == EEXIST)
+        if (const std::optional<struct stat> came = olderFile(m_finalPath))
+            return replace(came);
     // Renamed while still open and locked: no sweep takes a file held so.
     if (std::rename(m_path.c_str(), m_finalPath.c_str()) != 0)
         return renameFailure(errno);
+    return renamed();
+}
+
+FileResult<void> PendingFile::renamed()
+{
     m_path.clear();
     m_removedOnSignal = RemovedOnSignal();
+    return finishCommit();
+}
+
+FileResult<void> PendingFile::finishCommit()
+{
     // The saved file is no longer pending; a mark left on it would do no harm,
-    // as the sweep looks at hidden names only.
-    (void)m_file.clearMark(kPendingMark);
+    // as the sweep looks at hidden names only. A file with no name that took
+    // its final name at once was never marked.
+    if (m_marked)
+        (void)m_file.clearMark(kPendingMark);
     return named(m_file.close());
 }
 

@@ -4,16 +4,24 @@
 #include "platform/file/FileHandle.h"
 #include "platform/file/FileResult.h"
 #include "platform/file/RemovedOnSignal.h"
+#include "voiceset/RangeCopy.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <sys/stat.h>
 
 namespace sonavik {
 
 // Gives the random part of a hidden file's name, six letters or digits.
 using NameSource = std::function<std::string()>;
+
+// Puts a test's double of the file system over a pending file's raw file.
+using FileLayer = std::function<std::unique_ptr<RawFile>(std::unique_ptr<RawFile>)>;
 
 // Six random letters and digits.
 std::string randomNameSuffix();
@@ -32,8 +40,9 @@ enum class PendingStore {
 };
 
 // A file being written for `finalPath`: created new (never an existing file),
-// with mode 0666 less the umask, exclusively locked (flock) and marked as
-// Sonavik's by the extended attribute user.sonavik.pending. It takes the
+// with mode 0666 less the umask, exclusively locked (flock) and, from when it
+// has a hidden name, marked as Sonavik's by the extended attribute
+// user.sonavik.pending (a file with no name needs no mark). It takes the
 // final name only when committed, replacing any file of that name, whose
 // permission bits it then takes; until then a file of the final name stays as
 // it was. It stays open and locked until it has the final name, so that no
@@ -57,7 +66,8 @@ public:
     // creation, e.g. the folder is missing (FolderMissing) or read-only, told
     // of `finalPath`.
     static FileResult<PendingFile> create(std::string finalPath, const NameSource& names = randomNameSuffix,
-                                          PendingStore store = PendingStore::UnnamedWherePossible);
+                                          PendingStore store = PendingStore::UnnamedWherePossible,
+                                          const FileLayer& layer = {});
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;
@@ -73,18 +83,38 @@ public:
     // The same at `offset`, for a writer that comes back to fill in a header.
     FileResult<void> writeAt(std::uint64_t offset, const std::byte* bytes, std::size_t count);
 
-    // Gives the file the final name, then closes it: a file with no name
-    // first gets a hidden one (tried as at create), then that is renamed over
-    // the final name. Fails when the data could not be written out, or the
-    // rename failed (a folder of that name, say; the folder gone is
-    // FolderMissing, the hidden file gone is Removed); the file is then
+    // Appends the `length` bytes from `start` on of `source` (copyRange, through `buffer`).
+    FileResult<void> copyFrom(FileHandle& source, std::uint64_t start, std::uint64_t length,
+                              std::span<std::byte> buffer, const CopyProgress& progress = {});
+
+    // Starts writing the bytes out when the file is to replace an older one,
+    // so that makeDurable waits less; a fresh file is left to the system.
+    void startWriteBack();
+
+    // Forces the bytes to the disk when the commit is to replace an older
+    // file, which a crash between the rename and the write-back could cost;
+    // a fresh file stays as fast as a plain copy. Saves of many files call it
+    // for each once all are written, so that they wait on the disk together.
+    FileResult<void> makeDurable();
+
+    // Gives the file the final name, then closes it. Where no file has that
+    // name, a file with no name takes it at once and never replaces one that
+    // comes meanwhile; else a file with no name first gets a hidden one (tried
+    // as at create), forced to the disk unless makeDurable did it, and that is
+    // renamed over the final name. Fails when the data could not be written
+    // out, or the rename failed (a folder of that name, say; the folder gone
+    // is FolderMissing, the hidden file gone is Removed); the file is then
     // removed by the destructor.
     FileResult<void> commit();
 
 private:
     PendingFile(std::string finalPath, std::string path, FileHandle file, NameSource names);
+    static FileResult<PendingFile> createIn(std::string finalPath, const NameSource& names, PendingStore store);
     static FileResult<PendingFile> createHidden(std::string finalPath, const NameSource& names);
     FileResult<void> nameHidden();
+    FileResult<void> replace(const std::optional<struct stat>& older);
+    FileResult<void> renamed();
+    FileResult<void> finishCommit();
     FileError renameFailure(int code) const;
     // A failure of the pending file, told of the final path the user asked for.
     FileResult<void> named(FileResult<void> result) const;
@@ -94,6 +124,9 @@ private:
     FileHandle m_file;
     NameSource m_names;
     RemovedOnSignal m_removedOnSignal;
+    bool m_durable = false;
+    bool m_replaces = false;
+    bool m_marked = false;
 };
 
 // Removes the hidden files in `folder` whose final name passes `isFinalName`

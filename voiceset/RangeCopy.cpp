@@ -32,23 +32,40 @@ bool agreesWithHeader(const std::byte* header, std::uint64_t length)
     return !stated || *stated == length;
 }
 
-// Reads the voice's RIFF header again and leaves the file at `start`: a set
-// rewritten within one tick of the file system's clock keeps its identity.
-FileResult<void> checkSignature(FileHandle& file, std::uint64_t start, std::uint64_t length)
+// Reads the voice's RIFF header again: a set rewritten within one tick of the
+// file system's clock keeps its identity.
+FileResult<void> checkSignatureAt(FileHandle& file, std::uint64_t start, std::uint64_t length)
 {
-    const auto offset = static_cast<std::int64_t>(start);
     std::byte signature[kRiffHeaderLength];
-    FileResult<std::int64_t> moved = file.seek(offset, SeekFrom::Begin);
-    if (!moved)
-        return moved.error();
-    const FileResult<std::size_t> read = file.read(signature, sizeof signature);
+    const FileResult<std::size_t> read = file.readAt(signature, sizeof signature, static_cast<std::int64_t>(start));
     if (!read)
         return read.error();
     if (*read != sizeof signature || riffFormOf(signature) == RiffForm::None || !agreesWithHeader(signature, length))
         return FileError(FileErrorKind::Changed, file.path());
-    moved = file.seek(offset, SeekFrom::Begin);
-    if (!moved)
-        return moved.error();
+    return {};
+}
+
+// The rest of a copy through memory, where the kernel copies nothing.
+FileResult<void> copyThroughMemory(FileHandle& source, std::uint64_t start, std::uint64_t length, FileHandle& target,
+                                   std::span<std::byte> buffer, const CopyProgress& progress)
+{
+    const std::size_t chunkSize = std::min(buffer.size(), kCopyChunk);
+    for (std::uint64_t done = 0; done < length;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, chunkSize));
+        const auto at = static_cast<std::int64_t>(start + done);
+        const FileResult<std::size_t> read = source.readAt(buffer.data(), count, at);
+        if (!read)
+            return read.error();
+        if (*read != count) {
+            const FileResult<std::size_t> again = source.readAt(buffer.data(), count - *read, at + *read);
+            return again ? FileError(FileErrorKind::ShortFile, source.path()) : again.error();
+        }
+        if (FileResult<void> written = target.write(buffer.data(), count); !written)
+            return written;
+        done += count;
+        if (progress && !progress(done))
+            return FileError(FileErrorKind::Cancelled, {});
+    }
     return {};
 }
 
@@ -68,9 +85,43 @@ FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std
 {
     if (FileResult<void> same = checkUnchanged(file, set); !same)
         return same;
+    if (FileResult<void> voice = checkVoiceAt(file, set, start, length); !voice)
+        return voice;
+    if (FileResult<std::int64_t> moved = file.seek(static_cast<std::int64_t>(start), SeekFrom::Begin); !moved)
+        return moved.error();
+    return {};
+}
+
+FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length)
+{
     if (!liesInside(set.identity.size, {start, length}))
         return FileError(FileErrorKind::ShortFile, set.path);
-    return checkSignature(file, start, length);
+    return checkSignatureAt(file, start, length);
+}
+
+FileResult<void> copyRange(FileHandle& source, std::uint64_t start, std::uint64_t length, FileHandle& target,
+                           std::span<std::byte> buffer, const CopyProgress& progress)
+{
+    // The rest goes through memory once the kernel refuses it or stops short,
+    // which a read then tells the reason of.
+    const auto throughMemory = [&](std::uint64_t from) {
+        return copyThroughMemory(source, start + from, length - from, target, buffer,
+                                 [&](std::uint64_t more) { return !progress || progress(from + more); });
+    };
+    for (std::uint64_t done = 0; done < length;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kCopyChunk));
+        const FileResult<std::size_t> copied = source.copyTo(target, count, static_cast<std::int64_t>(start + done));
+        if (!copied && kernelCopyRefused(copied.error()))
+            return throughMemory(done);
+        if (!copied)
+            return copied.error();
+        done += *copied;
+        if (*copied != count)
+            return throughMemory(done);
+        if (progress && !progress(done))
+            return FileError(FileErrorKind::Cancelled, {});
+    }
+    return {};
 }
 
 FileResult<void> checkUnchanged(FileHandle& file, const VoiceSetFile& set)

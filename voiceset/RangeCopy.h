@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace sonavik {
@@ -47,6 +48,21 @@ FileResult<void> moveToVoiceRange(FileHandle& file, const VoiceSetFile& set, std
 // (ShortFile: the file shrank), a read fails, or the sink fails a chunk, with
 // the sink's error; what the sink took before stays with it.
 FileResult<void> copyBytes(FileHandle& source, std::uint64_t length, const ChunkSink& sink);
+
+// Copies the `length` bytes from `start` on of `source` to the position of
+// `target`, at most kCopyChunk at a time, calling `progress` after each, and
+// leaves the source's position alone. The kernel copies them where that is
+// the faster way (FileHandle::copyTo), else they go through `buffer`, a chunk
+// at most its size at a time. Fails as copyBytes, and as Cancelled when
+// `progress` cancels.
+FileResult<void> copyRange(FileHandle& source, std::uint64_t start, std::uint64_t length, FileHandle& target,
+                           std::span<std::byte> buffer, const CopyProgress& progress = {});
+
+// Checks, without moving the open set's position, that the voice of `length`
+// bytes at `start` lies inside the set as its scan found it (else ShortFile)
+// and still begins with the signature of a voice of that length (else
+// Changed). Whether the set is still that file is checkUnchanged's to tell.
+FileResult<void> checkVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length);
 
 // A sink that writes each chunk whole to `target`.
 ChunkSink writerTo(FileHandle& target);

@@ -4,10 +4,27 @@
 #include "platform/file/PathParts.h"
 #include "voiceset/PendingFile.h"
 #include "voiceset/RangeCopy.h"
+#include "voiceset/VoiceBatchSave.h"
 
 #include <algorithm>
 
 namespace sonavik {
+
+namespace {
+
+FileResult<void> saveOne(FileHandle& file, const VoiceSetFile& set, const VoiceRange& voice, const std::string& path,
+                         const CopyProgress& progress)
+{
+    VoiceBatchSave save(file, set);
+    Result<void, SaveFailure> saved = save.add(0, voice, path, progress);
+    if (saved)
+        saved = save.finish();
+    if (!saved)
+        return saved.error().error;
+    return {};
+}
+
+} // namespace
 
 std::string voiceFileName(std::uint32_t index)
 {
@@ -32,10 +49,10 @@ void sweepStaleVoiceFiles(const std::string& dir)
 FileResult<void> saveVoice(const VoiceSetFile& set, std::uint64_t start, std::uint64_t length, const std::string& path,
                            const CopyProgress& progress)
 {
-    FileResult<FileHandle> file = openVoiceRange(set, start, length);
+    FileResult<FileHandle> file = FileHandle::openExistingForReading(set.path);
     if (!file)
         return file.error();
-    return saveVoice(*file, set, length, path, progress);
+    return saveOne(*file, set, {start, length}, path, progress);
 }
 
 FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint64_t length, const std::string& path,
@@ -56,16 +73,7 @@ FileResult<void> saveVoice(FileHandle& file, const VoiceSetFile& set, std::uint6
 FileResult<void> saveVoiceAt(FileHandle& file, const VoiceSetFile& set, std::uint64_t start, std::uint64_t length,
                              const std::string& path)
 {
-    const FileResult<std::int64_t> back = file.position();
-    if (!back)
-        return back.error();
-    FileResult<void> saved = moveToVoiceRange(file, set, start, length);
-    if (saved)
-        saved = saveVoice(file, set, length, path);
-    const FileResult<std::int64_t> returned = file.seek(*back, SeekFrom::Begin);
-    if (saved && !returned)
-        return returned.error();
-    return saved;
+    return saveOne(file, set, {start, length}, path, {});
 }
 
 } // namespace sonavik

@@ -211,6 +211,32 @@ FileResult<void> FileHandle::write(const void* data, std::size_t count)
     return {};
 }
 
+FileResult<std::size_t> FileHandle::copyTo(FileHandle& target, std::size_t count, std::int64_t offset)
+{
+    if (!m_raw || !target.m_raw)
+        return systemError(EBADF);
+    std::size_t done = 0;
+    while (done < count) {
+        const RawResult step = m_raw->copySomeTo(*target.m_raw, count - done, offset + static_cast<std::int64_t>(done));
+        if (step.error == EINTR)
+            continue;
+        if (!step.ok() && done == 0)
+            return systemError(step.error);
+        if (!step.ok() || step.value == 0)
+            break;
+        done += static_cast<std::size_t>(step.value);
+    }
+    return done;
+}
+
+bool kernelCopyRefused(const FileError& error)
+{
+    if (error.kind() != FileErrorKind::System)
+        return false;
+    const int code = error.systemCode();
+    return code == ENOSYS || code == EXDEV || code == EINVAL || code == EOPNOTSUPP;
+}
+
 FileResult<void> deleteFile(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)

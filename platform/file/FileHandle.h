@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,8 +86,28 @@ public:
         if (m_raw)
             m_raw->adviseSequential();
     }
+    // Copies up to `count` bytes from the file's `offset` to the position of
+    // `target` inside the kernel, leaving this file's position alone: the count
+    // copied, short only at this file's end. Fails (kernelCopyRefused) where
+    // the two files cannot be copied so; the bytes must then go through reads.
+    FileResult<std::size_t> copyTo(FileHandle& target, std::size_t count, std::int64_t offset);
+    // Tells the system to start writing out what was written, so that a later
+    // flush waits less.
+    void startWriteBack()
+    {
+        if (m_raw)
+            m_raw->startWriteBack();
+    }
     // Writes all `count` bytes, or fails (ENOSPC when the file takes no more).
     FileResult<void> write(const void* data, std::size_t count);
+
+    // Puts `layer` over the open raw file: a test's double of the file system
+    // takes the calls it stands in for and hands on the rest.
+    void layer(const std::function<std::unique_ptr<RawFile>(std::unique_ptr<RawFile>)>& layer)
+    {
+        if (m_raw && layer)
+            m_raw = layer(std::move(m_raw));
+    }
 
     // Gives a file made with no name the name `path`; EEXIST when it is taken.
     FileResult<void> link(const std::string& path);
@@ -114,6 +135,10 @@ private:
     std::unique_ptr<RawFile> m_raw;
     std::string m_path;
 };
+
+// Whether a failed copyTo means only that the kernel cannot copy between
+// those two files (other file systems, a kind of file it does not copy).
+bool kernelCopyRefused(const FileError& error);
 
 // Removes the file.
 FileResult<void> deleteFile(const std::string& path);

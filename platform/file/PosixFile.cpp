@@ -40,6 +40,23 @@ int outcomeCode(int status)
     return status == 0 ? 0 : errno;
 }
 
+// Where the kernel's copy shares the bytes' extents or copies them on the
+// server rather than through the page cache. Elsewhere (ext4, tmpfs) it moves
+// them page by page, and a voice's range, which starts anywhere, then copies
+// at half the speed of reads and writes through a buffer.
+bool copiesWithoutMovingBytes(int fd)
+{
+    constexpr long kBcachefsMagic = 0xca451a4e;
+    constexpr long kSmb2Magic = 0xfe534d42;
+    constexpr long kCifsMagic = 0xff534d42;
+    struct statfs fileSystem {};
+    if (::fstatfs(fd, &fileSystem) != 0)
+        return false;
+    const long type = static_cast<long>(fileSystem.f_type);
+    return type == BTRFS_SUPER_MAGIC || type == XFS_SUPER_MAGIC || type == NFS_SUPER_MAGIC || type == kBcachefsMagic ||
+        type == kSmb2Magic || type == kCifsMagic;
+}
+
 } // namespace
 
 PosixFile::Opened PosixFile::openLocked(const std::string& path, int flags, int mode, FileLock lock)
@@ -183,6 +200,24 @@ RawResult PosixFile::readSomeAt(void* buffer, std::size_t count, std::int64_t of
 void PosixFile::adviseSequential()
 {
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+RawResult PosixFile::copySomeTo(RawFile& target, std::size_t count, std::int64_t offset)
+{
+    auto* const file = dynamic_cast<PosixFile*>(&target);
+    if (!file)
+        return RawResult::failed(EXDEV);
+    if (!m_kernelCopies)
+        m_kernelCopies = copiesWithoutMovingBytes(m_fd);
+    if (!*m_kernelCopies)
+        return RawResult::failed(EOPNOTSUPP);
+    loff_t from = offset;
+    return outcome(::copy_file_range(m_fd, &from, file->m_fd, nullptr, count, 0));
+}
+
+void PosixFile::startWriteBack()
+{
+    ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 RawResult PosixFile::writeSome(const void* data, std::size_t count)

@@ -5,6 +5,7 @@
 #include "platform/file/RawFile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sonavik {
@@ -54,6 +55,8 @@ public:
     RawResult readSomeAt(void* buffer, std::size_t count, std::int64_t offset) override;
     bool readsAtOffsetsAlongside() const override { return true; }
     void adviseSequential() override;
+    RawResult copySomeTo(RawFile& target, std::size_t count, std::int64_t offset) override;
+    void startWriteBack() override;
     int identify(FileIdentity& identity) const override;
     int link(const std::string& path) override;
     int setMode(unsigned mode) override;
@@ -76,6 +79,8 @@ private:
     FileResult<void> checkSetFile(const std::string& path);
 
     int m_fd;
+    // Whether copySomeTo hands the copy to the kernel; found at its first call.
+    std::optional<bool> m_kernelCopies;
 };
 
 } // namespace sonavik

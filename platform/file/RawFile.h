@@ -50,6 +50,21 @@ public:
     // As posix_fadvise(2) with POSIX_FADV_SEQUENTIAL: the file will be read
     // front to back, so the system may read further ahead. Only a hint.
     virtual void adviseSequential() {}
+    // As copy_file_range(2) from this file's `offset` to the position of
+    // `target`, which moves on: the count copied, possibly short; 0 at the end
+    // of this file. Files that cannot be copied so refuse with ENOSYS (as a file
+    // in memory), EXDEV or EINVAL, and those the kernel would copy no faster
+    // than reads and writes with EOPNOTSUPP; they are copied through memory.
+    virtual RawResult copySomeTo(RawFile& target, std::size_t count, std::int64_t offset)
+    {
+        static_cast<void>(target);
+        static_cast<void>(count);
+        static_cast<void>(offset);
+        return RawResult::failed(ENOSYS);
+    }
+    // As sync_file_range(2) with SYNC_FILE_RANGE_WRITE: the system starts
+    // writing out what was written, without waiting. Only a hint.
+    virtual void startWriteBack() {}
     // As fdatasync(2): what was written reaches the disk; 0 or the errno value.
     // A file held in memory has nothing to flush.
     virtual int flush() { return 0; }

@@ -97,5 +97,28 @@ TEST_F(PlantedLibraryTest, TheLibrarySearchPathDoesNotChooseTheFfmpegModule)
     expectPlaysWithItsOwnModule();
 }
 
+// Listing and saving never load SDL2, so a search path that hides it with a
+// library that is not SDL2 leaves them working; playing says what is missing.
+TEST_F(PlantedLibraryTest, WithoutALoadableSdlListAndExtractWorkAndPlaySaysWhatIsMissing)
+{
+    const TempDir searched;
+    std::filesystem::copy_file(SONAVIK_PLANTED_LIBRARY, searched.path("libSDL2-2.0.so.0"));
+    const ScopedEnvironment searchPath("LD_LIBRARY_PATH", searched.root().string());
+    const std::string pcm = dir.write("pcm.arc", junk(10) + pcmWave(8000));
+    const CliRun listed = runCli({"list", pcm});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "1 10 " + std::to_string(pcmWave(8000).size()) + "\n");
+    const CliRun extracted = runCli({"extract", pcm, dir.path("")});
+    EXPECT_EQ(extracted.exitCode, 0) << extracted.err;
+    EXPECT_EQ(readWholeFile(dir.path("00001.wav")), pcmWave(8000));
+    EXPECT_EQ(runCli({"--help"}).exitCode, 0);
+    EXPECT_EQ(readWholeFile(marker), "") << "a command that plays nothing loaded SDL2";
+
+    const CliRun played = runCli({"play", pcm, "1"});
+    EXPECT_NE(played.exitCode, 0);
+    EXPECT_NE(played.err.find("SDL2"), std::string::npos) << played.err;
+    EXPECT_NE(played.err.find("libsdl2-2.0-0"), std::string::npos) << played.err;
+}
+
 } // namespace
 } // namespace sonavik

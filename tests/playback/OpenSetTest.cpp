@@ -220,3 +220,32 @@ TEST_F(OpenSetTest, EachChangeIsToldOnceItIsMade)
 }
 
 } // namespace
+
+namespace {
+
+// A folder in the way of voice 2's file fails it at its naming, after voice 3
+// was written in the same batch: a save that goes on past a failure saves
+// voice 3 all the same; one that stops at the first failure leaves it unsaved.
+TEST_F(OpenSetTest, ASaveOfManyVoicesGoesOnPastAFailureOnlyWhenAskedTo)
+{
+    ASSERT_TRUE(open(setPath));
+    for (const sonavik::SaveRun run : {sonavik::SaveRun::UntilFailure, sonavik::SaveRun::EveryVoice}) {
+        const sonavik::test::TempDir out;
+        std::filesystem::create_directory(out.path("00002.wav"));
+        std::vector<std::uint32_t> told;
+        const std::vector<sonavik::SaveFailure> failures =
+            openSet.saveVoices({0, 1, 2, 7}, out.root().string(), run, [&told](std::uint32_t v) { told.push_back(v); });
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].voice, 1u);
+        EXPECT_EQ(sonavik::test::readWholeFile(out.path("00001.wav")), pcmWave(800));
+        const bool everyVoice = run == sonavik::SaveRun::EveryVoice;
+        EXPECT_EQ(std::filesystem::exists(out.path("00003.wav")), everyVoice);
+        if (everyVoice) {
+            EXPECT_EQ(sonavik::test::readWholeFile(out.path("00003.wav")), pcmWave(2400));
+        }
+        EXPECT_FALSE(std::filesystem::exists(out.path("00008.wav"))) << "a voice past the set is passed over";
+        EXPECT_EQ(told, everyVoice ? std::vector<std::uint32_t>({0, 1, 2, 2}) : std::vector<std::uint32_t>({0, 1, 2}));
+    }
+}
+
+} // namespace

@@ -135,7 +135,7 @@ TEST_F(LongWorkTest, ACloseDuringASaveDiscardsTheVoiceAndKeepsTheOlderFile)
 {
     const std::string older = m_target.write("00001.wav", "the older file");
     duringTheWork([this] { window().close(); });
-    EXPECT_FALSE(window().SaveVoice(0));
+    EXPECT_FALSE(window().SaveVoices({0}, sonavik::SaveRun::UntilFailure).empty());
     EXPECT_EQ(status(), kSaveFailed);
     EXPECT_EQ(readWholeFile(older), "the older file");
     const auto left = std::distance(std::filesystem::directory_iterator(m_target.root()), {});
@@ -149,7 +149,7 @@ TEST_F(LongWorkTest, ALongSaveRepaintsButTakesNoInput)
         shown = status();
         QTest::mouseClick(window().cmd5, Qt::LeftButton);
     });
-    EXPECT_TRUE(window().SaveVoice(0));
+    EXPECT_TRUE(window().SaveVoices({0}, sonavik::SaveRun::UntilFailure).empty());
     EXPECT_EQ(shown, "Voice 1を保存中...");
     EXPECT_EQ(window().nCurrent, 0u);
     EXPECT_TRUE(readWholeFile(m_target.path("00001.wav")) == m_voice);

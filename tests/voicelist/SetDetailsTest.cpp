@@ -5,6 +5,7 @@
 #include "tests/support/SetChanges.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
+#include "tests/support/WriterLock.h"
 #include "voicelist/BackgroundReader.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,27 @@ TEST(SetDetailsTest, AVoiceWhoseSignatureIsGoneCountsAsChangedEvenWithTheSameIde
     EXPECT_TRUE(details[0].second.playable);
     ASSERT_TRUE(details[1].second.fileError.has_value());
     EXPECT_EQ(details[1].second.fileError->kind(), FileErrorKind::Changed);
+}
+
+} // namespace
+
+namespace {
+
+// The batches share one open of the set, which ends with the last voice read:
+// only then may a writer that locks have the set again.
+TEST(SetDetailsReaderTest, HoldsTheSetOpenFromTheFirstBatchUntilEveryVoiceIsRead)
+{
+    TempDir dir;
+    const std::string path = dir.path("set.arc");
+    const std::vector<VoiceRange> places = writeSet(path, {wave(10), wave(20), wave(30)});
+    sonavik::SetDetailsReader reader(scannedSet(path), places, readSetVoiceDetails);
+    EXPECT_NE(holdAsWriter(path), nullptr) << "nothing is opened before the first batch";
+    EXPECT_TRUE(reader.read({2}).front().second.playable);
+    EXPECT_EQ(holdAsWriter(path), nullptr) << "the set stays open between batches";
+    const auto rest = reader.read({0, 1});
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_TRUE(rest[0].second.playable && rest[1].second.playable);
+    EXPECT_NE(holdAsWriter(path), nullptr) << "the set is closed once every voice is read";
 }
 
 } // namespace

@@ -55,18 +55,21 @@ protected:
 };
 
 // A file with no name takes a hidden name only at the commit, so it retries there.
+// An older file to replace makes even a file with no name take a hidden name first.
 TEST_P(PendingStoreTest, TriesAnotherNameWhileTheOneTriedIsTaken)
 {
+    dir.write("00001.wav", "older");
     dir.write(".sonavik-00001.wav.aaaaaa", "another save's file");
     dir.write(".sonavik-00001.wav.bbbbbb", "and another");
-    const std::set<std::string> taken = {".sonavik-00001.wav.aaaaaa", ".sonavik-00001.wav.bbbbbb"};
     ScriptedNames names{{"aaaaaa", "bbbbbb", "cccccc"}};
     FileResult<PendingFile> file = create(dir.path("00001.wav"), names.source());
     ASSERT_TRUE(file) << file.error().describe();
     ASSERT_TRUE(file->write(kRiff, sizeof kRiff));
     if (unnamed()) {
         EXPECT_EQ(file->path(), "");
-        EXPECT_EQ(namesIn(dir.path("")), taken) << "no name while it is written";
+        EXPECT_EQ(namesIn(dir.path("")),
+                  (std::set<std::string>{".sonavik-00001.wav.aaaaaa", ".sonavik-00001.wav.bbbbbb", "00001.wav"}))
+            << "no name while it is written";
     } else {
         EXPECT_EQ(file->path(), dir.path(".sonavik-00001.wav.cccccc"));
     }
@@ -81,6 +84,7 @@ TEST_P(PendingStoreTest, TriesAnotherNameWhileTheOneTriedIsTaken)
 
 TEST_P(PendingStoreTest, GivesUpAfterAHundredTakenNamesOrAtAnyOtherFailure)
 {
+    dir.write("00001.wav", "older");
     dir.write(".sonavik-00001.wav.aaaaaa", "");
     ScriptedNames taken{{"aaaaaa"}};
     FileResult<PendingFile> crowded = create(dir.path("00001.wav"), taken.source());
@@ -88,6 +92,7 @@ TEST_P(PendingStoreTest, GivesUpAfterAHundredTakenNamesOrAtAnyOtherFailure)
     EXPECT_EQ(taken.asked, 100);
     EXPECT_EQ(error.systemCode(), EEXIST);
     EXPECT_EQ(error.path(), dir.path("00001.wav"));
+    EXPECT_EQ(readWholeFile(dir.path("00001.wav")), "older");
 
     ScriptedNames fresh{{"aaaaaa"}};
     const FileResult<PendingFile> missing = create(dir.path("missing/00001.wav"), fresh.source());
@@ -95,6 +100,30 @@ TEST_P(PendingStoreTest, GivesUpAfterAHundredTakenNamesOrAtAnyOtherFailure)
     EXPECT_LE(fresh.asked, 1) << "a missing folder is not tried again";
     EXPECT_EQ(missing.error().kind(), FileErrorKind::FolderMissing);
     EXPECT_EQ(missing.error().path(), dir.path("missing/00001.wav"));
+}
+
+// Where no file had the name, a file with no name takes it at once; one that
+// came meanwhile is replaced only as an older file is, its permissions kept.
+TEST_P(PendingStoreTest, AFreshNameIsTakenStraightAndAFileThatCameMeanwhileIsRespected)
+{
+    ScriptedNames names{{"aaaaaa"}};
+    FileResult<PendingFile> fresh = create(dir.path("00001.wav"), names.source());
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(fresh->write(kRiff, sizeof kRiff));
+    ASSERT_TRUE(fresh->commit());
+    EXPECT_EQ(names.asked, unnamed() ? 0 : 1);
+    EXPECT_EQ(namesIn(dir.path("")), std::set<std::string>{"00001.wav"});
+
+    FileResult<PendingFile> late = create(dir.path("00002.wav"));
+    ASSERT_TRUE(late);
+    ASSERT_TRUE(late->write(kRiff, sizeof kRiff));
+    ::chmod(dir.write("00002.wav", "came meanwhile").c_str(), 0640);
+    ASSERT_TRUE(late->commit());
+    EXPECT_EQ(readWholeFile(dir.path("00002.wav")), "RIFF");
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.path("00002.wav").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(namesIn(dir.path("")), (std::set<std::string>{"00001.wav", "00002.wav"}));
 }
 
 TEST_P(PendingStoreTest, DroppedUncommittedItLeavesNothing)

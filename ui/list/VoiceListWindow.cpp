@@ -488,11 +488,11 @@ void VoiceListWindow::startReading(const VoiceSetFile& set, std::vector<VoiceRan
         return;
     const unsigned generation = ++m_generation;
     const auto count = static_cast<std::uint32_t>(places.size());
+    // One open of the set for all the batches, on the reader's thread alone.
+    auto reader = std::make_shared<SetDetailsReader>(set, std::move(places), m_readDetails);
     m_reader = std::make_unique<BackgroundReader>(
-        count, kDetailsBatch,
-        [this, generation, set, places = std::move(places),
-         read = m_readDetails](const std::vector<std::uint32_t>& voices) {
-            auto details = readSetDetails(set, places, voices, read);
+        count, kDetailsBatch, [this, generation, reader](const std::vector<std::uint32_t>& voices) {
+            auto details = reader->read(voices);
             QMetaObject::invokeMethod(
                 this, [this, generation, details = std::move(details)] { takeDetails(generation, details); },
                 Qt::QueuedConnection);

@@ -146,7 +146,7 @@ public:
     // Shows the player's position in lblTime.
     void ShowTime();
     // Saves voice i (0-based) into strSaveDir; false, with the failure text shown, when it was not written whole.
-    bool SaveVoice(std::uint32_t i);
+    std::vector<sonavik::SaveFailure> SaveVoices(const std::vector<std::uint32_t>& voices, sonavik::SaveRun run);
 
     // Opens the set file that the open command scans; tests put a file of their own in its place.
     void setSetOpener(sonavik::OpenSet::Opener opener) { m_set.setOpener(std::move(opener)); }

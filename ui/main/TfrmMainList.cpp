@@ -53,9 +53,9 @@ std::vector<std::string> TfrmMain::saveVoices(const std::vector<std::uint32_t>& 
     sonavik::rememberSaveFolder(folder);
     cmd4Click();
     std::vector<std::string> failures;
-    for (const std::uint32_t voice : voices) {
-        if (voice < nVoices && !SaveVoice(voice))
-            failures.push_back(m_lastFailure);
+    for (const sonavik::SaveFailure& failure : SaveVoices(voices, sonavik::SaveRun::EveryVoice)) {
+        noteVoiceFailure(failure.voice, failure.error);
+        failures.push_back(m_lastFailure);
     }
     if (failures.empty()) {
         noteFailure({});

@@ -30,24 +30,26 @@ void TfrmMain::mnuExtractClick()
     noteFailure({});
     sonavik::sweepStaleVoiceFiles(strSaveDir);
     beginLongWork();
-    const auto last = static_cast<std::uint32_t>(nLast);
-    std::uint32_t i = static_cast<std::uint32_t>(nFirst);
-    while (i <= last && SaveVoice(i))
-        ++i;
-    if (i == last + 1)
+    std::vector<std::uint32_t> voices;
+    for (auto i = static_cast<std::uint32_t>(nFirst); i <= static_cast<std::uint32_t>(nLast); ++i)
+        voices.push_back(i);
+    // Done is told as the voice loop told it, which ran to one past the last:
+    // a range whose first lies further above its last tells nothing.
+    if (SaveVoices(voices, sonavik::SaveRun::UntilFailure).empty() && nFirst <= nLast + 1)
         showStatus(tr("音声の保存が完了しました"));
     sonavik::rememberSaveFolder(strSaveDir);
 }
 
-bool TfrmMain::SaveVoice(std::uint32_t i)
+std::vector<sonavik::SaveFailure> TfrmMain::SaveVoices(const std::vector<std::uint32_t>& voices, sonavik::SaveRun run)
 {
-    showStatus(tr("Voice %1を保存中...").arg(i + 1));
-    const sonavik::FileResult<void> saved = m_set.save(i, sonavik::voiceFilePath(strSaveDir, i), keepAlive());
-    if (saved)
-        return true;
-    showStatus(tr("音声の保存に失敗しました"));
-    noteVoiceFailure(i, saved.error());
-    return false;
+    std::vector<sonavik::SaveFailure> failures = m_set.saveVoices(
+        voices, strSaveDir, run, [this](std::uint32_t i) { showStatus(tr("Voice %1を保存中...").arg(i + 1)); },
+        keepAlive());
+    if (!failures.empty()) {
+        showStatus(tr("音声の保存に失敗しました"));
+        noteVoiceFailure(failures.back().voice, failures.back().error);
+    }
+    return failures;
 }
 
 // A voice number past the set stands for its last voice.

@@ -172,6 +172,12 @@ std::string japaneseText(const PlayRefusal& refusal)
                                                  "パッケージ %2 を入れてください"),
                                {format, kFfmpegPackages}),
                           refusal.detail);
+    case RefusalReason::NoSoundSystem:
+        return withDetail(
+            said(QT_TRANSLATE_NOOP("RefusalText",
+                                   "再生には SDL2 が必要ですが、読み込めません。パッケージ %1 を入れてください"),
+                 {kSdlPackage}),
+            refusal.detail);
     case RefusalReason::DeviceRefused:
         // The sound system's own words only after ours; with none, the player's own text for an unknown error.
         return refusal.detail.empty()
