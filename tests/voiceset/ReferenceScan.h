@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sonavik::test {
 
@@ -112,7 +113,7 @@ inline std::uint64_t wideLengthAt(const std::string& bytes, std::uint64_t i, boo
             open = unset(dataSize, ds64) || (!ds64 && unset(chunkSize));
             return open ? chunk + 8 : chunk + 8 + dataSize;
         }
-        chunk += 8 + chunkSize + chunkSize % 2;
+        chunk += std::uint64_t{8} + chunkSize + chunkSize % 2;
     }
     open = true;
     return chunk;
@@ -120,22 +121,24 @@ inline std::uint64_t wideLengthAt(const std::string& bytes, std::uint64_t i, boo
 
 // The scan done the slow and obvious way, over the whole file at once: every
 // position from which 15 bytes remain, in order, one byte at a time. An open
-// voice ends where the next voice starts or at the end; `lastOpen`, given, says
-// where the scan went on after the last hit when that was one (where its chunk
-// walk stopped), and is left empty otherwise.
+// voice ends where the next voice starts or at the end. `resumes`, given, gets
+// for each hit where the scan went on after it: its end, or for an open voice
+// where its chunk walk stopped; `lastOpen` whether the last hit was open.
 inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std::size_t limit = kVoiceCapacity,
-                                std::optional<std::uint64_t>* lastOpen = nullptr)
+                                std::vector<std::uint64_t>* resumes = nullptr, bool* lastOpen = nullptr)
 {
     ScanResult result;
     std::optional<std::size_t> open;
     std::uint64_t openResume = 0;
-    const auto add = [&](VoiceRange hit) {
+    const auto add = [&](VoiceRange hit, std::uint64_t resume) {
         result.hits.push_back(hit);
+        if (resumes)
+            resumes->push_back(resume);
         result.limitReached = result.hits.size() == limit;
     };
     const auto endOpen = [&](std::uint64_t end) {
         if (open)
-            add({*open, end - *open});
+            add({*open, end - *open}, openResume);
         open.reset();
     };
     std::uint64_t i = 0;
@@ -155,7 +158,7 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
                 open = i;
                 openResume = i + length;
             } else
-                add({i, length});
+                add({i, length}, i + length);
             if (result.limitReached)
                 break;
             i += length;
@@ -164,7 +167,7 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
         ++i;
     }
     if (lastOpen)
-        *lastOpen = open ? std::optional(openResume) : std::nullopt;
+        *lastOpen = open.has_value();
     if (!result.limitReached)
         endOpen(bytes.size());
     result.found = result.hits.size();
@@ -174,30 +177,26 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
 // The reference scan of a file whose bytes from `readable` on cannot be read
 // (SplitTransferFile's failure): the hits of the bytes before it, and where
 // the scan ends, found by stepping its windows over those hits. A window at
-// p tests the starts before p + kScanWindow - kScanOverlap and goes on at
-// the end of a voice that reaches past them; the first window within the
+// p tests the starts before p + kScanWindow - kScanOverlap and goes on where
+// the scan went on after a voice that reaches past them (its end, or where an
+// open voice's chunk walk stopped); the first window within the
 // file that needs a byte from `readable` on ends the scan there, or at its
 // own start where a voice skipped the failure.
 inline ScanResult referenceScanReadable(const std::string& file, std::uint64_t readable, bool wide)
 {
-    std::optional<std::uint64_t> lastOpen;
-    ScanResult result =
-        referenceScan(file.substr(0, std::min<std::uint64_t>(readable, file.size())), wide, kVoiceCapacity, &lastOpen);
+    std::vector<std::uint64_t> resumes;
+    bool lastOpen = false;
+    ScanResult result = referenceScan(file.substr(0, std::min<std::uint64_t>(readable, file.size())), wide,
+                                      kVoiceCapacity, &resumes, &lastOpen);
     if (readable >= file.size() || result.limitReached)
         return result;
     constexpr std::uint64_t kStep = kScanWindow - kScanOverlap;
-    // The windows go on after an open voice where its chunk walk stopped, as
-    // after any other voice at its end.
-    const auto resumeAfter = [&](std::size_t hit) {
-        const VoiceRange& voice = result.hits[hit];
-        return lastOpen && hit + 1 == result.hits.size() ? *lastOpen : voice.start + voice.length;
-    };
     std::uint64_t window = 0;
     std::size_t hit = 0;
     while (window + kScanWindow <= readable) {
         std::uint64_t next = window + kStep;
         for (; hit < result.hits.size() && result.hits[hit].start < window + kStep; ++hit)
-            next = std::max(next, resumeAfter(hit));
+            next = std::max(next, resumes[hit]);
         window = next;
     }
     // An open voice ends where the scan ends: at the file's end when its walk
