@@ -128,7 +128,9 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
                                 std::vector<std::uint64_t>* resumes = nullptr, bool* lastOpen = nullptr)
 {
     ScanResult result;
-    std::optional<std::size_t> open;
+    // The open voice held back, if any: where it starts and where the scan went on after it.
+    bool open = false;
+    std::uint64_t openStart = 0;
     std::uint64_t openResume = 0;
     const auto add = [&](VoiceRange hit, std::uint64_t resume) {
         result.hits.push_back(hit);
@@ -138,8 +140,8 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
     };
     const auto endOpen = [&](std::uint64_t end) {
         if (open)
-            add({*open, end - *open}, openResume);
-        open.reset();
+            add({openStart, end - openStart}, openResume);
+        open = false;
     };
     std::uint64_t i = 0;
     while (i + 15 <= bytes.size()) {
@@ -155,7 +157,8 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
             if (result.limitReached)
                 break;
             if (opens) {
-                open = i;
+                open = true;
+                openStart = i;
                 openResume = i + length;
             } else
                 add({i, length}, i + length);
@@ -167,7 +170,7 @@ inline ScanResult referenceScan(const std::string& bytes, bool wide = false, std
         ++i;
     }
     if (lastOpen)
-        *lastOpen = open.has_value();
+        *lastOpen = open;
     if (!result.limitReached)
         endOpen(bytes.size());
     result.found = result.hits.size();
