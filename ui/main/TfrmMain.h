@@ -8,7 +8,7 @@
 #include "playback/TempVoiceFile.h"
 #include "ui/exchange/DialogExchange.h"
 #include "ui/list/VoiceListHost.h"
-#include "ui/main/SpecViews.h"
+#include "ui/main/OpenSetViews.h"
 #include "voiceset/Scanner.h"
 #include "voiceset/VoiceTable.h"
 
