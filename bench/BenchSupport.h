@@ -2,7 +2,9 @@
 // What every benchmark needs: a folder for its files, a clock, a median and the peak memory.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,18 @@
 #include <vector>
 
 namespace sonavik::bench {
+
+// Writes the dirty pages back and drops the page cache, so that the next
+// reads come from the disk; false where this process may not (it needs root).
+inline bool dropPageCache()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
+    const bool dropped = fd >= 0 && ::write(fd, "3", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    return dropped;
+}
 
 // The folder for a benchmark's files: the one named on its command line, which
 // keeps them for the next run, or else a folder of `name` under the system's

@@ -30,6 +30,21 @@ inline VoiceSetFile scannedSet(const std::string& path)
     return {path, identity ? *identity : FileIdentity()};
 }
 
+// The set the save benchmarks copy from: 1 GiB holding 1,000 voices of about
+// 1 MiB, each after a gap of 73 bytes, so that no voice starts on a page.
+inline constexpr std::uint64_t kSetSize = 1ull << 30;
+inline constexpr std::uint32_t kVoices = 1000;
+inline constexpr std::uint32_t kGap = 73;
+
+inline std::vector<Range> voiceRanges()
+{
+    const auto length = static_cast<std::uint32_t>(kSetSize / kVoices - kGap);
+    std::vector<Range> voices;
+    for (std::uint32_t i = 0; i < kVoices; ++i)
+        voices.push_back({std::uint64_t{i} * (length + kGap) + kGap, length});
+    return voices;
+}
+
 // The baseline's buffer, as large as the chunk of the copy it is compared with.
 inline constexpr std::size_t kPlainBuffer = std::size_t{1} << 20;
 

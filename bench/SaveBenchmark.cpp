@@ -22,19 +22,7 @@ namespace {
 using namespace sonavik;
 using namespace sonavik::bench;
 
-constexpr std::uint64_t kSetSize = 1ull << 30;
-constexpr std::uint32_t kVoices = 1000;
-constexpr std::uint32_t kGap = 73;
 constexpr int kTurns = 5;
-
-std::vector<Range> voiceRanges()
-{
-    const auto length = static_cast<std::uint32_t>(kSetSize / kVoices - kGap);
-    std::vector<Range> voices;
-    for (std::uint32_t i = 0; i < kVoices; ++i)
-        voices.push_back({std::uint64_t{i} * (length + kGap) + kGap, length});
-    return voices;
-}
 
 // A fresh, empty folder, with the dirty pages of earlier turns written out, so
 // that no turn pays for another's write-back.

@@ -359,16 +359,6 @@ void compareUnderContention(const char* title, const std::string& path, std::int
     run("every core busy");
 }
 
-bool dropPageCache()
-{
-    ::sync();
-    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
-    const bool dropped = fd >= 0 && ::write(fd, "3", 1) == 1;
-    if (fd >= 0)
-        ::close(fd);
-    return dropped;
-}
-
 // What of the whole process is its start from a cold cache, where the
 // program and its libraries are read from the disk too.
 void measureColdStart(const std::string& cli, const std::string& tiny)

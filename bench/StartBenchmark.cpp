@@ -24,16 +24,6 @@ using namespace sonavik::bench;
 
 constexpr int kTurns = 15;
 
-bool dropPageCache()
-{
-    ::sync();
-    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
-    const bool dropped = fd >= 0 && ::write(fd, "3", 1) == 1;
-    if (fd >= 0)
-        ::close(fd);
-    return dropped;
-}
-
 // Runs the program with `args`, its output to /dev/null, without a shell,
 // whose own start would weigh on both alike.
 bool run(std::vector<std::string> args)
